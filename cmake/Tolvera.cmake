@@ -1,0 +1,75 @@
+# How the system's programs, modules and tests are built.
+#
+# The platform layer is a static library linked once into every program, whole, with its symbols
+# exported, so that the modules a program loads (.DLL, .VBX: ELF shared objects) bind to the one
+# copy in the process. Modules therefore never link the platform themselves.
+
+# tolvera_module(<target> <file name> SOURCES ... [LINKS <module targets>...])
+function(tolvera_module target file_name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  get_filename_component(stem ${file_name} NAME_WE)
+  get_filename_component(ext ${file_name} LAST_EXT)
+  if(NOT ARG_SOURCES)
+    set(ARG_SOURCES ${PROJECT_SOURCE_DIR}/cmake/empty_module.cpp)
+  endif()
+  add_library(${target} SHARED ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${stem} SUFFIX ${ext}
+                        CXX_VISIBILITY_PRESET default)
+  target_link_libraries(${target} PUBLIC platform_headers ${ARG_LINKS})
+endfunction()
+
+# Links the platform into an executable so that modules loaded by it find the platform's symbols.
+function(tolvera_link_platform target)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,platform>")
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
+
+# tolvera_program(<target> <file name> SOURCES ... [LINKS ...])
+function(tolvera_program target file_name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  get_filename_component(stem ${file_name} NAME_WE)
+  get_filename_component(ext ${file_name} LAST_EXT)
+  if(NOT ARG_SOURCES)
+    set(ARG_SOURCES ${PROJECT_SOURCE_DIR}/cmake/empty_program.cpp)
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${stem} SUFFIX "${ext}")
+  tolvera_link_platform(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS})
+endfunction()
+
+# tolvera_unit_test(<target> SOURCES ... [LINKS ...] [LABELS ...])
+# Unit tests carry the label "unit" and run a second time under the sanitizers.
+add_custom_target(unit_tests)
+function(tolvera_unit_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  tolvera_link_platform(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock tolvera_test_support)
+  add_dependencies(unit_tests ${target})
+  gtest_discover_tests(${target} PROPERTIES LABELS "unit;${ARG_LABELS}" DISCOVERY_TIMEOUT 60
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# tolvera_system_test(<target> SOURCES ...): end-to-end tests, not repeated under the sanitizers.
+function(tolvera_system_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  tolvera_link_platform(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock tolvera_test_support)
+  gtest_discover_tests(${target} PROPERTIES LABELS "system;${ARG_LABELS}" DISCOVERY_TIMEOUT 60
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# Adds every direct subfolder that has a CMakeLists.txt, so that a new module's tests, tools or
+# benchmarks need no edit of a shared list.
+function(tolvera_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    get_filename_component(name ${child} NAME)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt AND NOT name STREQUAL "support")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

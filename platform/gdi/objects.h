@@ -1,0 +1,148 @@
+// The GDI object model shared inside the platform layer (GDI itself, USER's window DCs, the
+// display and the printer). Nothing outside platform/ includes this.
+//
+// Pixels: a Surface holds 0x00RRGGBB words for colour and for monochrome alike; a monochrome
+// surface stores only 0x000000 (bit 0) and 0xFFFFFF (bit 1), so every raster operation works
+// on the same words. COLORREF (0x00BBGGRR) converts with toPixel/toColorRef.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/handle_table.h"
+#include "gdi/region.h"
+#include "platform/gdi.h"
+
+namespace gdi {
+
+using Pixel = std::uint32_t;
+constexpr Pixel kBlackPixel = 0x000000;
+constexpr Pixel kWhitePixel = 0xFFFFFF;
+
+constexpr Pixel toPixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+constexpr COLORREF toColorRef(Pixel p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
+
+struct Surface {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 32; // 1 or 32
+    std::vector<Pixel> pixels; // width * height, row-major, top row first
+
+    Surface() = default;
+    Surface(int w, int h, int bpp) : width(w), height(h), bitsPerPixel(bpp), pixels(std::size_t(w) * h, 0) {}
+    bool monochrome() const { return bitsPerPixel == 1; }
+    Pixel* row(int y) { return pixels.data() + std::size_t(y) * width; }
+    const Pixel* row(int y) const { return pixels.data() + std::size_t(y) * width; }
+    Rect bounds() const { return {0, 0, width, height}; }
+};
+
+enum class ObjectKind : std::uint8_t { Pen, Brush, Font, Bitmap, Region, Palette };
+
+struct GdiObject {
+    explicit GdiObject(ObjectKind k) : kind(k) {}
+    virtual ~GdiObject() = default;
+    ObjectKind kind;
+    bool stock = false;     // stock objects are never deleted
+    int selectedCount = 0;  // number of DCs that have it selected; DeleteObject refuses while > 0
+};
+
+struct PenObject : GdiObject {
+    PenObject() : GdiObject(ObjectKind::Pen) {}
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+
+struct BrushObject : GdiObject {
+    BrushObject() : GdiObject(ObjectKind::Brush) {}
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    int hatch = 0;
+    Surface pattern; // 8x8, for BS_PATTERN (a copy; monochrome patterns keep their bits)
+};
+
+struct FontObject : GdiObject {
+    FontObject() : GdiObject(ObjectKind::Font) {}
+    LOGFONT logFont;
+    std::shared_ptr<void> realized; // the text engine's resolved face and size, made on first use
+};
+
+struct BitmapObject : GdiObject {
+    BitmapObject() : GdiObject(ObjectKind::Bitmap) {}
+    Surface surface;
+};
+
+struct RegionObject : GdiObject {
+    RegionObject() : GdiObject(ObjectKind::Region) {}
+    Region region;
+};
+
+// Every drawing object lives in one table: HGDIOBJ values are unique across kinds.
+platform::HandleTable<GdiObject>& objects();
+
+template <class T> T* findObject(HGDIOBJ handle, ObjectKind kind) {
+    GdiObject* o = objects().find(handle.value());
+    return (o && o->kind == kind) ? static_cast<T*>(o) : nullptr;
+}
+inline PenObject* findPen(HPEN h) { return findObject<PenObject>(h, ObjectKind::Pen); }
+inline BrushObject* findBrush(HBRUSH h) { return findObject<BrushObject>(h, ObjectKind::Brush); }
+inline FontObject* findFont(HFONT h) { return findObject<FontObject>(h, ObjectKind::Font); }
+inline BitmapObject* findBitmap(HBITMAP h) { return findObject<BitmapObject>(h, ObjectKind::Bitmap); }
+inline RegionObject* findRegion(HRGN h) { return findObject<RegionObject>(h, ObjectKind::Region); }
+
+enum class DcKind : std::uint8_t { Memory, Display, Window, Information, Printer };
+
+// The selectable state that SaveDC/RestoreDC keep.
+struct DcState {
+    HPEN pen;
+    HBRUSH brush;
+    HFONT font;
+    HBITMAP bitmap; // memory DCs
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int stretchMode = BLACKONWHITE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int charExtra = 0;
+    POINT position;       // current position, logical
+    POINT viewportOrg;    // device = logical - windowOrg + viewportOrg
+    POINT windowOrg;
+    POINT brushOrg;
+    std::optional<Region> clip; // application clip in device units; none = no clip
+};
+
+// A device context. Device units map to the surface by `origin`: surface = device + origin.
+// `visible` is the area of the surface this DC may touch (surface units), set by its owner
+// (for a window DC, USER: the window's visible area; for a memory DC, the whole bitmap).
+struct DeviceContext {
+    DcKind kind = DcKind::Memory;
+    Surface* surface = nullptr;
+    int originX = 0;
+    int originY = 0;
+    Region visible;
+    HWND window;         // window DCs
+    void* owner = nullptr; // the back end that made a non-memory DC (USER, the printer)
+    DcState state;
+    std::vector<DcState> saved;
+
+    // Surface-unit area where drawing may land now: visible ∩ clip (translated).
+    Region effectiveClip() const;
+    // Logical point to surface pixel.
+    int toSurfaceX(int x) const { return x - state.windowOrg.x + state.viewportOrg.x + originX; }
+    int toSurfaceY(int y) const { return y - state.windowOrg.y + state.viewportOrg.y + originY; }
+};
+
+platform::HandleTable<DeviceContext>& deviceContexts();
+inline DeviceContext* findDC(HDC h) { return deviceContexts().find(h.value()); }
+
+// A DC for USER (window and display DCs): the caller keeps the surface alive and sets `visible`.
+HDC createSurfaceDC(DcKind kind, Surface* surface, int originX, int originY, const Region& visible, HWND window);
+
+// The stock monochrome 1x1 bitmap a new memory DC starts with.
+HBITMAP defaultBitmap();
+
+} // namespace gdi

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs every benchmark built in build/bench; each prints its own ratios against its baseline.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --build build --target benchmarks
+status=0
+for b in $(find build/bench -maxdepth 3 -type f -name 'bench_*' -perm -u+x | sort); do
+  echo "== $b"
+  "$b" || status=1
+done
+exit $status
