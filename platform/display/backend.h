@@ -1,0 +1,86 @@
+// What USER needs of a display: native windows for top-level and popup windows, the pixels of
+// their surfaces put on screen, and input and window-manager events fed back to USER.
+//
+// Two back ends implement it: SDL2 (real windows) and the test display (no screen; tests inject
+// input and read pixels back). Coordinates are logical screen pixels; the display scale is the
+// back end's business.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "gdi/objects.h"
+#include "platform/types.h"
+
+namespace display {
+
+using NativeId = std::uint32_t; // 0 = none
+
+enum class NativeKind : std::uint8_t {
+    Framed,    // a top-level window: the native window manager draws caption and frame
+    Borderless // popups: menus, drop-down lists, in-place editors, 3D popups and calendars
+};
+
+enum class MouseButton : std::uint8_t { Left, Right, Middle };
+enum class Press : std::uint8_t { Up, Down };
+
+// Events a back end reports; USER implements this and turns them into messages.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void mouseMove(int screenX, int screenY) = 0;
+    virtual void mouseButton(MouseButton button, Press press, int screenX, int screenY) = 0;
+    virtual void mouseWheel(int delta, int screenX, int screenY) = 0;
+    // A key, as a virtual-key code, with its auto-repeat flag.
+    virtual void key(int virtualKey, Press press, bool repeat) = 0;
+    // Text typed, in UTF-8 (USER converts to code page 1252 and refuses the rest with a beep).
+    virtual void text(const std::string& utf8) = 0;
+    // The user (or the window manager) moved or resized a native window: its client rectangle
+    // on the screen for framed windows, its whole rectangle for borderless ones.
+    virtual void nativeMoved(NativeId id, const gdi::Rect& screenRect) = 0;
+    virtual void nativeCloseRequested(NativeId id) = 0;
+    virtual void nativeActivated(NativeId id, bool active) = 0;
+    virtual void nativeExposed(NativeId id) = 0;
+    virtual void quitRequested() = 0;
+};
+
+enum class CursorShape : std::uint8_t { Arrow, IBeam, Wait, Cross, SizeAll, SizeNWSE, SizeNESW, SizeWE, SizeNS, No, Drag, Hidden };
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+
+    // `rect` is the client rectangle on the screen for framed windows, the whole window otherwise.
+    virtual NativeId createNative(NativeKind kind, const gdi::Rect& rect, const std::string& titleUtf8) = 0;
+    virtual void destroyNative(NativeId id) = 0;
+    virtual void setNativeRect(NativeId id, const gdi::Rect& rect) = 0;
+    virtual void showNative(NativeId id, bool visible) = 0;
+    virtual void setNativeTitle(NativeId id, const std::string& titleUtf8) = 0;
+    virtual void raiseNative(NativeId id) = 0;
+    // Size of the native frame around a framed window's client area (caption included).
+    virtual gdi::Rect frameInsets() const = 0;
+
+    // Puts the surface's dirty area on screen; called once per frame per window.
+    virtual void present(NativeId id, const gdi::Surface& surface, const gdi::Region& dirty) = 0;
+
+    // Delivers pending events to the sink; waits up to timeoutMs (0: do not wait) for one.
+    virtual void pumpEvents(EventSink& sink, int timeoutMs) = 0;
+    // Wakes a pumpEvents that is waiting (from another thread: a message arrived by socket).
+    virtual void wake() = 0;
+
+    virtual void setCursor(CursorShape shape) = 0;
+    virtual std::string clipboardText() = 0;
+    virtual void setClipboardText(const std::string& utf8) = 0;
+    virtual void beep(int frequencyHz, int milliseconds) = 0;
+};
+
+// The back end in use. By default SDL2 (the offscreen SDL driver when there is no display);
+// the test display replaces it.
+Backend& backend();
+void setBackend(std::unique_ptr<Backend> backend);
+
+} // namespace display
