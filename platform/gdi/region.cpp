@@ -38,6 +38,15 @@ bool Region::intersects(const Rect& rect) const {
                        [&](const Rect& r) { return !r.intersected(rect).empty(); });
 }
 
+void Region::normalize() {
+    if (m_rects.size() < 2) return;
+    long long area = 0;
+    for (const Rect& r : m_rects)
+        area += (long long)r.width() * r.height();
+    Rect b = bounds();
+    if (area == (long long)b.width() * b.height()) m_rects.assign(1, b);
+}
+
 int Region::complexity() const {
     if (m_rects.empty()) return NULLREGION;
     return m_rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
@@ -60,12 +69,15 @@ void Region::subtract(const Rect& rect) {
     if (rect.empty() || m_rects.empty()) return;
     std::vector<Rect> out;
     out.reserve(m_rects.size() + 4);
-    for (const Rect& r : m_rects) subtractInto(r, rect, out);
+    for (const Rect& r : m_rects)
+        subtractInto(r, rect, out);
     m_rects = std::move(out);
+    normalize();
 }
 
 void Region::subtract(const Region& other) {
-    for (const Rect& r : other.m_rects) subtract(r);
+    for (const Rect& r : other.m_rects)
+        subtract(r);
 }
 
 void Region::unite(const Rect& rect) {
@@ -77,10 +89,12 @@ void Region::unite(const Rect& rect) {
         if (piece.empty()) return;
     }
     m_rects.insert(m_rects.end(), piece.m_rects.begin(), piece.m_rects.end());
+    normalize();
 }
 
 void Region::unite(const Region& other) {
-    for (const Rect& r : other.m_rects) unite(r);
+    for (const Rect& r : other.m_rects)
+        unite(r);
 }
 
 void Region::intersect(const Rect& rect) {
@@ -100,6 +114,7 @@ void Region::intersect(const Region& other) {
             if (!i.empty()) out.push_back(i);
         }
     m_rects = std::move(out);
+    normalize();
 }
 
 void Region::exclusiveOr(const Region& other) {
@@ -107,10 +122,12 @@ void Region::exclusiveOr(const Region& other) {
     onlyOther.subtract(*this);
     subtract(other);
     m_rects.insert(m_rects.end(), onlyOther.m_rects.begin(), onlyOther.m_rects.end());
+    normalize();
 }
 
 void Region::translate(int dx, int dy) {
-    for (Rect& r : m_rects) r = r.translated(dx, dy);
+    for (Rect& r : m_rects)
+        r = r.translated(dx, dy);
 }
 
 bool Region::samePixels(const Region& other) const {

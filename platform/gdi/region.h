@@ -47,6 +47,10 @@ public:
     bool samePixels(const Region& other) const;
 
 private:
+    // Collapses pieces that together fill their bounding box into one rectangle, so that a
+    // region that is a rectangle reports SIMPLEREGION whatever operations made it.
+    void normalize();
+
     std::vector<Rect> m_rects; // pairwise disjoint, none empty
 };
 
