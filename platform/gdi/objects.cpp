@@ -7,14 +7,16 @@
 
 namespace gdi {
 
+// The tables live until the process ends: libraries' exit routines run from static destructors
+// in any order and may still delete objects.
 platform::HandleTable<GdiObject>& objects() {
-    static platform::HandleTable<GdiObject> table("GDI object");
-    return table;
+    static auto* table = new platform::HandleTable<GdiObject>("GDI object");
+    return *table;
 }
 
 platform::HandleTable<DeviceContext>& deviceContexts() {
-    static platform::HandleTable<DeviceContext> table("device context");
-    return table;
+    static auto* table = new platform::HandleTable<DeviceContext>("device context");
+    return *table;
 }
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "platform/types.h"
 
-constexpr LPCSTR MAKEINTRESOURCE(WORD id) { return reinterpret_cast<LPCSTR>(std::uintptr_t(id)); }
-constexpr bool IS_INTRESOURCE(LPCSTR name) { return (std::uintptr_t(name) >> 16) == 0; }
+inline LPCSTR MAKEINTRESOURCE(WORD id) { return reinterpret_cast<LPCSTR>(std::uintptr_t(id)); }
+inline bool IS_INTRESOURCE(LPCSTR name) { return (std::uintptr_t(name) >> 16) == 0; }
 
 // Resource types.
 inline const LPCSTR RT_CURSOR = MAKEINTRESOURCE(1);
