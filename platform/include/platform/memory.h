@@ -2,7 +2,13 @@
 //
 // Blocks are reached by locking (which nests) and released by unlocking. GlobalSize and
 // LocalSize report the size rounded up to kBlockGranularity, so a caller may see more bytes
-// than it asked for. A stale or foreign handle never crashes: the call fails the classic way.
+// than it asked for. A stale or foreign handle never crashes: the call fails the classic way
+// and the platform's debug log says why.
+//
+// A locked block never moves: its pointer stays valid until the last unlock. Bytes not asked to
+// be zero-filled (GMEM_ZEROINIT, LMEM_ZEROINIT) hold a fixed filler byte, not zeros. A block of
+// 0 bytes is a discarded block: a valid handle of size 0 that locks to null until it is
+// reallocated to a non-zero size.
 #pragma once
 
 #include "platform/types.h"
@@ -32,6 +38,8 @@ constexpr UINT LMEM_MODIFY = 0x0080;
 constexpr UINT LMEM_DISCARDABLE = 0x0F00;
 constexpr UINT LHND = LMEM_MOVEABLE | LMEM_ZEROINIT;
 constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
+constexpr UINT LMEM_DISCARDED = 0x4000; // LocalFlags
+constexpr UINT LMEM_LOCKCOUNT = 0x00FF; // LocalFlags
 
 namespace platform {
 // Sizes are reported rounded up to this many bytes.
@@ -39,14 +47,22 @@ constexpr DWORD kBlockGranularity = 16;
 } // namespace platform
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
-HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags); // keeps the contents; null on failure
-HGLOBAL GlobalFree(HGLOBAL block);  // null on success, the handle on failure (still locked, stale)
-void* GlobalLock(HGLOBAL block);    // null for a stale handle
-BOOL GlobalUnlock(HGLOBAL block);   // TRUE while the block stays locked
-DWORD GlobalSize(HGLOBAL block);    // 0 for a stale handle
-UINT GlobalFlags(HGLOBAL block);    // lock count in the low byte
-HGLOBAL GlobalHandle(const void* pointer); // the block a locked pointer lies in, or null
-DWORD GlobalCompact(DWORD minFree);
+// Keeps the contents (the handle does not change); null on failure, the block then unchanged.
+// Growing zero-fills the new bytes with GMEM_ZEROINIT. Fails when a locked block would have to
+// move, or a fixed one without GMEM_MOVEABLE in `flags`. 0 bytes discards an unlocked block.
+// With GMEM_MODIFY only the GMEM_MOVEABLE and GMEM_DISCARDABLE attributes change.
+HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags);
+// Null on success, the handle for a stale one. A locked block is freed all the same (as
+// classic); the debug log notes it.
+HGLOBAL GlobalFree(HGLOBAL block);
+void* GlobalLock(HGLOBAL block);  // null for a stale handle or a discarded block
+BOOL GlobalUnlock(HGLOBAL block); // TRUE while the block stays locked
+DWORD GlobalSize(HGLOBAL block);  // 0 for a stale handle or a discarded block
+// Lock count in the low byte (GMEM_LOCKCOUNT), GMEM_DISCARDABLE, GMEM_SHARE, GMEM_DISCARDED;
+// 0 for a stale handle.
+UINT GlobalFlags(HGLOBAL block);
+HGLOBAL GlobalHandle(const void* pointer); // the block whose bytes hold the pointer, or null
+DWORD GlobalCompact(DWORD minFree);        // the largest block that could be allocated
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes);
 HLOCAL LocalReAlloc(HLOCAL block, UINT bytes, UINT flags);
@@ -55,6 +71,7 @@ void* LocalLock(HLOCAL block);
 BOOL LocalUnlock(HLOCAL block);
 UINT LocalSize(HLOCAL block);
 UINT LocalFlags(HLOCAL block);
+HLOCAL LocalHandle(const void* pointer);
 
 namespace platform::testing {
 // The census of live blocks, for tests that prove an operation frees what it owns and leaves
