@@ -217,14 +217,16 @@ private:
     std::map<const std::byte*, WORD> m_byAddress;
 };
 
+// The heaps live until the process ends, so that libraries' exit routines, which run from static
+// destructors in any order, can still free their blocks.
 Heap& globalHeap() {
-    static Heap heap("global memory", GMEM_DISCARDABLE);
-    return heap;
+    static auto* heap = new Heap("global memory", GMEM_DISCARDABLE);
+    return *heap;
 }
 
 Heap& localHeap() {
-    static Heap heap("local memory", LMEM_DISCARDABLE);
-    return heap;
+    static auto* heap = new Heap("local memory", LMEM_DISCARDABLE);
+    return *heap;
 }
 
 } // namespace
