@@ -47,7 +47,7 @@ function(tolvera_unit_test target)
   tolvera_link_platform(${target})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock tolvera_test_support)
   add_dependencies(unit_tests ${target})
-  gtest_discover_tests(${target} PROPERTIES LABELS "unit\\;${ARG_LABELS}" DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${target} PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
@@ -57,7 +57,7 @@ function(tolvera_system_test target)
   add_executable(${target} ${ARG_SOURCES})
   tolvera_link_platform(${target})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock tolvera_test_support)
-  gtest_discover_tests(${target} PROPERTIES LABELS "system\\;${ARG_LABELS}" DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${target} PROPERTIES LABELS system DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 

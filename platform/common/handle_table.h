@@ -16,7 +16,10 @@ namespace platform {
 
 template <class Object> class HandleTable {
 public:
-    explicit HandleTable(const char* kindName) : m_kindName(kindName) { m_slots.resize(1); }
+    // Values below firstValue are never handed out (0 always stays free).
+    explicit HandleTable(const char* kindName, std::uint16_t firstValue = 1) : m_kindName(kindName) {
+        m_slots.resize(firstValue < 1 ? 1 : firstValue);
+    }
 
     // Takes ownership of the object; returns 0 when the table is full.
     std::uint16_t add(std::unique_ptr<Object> object) {

@@ -9,8 +9,11 @@ namespace gdi {
 
 // The tables live until the process ends: libraries' exit routines run from static destructors
 // in any order and may still delete objects.
+//
+// Object values start above 0x20: a class background given as COLOR_x + 1 (1 to 21) must never
+// be mistaken for a real brush.
 platform::HandleTable<GdiObject>& objects() {
-    static auto* table = new platform::HandleTable<GdiObject>("GDI object");
+    static auto* table = new platform::HandleTable<GdiObject>("GDI object", kFirstObjectValue);
     return *table;
 }
 

@@ -92,6 +92,9 @@ struct PaletteObject : GdiObject {
     PaletteObject() : GdiObject(ObjectKind::Palette) {}
 };
 
+// Handle values below this are never drawing objects (they are free for COLOR_x + 1 brushes).
+constexpr std::uint16_t kFirstObjectValue = 0x21;
+
 // Every drawing object lives in one table: HGDIOBJ values are unique across kinds.
 platform::HandleTable<GdiObject>& objects();
 // Adds an object to the table; a null handle when the table is full.
