@@ -51,6 +51,7 @@ template <class T> bool writeExtra(WindowClass& c, int index, T value) {
 } // namespace
 
 WindowClass* findClass(LPCSTR name, HINSTANCE instance) {
+    registerStandardClasses();
     if (WindowClass* c = lookup(name, instance, true)) return c;
     // A class of any module of the program, as classic for the program's own modules.
     for (WindowClass& c : classes())

@@ -37,6 +37,9 @@ struct WindowClass {
 WindowClass* findClass(LPCSTR name, HINSTANCE instance);
 // A class brush value COLOR_x + 1 names the system colour's brush.
 HBRUSH resolveClassBrush(HBRUSH brush);
+// Registers the system's global classes ("Button", "Edit", "ListBox", ...) once; called before
+// any class lookup (controls/standard_classes.cpp).
+void registerStandardClasses();
 
 // ---- windows --------------------------------------------------------------------------------
 
