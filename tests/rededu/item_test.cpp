@@ -59,9 +59,9 @@ TEST_F(ItemTest, ScalarValuesKeepTheirStoredWidth) {
 
     EXPECT_EQ(recordOf(integer).itemData.Integer.Int, 4464);
     EXPECT_EQ(recordOf(negative).itemData.Integer.Int, -2);
-    EXPECT_EQ(recordOf(real).itemData.Float.Float, 3.0f);
-    EXPECT_EQ(recordOf(realNegative).itemData.Float.Float, -123456.0f);
-    EXPECT_EQ(recordOf(color).itemData.Color.rgb, RGB(1, 2, 3));
+    EXPECT_EQ(+recordOf(real).itemData.Float.Float, 3.0f);
+    EXPECT_EQ(+recordOf(realNegative).itemData.Float.Float, -123456.0f);
+    EXPECT_EQ(+recordOf(color).itemData.Color.rgb, RGB(1, 2, 3));
     EXPECT_EQ(recordOf(color).itemData.Color.Solid, 0);
     EXPECT_EQ(recordOf(solid).itemData.Color.Solid, 1);
     EXPECT_EQ(recordOf(boolean).itemData.Boolean.value, 0);
@@ -129,8 +129,8 @@ TEST_F(ItemTest, LabelTakesTheFolderBitmapsAndAddsItsFlags) {
     CI_Fill(h, CIT_LABEL, RGB(0, 0, 128), 12345);
     tagRededuItem r = recordOf(h);
     EXPECT_EQ(r.Flags, CIF_NOHLINE | 0x62);
-    EXPECT_EQ(r.itemData.Label.bc, 0u);
-    EXPECT_EQ(r.itemData.Label.fc, RGB(0, 0, 128));
+    EXPECT_EQ(+r.itemData.Label.bc, 0u);
+    EXPECT_EQ(+r.itemData.Label.fc, RGB(0, 0, 128));
     ASSERT_TRUE(hbOpenFolder);
     EXPECT_EQ(r.itemData.Label.hbOpen, hbOpenFolder.value());
     EXPECT_EQ(r.itemData.Label.hbClose, hbCloseFolder.value());
@@ -206,9 +206,9 @@ TEST_F(ItemTest, EmptyFreesTheBlocksClearsTheAttributesAndLeavesTheValueBytes) {
 
     tagRededuItem r = recordOf(color);
     EXPECT_EQ(r.itemType, CIT_EMPTY);
-    EXPECT_EQ(r.itemData.Color.rgb, RGB(10, 20, 30));
+    EXPECT_EQ(+r.itemData.Color.rgb, RGB(10, 20, 30));
     EXPECT_EQ(r.Caption[0], '\0');
-    EXPECT_EQ(r.Tag, 0);
+    EXPECT_EQ(+r.Tag, 0);
     EXPECT_EQ(r.Stick | r.Hidden | r.ReadOnly | r.Level | r.Flags, 0);
     EXPECT_EQ(r.Reserved[0] | r.Reserved[1], 0u);
 
@@ -295,15 +295,15 @@ TEST_F(ItemTest, CloneKeepsEveryAttributeButTheValue) {
     EXPECT_STREQ(c.Caption, "Folder");
     EXPECT_EQ(c.Flags, CIF_FOLDER | CIF_NOHLINE);
     EXPECT_EQ(c.Level, 2);
-    EXPECT_EQ(c.Tag, 3);
+    EXPECT_EQ(+c.Tag, 3);
     EXPECT_EQ(c.Stick, 1);
     EXPECT_EQ(c.Hidden, 1);
     EXPECT_EQ(c.ReadOnly, 1);
     EXPECT_EQ(c.Reserved[0], 8u);
     EXPECT_EQ(c.Reserved[1], 9u);
-    EXPECT_EQ(c.itemData.Label.fc, RGB(255, 0, 0));
-    EXPECT_EQ(c.itemData.Label.hbOpen, hbOpenFolder.value()) << "bitmaps come from the fill";
-    EXPECT_EQ(c.itemData.Label.hbClose, hbCloseFolder.value());
+    EXPECT_EQ(COLORREF(c.itemData.Label.fc), RGB(255, 0, 0));
+    EXPECT_EQ(WORD(c.itemData.Label.hbOpen), hbOpenFolder.value()) << "bitmaps come from the fill";
+    EXPECT_EQ(WORD(c.itemData.Label.hbClose), hbCloseFolder.value());
     tagRededuItem after = recordOf(folder);
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "the source is unchanged";
 

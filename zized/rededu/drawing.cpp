@@ -1,5 +1,6 @@
 // Drawing of items as the rows of an owner-drawn list: the caption box (caption column, grid
 // lines, value area) and the value of each item type.
+#include <optional>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -32,8 +33,9 @@ tagCLB settingsOf(HWND hwnd) {
 
 // Text in transparent mode, in the highlight-text colour on a highlighted row, else in `color`
 // (or the DC's own colour when none is given). The DC's mode and colour are restored.
+// The colour comes by value: items are packed records, and their fields may sit unaligned.
 void drawTextAt(HDC hdc, int x, int y, const char* text, std::size_t length, const tagRededuItem& item,
-                const COLORREF* color = nullptr) {
+                std::optional<COLORREF> color = std::nullopt) {
     int previousMode = SetBkMode(hdc, TRANSPARENT);
     COLORREF previousColor = GetTextColor(hdc);
     if (item.Flags & CIF_HIGHLIGHTED)
@@ -111,7 +113,7 @@ void drawLabel(HDC hdc, RECT rc, const tagRededuItem& item) {
         }
     }
     if (item.Caption[0] != '\0') {
-        drawTextAt(hdc, rc.left + 1, rc.top + 1, item.Caption, strnlen(item.Caption, CI_CAPTIONSIZE), item, &label.fc);
+        drawTextAt(hdc, rc.left + 1, rc.top + 1, item.Caption, strnlen(item.Caption, CI_CAPTIONSIZE), item, COLORREF(label.fc));
         return;
     }
     // No caption: a separator bar.
