@@ -35,6 +35,8 @@ public:
     // A key, as a virtual-key code, with its auto-repeat flag.
     virtual void key(int virtualKey, Press press, bool repeat) = 0;
     // Text typed, in UTF-8 (USER converts to code page 1252 and refuses the rest with a beep).
+    // Only printable characters come this way, between the key's down and up; RETURN, TAB, BACK,
+    // ESCAPE and CONTROL+letter bring no text: their WM_CHAR is TranslateMessage's to make.
     virtual void text(const std::string& utf8) = 0;
     // The user (or the window manager) moved or resized a native window: its client rectangle
     // on the screen for framed windows, its whole rectangle for borderless ones.
@@ -61,7 +63,8 @@ public:
     virtual void showNative(NativeId id, bool visible) = 0;
     virtual void setNativeTitle(NativeId id, const std::string& titleUtf8) = 0;
     virtual void raiseNative(NativeId id) = 0;
-    // Size of the native frame around a framed window's client area (caption included).
+    // Size of the native frame around a framed window's client area (caption included): the
+    // widths of the left, top, right and bottom sides.
     virtual gdi::Rect frameInsets() const = 0;
 
     // Puts the surface's dirty area on screen; called once per frame per window.
@@ -76,11 +79,25 @@ public:
     virtual std::string clipboardText() = 0;
     virtual void setClipboardText(const std::string& utf8) = 0;
     virtual void beep(int frequencyHz, int milliseconds) = 0;
+
+    // Optional services; the defaults suit a back end that has no such thing.
+    // Whether a framed window may be resized by the user (WS_THICKFRAME); framed windows start resizable.
+    virtual void setNativeResizable(NativeId, bool) {}
+    // Keeps mouse events coming to the application while a button is held outside its windows (SetCapture).
+    virtual void captureMouse(bool) {}
+    // Moves the pointer (SetCursorPos), in logical screen pixels.
+    virtual void warpMouse(int, int) {}
+    // The live state of a key, by virtual-key code (GetAsyncKeyState); false when unknown.
+    virtual bool asyncKeyDown(int) { return false; }
+    // The integer display scale: native pixels per logical pixel.
+    virtual int scale() const { return 1; }
 };
 
 // The back end in use. By default SDL2 (the offscreen SDL driver when there is no display);
 // the test display replaces it.
 Backend& backend();
 void setBackend(std::unique_ptr<Backend> backend);
+// The back end in use, or null while none has been made (backend() would make the default one).
+Backend* currentBackend();
 
 } // namespace display
