@@ -1,0 +1,29 @@
+// What the library's sources share and clients do not see.
+#pragma once
+
+#include "bevkit/bevkit.h"
+
+// Defines the upper-case export name of a function as an alias of it. The alias must sit in the
+// translation unit that defines the function.
+#define BEVKIT_EXPORT_ALIAS(ret, exportName, name, params)                                                   \
+    extern "C" ret exportName params __attribute__((alias(#name)))
+
+namespace bevkit {
+
+// Fills (left, top, right, bottom) with a brush; empty or inverted rectangles draw nothing.
+inline void fillArea(HDC hdc, int left, int top, int right, int bottom, HBRUSH brush) {
+    RECT r{SHORT(left), SHORT(top), SHORT(right), SHORT(bottom)};
+    FillRect(hdc, &r, brush);
+}
+
+// Width and height of a bitmap; 0 x 0 for a handle that is not a bitmap.
+SIZE bitmapSize(HBITMAP bitmap);
+
+// The two popup window classes, registered while the library is enabled in this process.
+void registerPopupClasses(HINSTANCE module, HBRUSH background);
+void unregisterPopupClasses(HINSTANCE module);
+
+// The resource bitmaps, registered with the module when it loads.
+void registerBitmaps(HINSTANCE module);
+
+} // namespace bevkit
