@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gdi/printer.h"
 #include "gdi/raster.h"
 
 using namespace gdi;
@@ -90,6 +91,7 @@ BOOL transfer(DeviceContext& dest, const DeviceContext& sourceDC, const Surface&
 BOOL PatBlt(HDC h, int x, int y, int width, int height, DWORD rop) {
     DeviceContext* dc = findDC(h);
     if (!dc) return FALSE;
+    if (dc->kind == DcKind::Printer) return printer::patBlt(*dc, x, y, width, height, rop);
     if (!normalizeExtent(x, width) || !normalizeExtent(y, height)) return TRUE;
     return patBlt(*dc, toSurfaceRect(*dc, x, y, x + width, y + height), ropTable(rop));
 }
@@ -98,6 +100,12 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandl
             DWORD rop) {
     DeviceContext* dest = findDC(destHandle);
     if (!dest) return FALSE;
+    if (dest->kind == DcKind::Printer) {
+        if (!ropUsesSource(ropTable(rop))) return printer::patBlt(*dest, x, y, width, height, rop);
+        DeviceContext* source = findDC(sourceHandle);
+        return source ? printer::stretchBlt(*dest, x, y, width, height, *source, sourceX, sourceY, width, height, rop)
+                      : FALSE;
+    }
     const std::uint8_t table = ropTable(rop);
     if (width < 0) {
         x += width;
@@ -130,6 +138,13 @@ BOOL StretchBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceH
         return BitBlt(destHandle, x, y, width, height, sourceHandle, sourceX, sourceY, rop);
     DeviceContext* dest = findDC(destHandle);
     if (!dest) return FALSE;
+    if (dest->kind == DcKind::Printer) {
+        if (!ropUsesSource(ropTable(rop))) return printer::patBlt(*dest, x, y, width, height, rop);
+        DeviceContext* source = findDC(sourceHandle);
+        return source ? printer::stretchBlt(*dest, x, y, width, height, *source, sourceX, sourceY, sourceWidth,
+                                            sourceHeight, rop)
+                      : FALSE;
+    }
     const std::uint8_t table = ropTable(rop);
     const bool mirrorX = (width < 0) != (sourceWidth < 0);
     const bool mirrorY = (height < 0) != (sourceHeight < 0);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/debug_log.h"
+#include "gdi/printer.h"
 #include "gdi/raster.h"
 
 namespace gdi {
@@ -118,19 +119,16 @@ static bool isDisplayName(LPCSTR name) {
     return *name == 0;
 }
 
-HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
-    if (!isDisplayName(driver) && !isDisplayName(device)) {
-        platform::debugLog("CreateDC: only the display is a device here (%s)", driver ? driver : "(null)");
-        return nullptr;
-    }
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* devMode) {
+    if (!isDisplayName(driver) && !isDisplayName(device)) return printer::createPrinterDC(device, output, devMode, false);
     Surface* screen = screenSurface();
     HDC h = createSurfaceDC(DcKind::Display, screen, 0, 0, Region(screen->bounds()), nullptr);
     if (DeviceContext* dc = findDC(h)) dc->followsScreen = true;
     return h;
 }
 
-HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
-    if (!isDisplayName(driver) && !isDisplayName(device)) return nullptr;
+HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* devMode) {
+    if (!isDisplayName(driver) && !isDisplayName(device)) return printer::createPrinterDC(device, output, devMode, true);
     // An information context answers questions and draws nothing.
     return createSurfaceDC(DcKind::Information, nullptr, 0, 0, Region(), nullptr);
 }
@@ -138,6 +136,7 @@ HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
 BOOL DeleteDC(HDC h) {
     DeviceContext* dc = findDC(h);
     if (!dc) return FALSE;
+    if (dc->kind == DcKind::Printer) printer::destroyPrinterDC(*dc);
     releaseState(dc->state);
     deviceContexts().remove(h.value());
     return TRUE;

@@ -1,5 +1,6 @@
 // Filling and framing rectangles with brushes, inversions, focus rectangles and single pixels.
 // These ignore the mix mode (SetROP2), as classic.
+#include "gdi/printer.h"
 #include "gdi/raster.h"
 
 using namespace gdi;
@@ -19,6 +20,7 @@ void invertArea(DeviceContext& dc, const Rect& area) {
 int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = findDC(h);
     if (!dc || !rect) return 0;
+    if (dc->kind == DcKind::Printer) return printer::fillRect(*dc, *rect, brush);
     Pattern pattern;
     if (!realizeBrush(*dc, brush, pattern)) return findBrush(brush) ? 1 : 0;
     patternRect(*dc, toSurfaceRect(*dc, rect->left, rect->top, rect->right, rect->bottom), pattern, kPatCopy);
@@ -28,6 +30,7 @@ int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
 int ZizedRect(HDC h, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = findDC(h);
     if (!dc || !rect) return 0;
+    if (dc->kind == DcKind::Printer) return printer::frameRect(*dc, *rect, brush);
     Pattern pattern;
     if (!realizeBrush(*dc, brush, pattern)) return findBrush(brush) ? 1 : 0;
     const Rect r = toSurfaceRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
@@ -46,6 +49,7 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
 void InvertRect(HDC h, const RECT* rect) {
     DeviceContext* dc = findDC(h);
     if (!dc || !rect) return;
+    if (dc->kind == DcKind::Printer) return printer::invertRect(*dc, *rect);
     invertArea(*dc, toSurfaceRect(*dc, rect->left, rect->top, rect->right, rect->bottom));
 }
 
@@ -75,6 +79,7 @@ void DrawFocusRect(HDC h, const RECT* rect) {
 COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
     DeviceContext* dc = findDC(h);
     if (!dc) return CLR_INVALID;
+    if (dc->kind == DcKind::Printer) return printer::setPixel(*dc, x, y, color);
     const int sx = dc->toSurfaceX(x), sy = dc->toSurfaceY(y);
     if (!pointDrawable(*dc, sx, sy)) return CLR_INVALID;
     const Pixel p = surfacePixel(*dc->surface, color & 0x00FFFFFF);

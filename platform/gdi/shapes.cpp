@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gdi/printer.h"
 #include "gdi/raster.h"
 
 using namespace gdi;
@@ -185,6 +186,7 @@ void roundedSpan(int l, int t, int r, int b, int ew, int eh, int y, int& x0, int
 BOOL drawRounded(HDC h, int left, int top, int right, int bottom, int ew, int eh) {
     DeviceContext* dc = findDC(h);
     if (!dc) return FALSE;
+    if (dc->kind == DcKind::Printer) return printer::roundedShape(*dc, left, top, right, bottom, ew, eh);
     if (!dc->surface) return TRUE;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
@@ -256,6 +258,7 @@ DWORD GetCurrentPosition(HDC h) {
 BOOL LineTo(HDC h, int x, int y) {
     DeviceContext* dc = findDC(h);
     if (!dc) return FALSE;
+    if (dc->kind == DcKind::Printer) return printer::lineTo(*dc, x, y);
     PenPainter pen(*dc);
     pen.line(dc->toSurfaceX(dc->state.position.x), dc->toSurfaceY(dc->state.position.y), dc->toSurfaceX(x),
              dc->toSurfaceY(y));
@@ -266,6 +269,7 @@ BOOL LineTo(HDC h, int x, int y) {
 BOOL Polyline(HDC h, const POINT* points, int count) {
     DeviceContext* dc = findDC(h);
     if (!dc || !points || count < 2) return FALSE;
+    if (dc->kind == DcKind::Printer) return printer::polyline(*dc, points, count);
     PenPainter pen(*dc);
     polyline(*dc, pen, points, count);
     return TRUE;
@@ -275,6 +279,7 @@ BOOL Polyline(HDC h, const POINT* points, int count) {
 BOOL Polygon(HDC h, const POINT* points, int count) {
     DeviceContext* dc = findDC(h);
     if (!dc || !points || count < 2) return FALSE;
+    if (dc->kind == DcKind::Printer) return printer::polygon(*dc, points, count);
     Pattern brush;
     if (dc->surface && realizeBrush(*dc, dc->state.brush, brush)) {
         const std::uint8_t table = ropFromMixMode(dc->state.rop2);

@@ -8,6 +8,7 @@
 
 #include "gdi/font_engine.h"
 #include "gdi/objects.h"
+#include "gdi/printer.h"
 #include "gdi/raster.h"
 
 namespace gdi {
@@ -150,6 +151,7 @@ int textWidth(const DeviceContext& dc, const FontRealization& font, const char* 
 }
 
 int drawTextLine(DeviceContext& dc, const TextLine& line) {
+    if (dc.kind == DcKind::Printer) return printer::drawTextLine(dc, line);
     FontRealization* font = selectedFont(dc);
     if (!font || !dc.surface) return -1;
     RealizedFont& face = *font->face;
