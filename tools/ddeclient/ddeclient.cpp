@@ -1,0 +1,91 @@
+// ddeclient: talks DDE with our programs from the command line.
+//
+//   ddeclient request APPLICATION TOPIC ITEM
+//   ddeclient advise  APPLICATION TOPIC ITEM [--warm] [--count N]
+//   ddeclient execute APPLICATION TOPIC COMMAND
+//   ddeclient poke    APPLICATION TOPIC ITEM VALUE
+//
+// Values are printed one per line (code page 1252 shown as UTF-8). `advise` prints the current
+// value, then the value at each change (for a warm link, the value asked after each notice),
+// until N changes have come (default: until the server ends the conversation or the program is
+// stopped). Exit status 0 on success, 1 when the server refused, 2 for a wrong command line, 3
+// when no program serves the application and topic.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/codepage.h"
+#include "platform/dde.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: ddeclient request APPLICATION TOPIC ITEM\n"
+                 "       ddeclient advise APPLICATION TOPIC ITEM [--warm] [--count N]\n"
+                 "       ddeclient execute APPLICATION TOPIC COMMAND\n"
+                 "       ddeclient poke APPLICATION TOPIC ITEM VALUE\n");
+    return 2;
+}
+
+std::string arg(const char* text) {
+    return platform::utf8ToCp1252Lossy(text);
+}
+
+void show(const std::string& value) {
+    std::printf("%s\n", platform::cp1252ToUtf8(value).c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) return usage();
+    const std::string verb = argv[1];
+    auto conversation = platform::dde::Conversation::connect(arg(argv[2]), arg(argv[3]));
+    if (!conversation) {
+        std::fprintf(stderr, "ddeclient: no program serves %s|%s\n", argv[2], argv[3]);
+        return 3;
+    }
+    const std::string item = arg(argv[4]);
+    if (verb == "request" && argc == 5) {
+        auto value = conversation->request(item);
+        if (!value) return 1;
+        show(*value);
+        return 0;
+    }
+    if (verb == "execute" && argc == 5) return conversation->execute(item) ? 0 : 1;
+    if (verb == "poke" && argc == 6) return conversation->poke(item, arg(argv[5])) ? 0 : 1;
+    if (verb != "advise") return usage();
+
+    platform::dde::LinkKind kind = platform::dde::LinkKind::Hot;
+    long count = -1;
+    for (int i = 5; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--warm") == 0)
+            kind = platform::dde::LinkKind::Warm;
+        else if (std::strcmp(argv[i], "--count") == 0 && i + 1 < argc)
+            count = std::strtol(argv[++i], nullptr, 10);
+        else
+            return usage();
+    }
+    auto current = conversation->request(item);
+    if (!current) return 1;
+    show(*current);
+    long seen = 0;
+    bool ended = false;
+    conversation->onTerminated([&] { ended = true; });
+    platform::dde::Conversation* link = conversation.get();
+    const bool linked = conversation->advise(item, kind, [&](const std::string&, const std::optional<std::string>& value) {
+        if (value) {
+            show(*value);
+        } else if (auto asked = link->request(item)) {
+            show(*asked);
+        }
+        ++seen;
+    });
+    if (!linked) return 1;
+    while (!ended && (count < 0 || seen < count))
+        platform::dde::processEvents(-1);
+    return 0;
+}
