@@ -140,6 +140,25 @@ std::string faceNameOf(const LOGFONT& logFont) {
     return face;
 }
 
+// "MS Sans Serif" was a bitmap font with a few sizes: a request between two of them got the
+// smaller, and one below the smallest got the smallest (8 points). Programs of the time ask for
+// heights such as 5 or 9 and expect that readable 8-point text; the outline font that stands in
+// for it takes the same sizes. Pairs of cell height and character (em) height, in pixels.
+struct RasterSize {
+    int cell;
+    int em;
+};
+constexpr RasterSize kSansSerifSizes[] = {{13, 11}, {16, 13}, {20, 16}, {24, 19}, {29, 24}, {37, 32}};
+
+bool isRasterSansSerif(const std::string& face) { return sameName(face, "MS Sans Serif") || sameName(face, "Helv"); }
+
+int snapToRasterSize(int height, bool emHeight) {
+    const RasterSize* chosen = &kSansSerifSizes[0];
+    for (const RasterSize& size : kSansSerifSizes)
+        if ((emHeight ? size.em : size.cell) <= height) chosen = &size;
+    return emHeight ? chosen->em : chosen->cell;
+}
+
 std::unique_ptr<FontRealization> realize(const LOGFONT& logFont) {
     const std::string face = faceNameOf(logFont);
     const bool bold = logFont.lfWeight >= FW_SEMIBOLD;
@@ -181,6 +200,7 @@ std::unique_ptr<FontRealization> realize(const LOGFONT& logFont) {
         request.heightKind = HeightKind::Cell;
         request.height = 13; // the classic default: the cell of the 8-point dialog font
     }
+    if (isRasterSansSerif(face)) request.height = snapToRasterSize(request.height, request.heightKind == HeightKind::Em);
     // FIXME: lfWidth (condensed or widened glyphs) and lfEscapement (rotated text) are not
     // realized; the font keeps its natural width and draws horizontally. A transform on the face
     // (FT_Set_Transform) and rotated placement in drawTextLine would add them.
