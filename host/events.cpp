@@ -1,0 +1,99 @@
+// Events: the registry of event procedures (by scope, control name, index and event name) and
+// VBFireEvent, which reads a control's parameter block and calls the procedure.
+//
+// A parameter block holds one pointer per parameter, the last parameter first, then the slot
+// of the control-array index. The procedure sees the parameters in profile order and writes
+// through the pointers, so a control reads back what it wrote (Cancel). An error thrown by an
+// event procedure stops there: it goes to the unhandled-error handler and never into the
+// control module.
+#include <vector>
+
+#include "host/internal.h"
+
+namespace host {
+
+namespace {
+
+struct Binding {
+    std::string scope;
+    std::string control;
+    int index = -1;
+    std::string event;
+    EventProcedure procedure;
+};
+
+std::vector<Binding>& bindings() {
+    static std::vector<Binding> list;
+    return list;
+}
+
+Binding* findBinding(std::string_view scope, std::string_view control, int index, std::string_view event) {
+    for (Binding& b : bindings())
+        if (b.index == index && detail::equalNoCase(b.scope, scope) && detail::equalNoCase(b.control, control) &&
+            detail::equalNoCase(b.event, event))
+            return &b;
+    return nullptr;
+}
+
+} // namespace
+
+void* EventArgs::checked(std::size_t k, WORD type) {
+    if (k >= m_parameters.size()) throw std::out_of_range("event parameter number");
+    if (m_types[k] != type) throw std::logic_error("event parameter of another type");
+    return m_parameters[k];
+}
+
+void bindEvent(std::string_view scope, std::string_view control, int index, std::string_view event,
+               EventProcedure procedure) {
+    if (Binding* b = findBinding(scope, control, index, event)) {
+        b->procedure = std::move(procedure);
+        return;
+    }
+    bindings().push_back(Binding{std::string(scope), std::string(control), index, std::string(event), std::move(procedure)});
+}
+
+void unbindEvents(std::string_view scope) {
+    std::erase_if(bindings(), [&](const Binding& b) { return detail::equalNoCase(b.scope, scope); });
+}
+
+void raiseEvent(HCTL hctl, std::string_view event, const std::vector<void*>& parameters) {
+    if (!detail::isControl(hctl)) return;
+    const auto& events = hctl->model->events;
+    for (std::size_t id = 0; id < events.size(); ++id) {
+        if (!detail::equalNoCase(events[id].name, event)) continue;
+        if (parameters.size() != events[id].types.size()) throw std::logic_error("event parameter count");
+        std::vector<void*> block(parameters.rbegin(), parameters.rend());
+        SHORT index = hctl->index;
+        block.push_back(&index);
+        VBFireEvent(hctl, USHORT(id), block.data());
+        return;
+    }
+}
+
+} // namespace host
+
+extern "C" ERR VBFireEvent(HCTL hctl, USHORT idevent, LPVOID lpparams) {
+    using namespace host;
+    if (!detail::isControl(hctl) || idevent >= hctl->model->events.size()) return ERR_INVALIDPROPVALUE;
+    const detail::EventEntry& entry = hctl->model->events[idevent];
+    std::size_t count = entry.types.size();
+    if (count > 0 && !lpparams) return ERR_INVALIDPROPVALUE;
+    Binding* binding = findBinding(hctl->scope, hctl->name, hctl->index, entry.name);
+    if (!binding && hctl->index >= 0) binding = findBinding(hctl->scope, hctl->name, -1, entry.name);
+    if (!binding || !binding->procedure) return 0;
+    std::vector<void*> parameters(count);
+    void* const* block = static_cast<void* const*>(lpparams);
+    for (std::size_t k = 0; k < count; ++k) parameters[k] = block[count - 1 - k];
+    // Copies: the procedure may rebind or unbind events while it runs.
+    EventProcedure procedure = binding->procedure;
+    std::string name = entry.name;
+    EventArgs args(hctl, name, std::move(parameters), entry.types);
+    try {
+        procedure(args);
+    } catch (const HostError& error) {
+        detail::reportUnhandled(error);
+    } catch (const std::exception& error) {
+        detail::reportUnhandled(HostError(5, error.what()));
+    }
+    return 0;
+}
