@@ -1,0 +1,287 @@
+#include "index.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/strings.h"
+
+namespace tlv {
+
+namespace {
+
+constexpr std::array<Field, 11> kIndexChoiceFields{
+    Field::FirstName, Field::LastName, Field::Organization, Field::City, Field::State,
+    Field::ZipCode, Field::Country, Field::Phone, Field::SecondPhone, Field::Fax, Field::Title,
+};
+
+// "All Fields" joins these, in this order.
+constexpr std::array<Field, 14> kAllFieldsOrder{
+    Field::FirstName, Field::LastName, Field::Organization, Field::Address, Field::City,
+    Field::State, Field::ZipCode, Field::Country, Field::AddInfo, Field::Phone,
+    Field::SecondPhone, Field::Fax, Field::Note, Field::Title,
+};
+
+// The same as members, for the search's inner loop.
+constexpr std::array<std::string ContactRecord::*, 14> kAllFieldsMembers{
+    &ContactRecord::FirstName, &ContactRecord::LastName, &ContactRecord::Organization,
+    &ContactRecord::Address, &ContactRecord::City, &ContactRecord::State, &ContactRecord::ZipCode,
+    &ContactRecord::Country, &ContactRecord::AddInfo, &ContactRecord::Phone,
+    &ContactRecord::SecondPhone, &ContactRecord::Fax, &ContactRecord::Note, &ContactRecord::Title,
+};
+
+constexpr std::array<Field, 14> kSearchInFields{
+    Field::FirstName, Field::LastName, Field::Title, Field::Organization, Field::Address,
+    Field::City, Field::State, Field::ZipCode, Field::Country, Field::Phone, Field::Fax,
+    Field::SecondPhone, Field::AddInfo, Field::Note,
+};
+
+std::string organizationLastFirst(const ContactRecord& record) {
+    return trimBlanks(record.Organization + " " + record.LastName + " " + record.FirstName);
+}
+
+// Upper case of every byte, as AnsiUpper gives it.
+const std::array<char, 256>& upperTable() {
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[std::size_t(b)] = AnsiUpper(char(b));
+        return t;
+    }();
+    return table;
+}
+
+// Finds upper-cased `wanted` in `text` compared upper-cased, without copying the text: the
+// candidates are the bytes whose upper case is wanted's first byte, found with memchr.
+class UpperFinder {
+public:
+    explicit UpperFinder(std::string_view wanted) : m_wanted(wanted), m_upper(upperTable()) {
+        for (int b = 0; b < 256; ++b) {
+            if (m_upper[std::size_t(b)] == wanted[0])
+                m_firsts.push_back(char(b));
+        }
+    }
+
+    std::size_t find(std::string_view text) const {
+        if (text.size() < m_wanted.size())
+            return std::string_view::npos;
+        const std::size_t last = text.size() - m_wanted.size();
+        if (text.size() < kShortText) { // a plain loop beats memchr's set-up on short fields
+            const char w0 = m_wanted[0];
+            for (std::size_t at = 0; at <= last; ++at) {
+                if (m_upper[std::uint8_t(text[at])] == w0 && matchesAt(text, at))
+                    return at;
+            }
+            return std::string_view::npos;
+        }
+        std::size_t best = std::string_view::npos;
+        for (char first : m_firsts) {
+            std::size_t from = 0;
+            while (from <= last && from < best) {
+                const void* hit = std::memchr(text.data() + from, first, last - from + 1);
+                if (!hit)
+                    break;
+                std::size_t at = std::size_t(static_cast<const char*>(hit) - text.data());
+                if (at >= best)
+                    break;
+                if (matchesAt(text, at)) {
+                    best = at;
+                    break;
+                }
+                from = at + 1;
+            }
+        }
+        return best;
+    }
+
+private:
+    static constexpr std::size_t kShortText = 48;
+
+    bool matchesAt(std::string_view text, std::size_t at) const {
+        for (std::size_t i = 1; i < m_wanted.size(); ++i) {
+            if (m_upper[std::uint8_t(text[at + i])] != m_wanted[i])
+                return false;
+        }
+        return true;
+    }
+
+    std::string_view m_wanted;
+    const std::array<char, 256>& m_upper;
+    std::string m_firsts;
+};
+
+struct FieldHit {
+    std::size_t fieldIndex; // in the searched fields
+    std::size_t start;
+};
+
+// Where a record's searched text holds `wanted`. A match can only run across two fields of
+// "All Fields" through the joining blank, so a text without a blank is looked for field by
+// field; one with a blank is looked for in the joined text.
+std::optional<FieldHit> findInRecord(const ContactRecord& record, int searchIn,
+                                     const UpperFinder& finder, bool wantedHasBlank,
+                                     std::string& joined) {
+    if (searchIn != kSearchInAllFields) {
+        std::size_t at = finder.find(fieldOf(record, kSearchInFields[std::size_t(searchIn - 1)]));
+        if (at == std::string_view::npos)
+            return std::nullopt;
+        return FieldHit{0, at};
+    }
+    if (!wantedHasBlank) {
+        for (std::size_t i = 0; i < kAllFieldsMembers.size(); ++i) {
+            std::size_t at = finder.find(record.*kAllFieldsMembers[i]);
+            if (at != std::string_view::npos)
+                return FieldHit{i, at};
+        }
+        return std::nullopt;
+    }
+    joined.clear();
+    std::array<std::size_t, 14> starts{};
+    for (std::size_t i = 0; i < kAllFieldsOrder.size(); ++i) {
+        if (i > 0)
+            joined += ' ';
+        starts[i] = joined.size();
+        joined += fieldOf(record, kAllFieldsOrder[i]);
+    }
+    std::size_t at = finder.find(joined);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    std::size_t i = kAllFieldsOrder.size() - 1;
+    while (i > 0 && starts[i] > at)
+        --i;
+    return FieldHit{i, at - starts[i]};
+}
+
+} // namespace
+
+const std::array<const char*, 15> kSearchInNames{
+    "All Fields", "First Name", "Last Name", "Title",   "Organization",
+    "Address",    "City",       "State",     "ZipCode", "Country",
+    "Phone",      "Fax",        "SecondPhone", "AddInfo", "Note",
+};
+
+std::optional<Field> indexChoiceField(int choice) {
+    if (choice < 1 || choice > int(kIndexChoiceFields.size()))
+        return std::nullopt;
+    return kIndexChoiceFields[std::size_t(choice - 1)];
+}
+
+std::string indexString(const ContactRecord& record, const IndexChoices& choices, IndexMode mode) {
+    std::string s;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        std::optional<Field> field = indexChoiceField(choices[i]);
+        if (!field)
+            continue;
+        if (i > 0)
+            s += ' ';
+        s += fieldOf(record, *field);
+    }
+    s = trimBlanks(s);
+    if (s.empty()) {
+        MessageBeep(0);
+        s = organizationLastFirst(record);
+    }
+    if (mode == IndexMode::Folders && folderLetter(s) == 0)
+        s = organizationLastFirst(record);
+    return s;
+}
+
+char folderLetter(std::string_view indexString) {
+    if (indexString.empty())
+        return 0;
+    char first = AnsiUpper(indexString[0]);
+    return first >= 'A' && first <= 'Z' ? first : 0;
+}
+
+std::vector<IndexEntry> buildIndex(const Database& db, const IndexChoices& choices, IndexMode mode,
+                                   const Progress& progress) {
+    std::vector<IndexEntry> entries;
+    for (int n = 1; n <= db.recordCount(); ++n) {
+        const ContactRecord& record = db.record(n);
+        if (!isInView(record.Category, db.workingView))
+            continue;
+        std::string caption = indexString(record, choices, mode);
+        char folder = mode == IndexMode::Folders ? folderLetter(caption) : 0;
+        entries.push_back({n, std::move(caption), folder});
+        if (progress)
+            progress(n);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
+        if (a.folder != b.folder)
+            return a.folder < b.folder;
+        return lstrcmp(a.caption.c_str(), b.caption.c_str()) < 0;
+    });
+    return entries;
+}
+
+std::string searchedText(const ContactRecord& record, int searchIn) {
+    if (searchIn == kSearchInAllFields) {
+        std::string text;
+        for (std::size_t i = 0; i < kAllFieldsOrder.size(); ++i) {
+            if (i > 0)
+                text += ' ';
+            text += fieldOf(record, kAllFieldsOrder[i]);
+        }
+        return text;
+    }
+    if (searchIn < 1 || searchIn > int(kSearchInFields.size()))
+        return {};
+    return fieldOf(record, kSearchInFields[std::size_t(searchIn - 1)]);
+}
+
+std::optional<SearchHit> findInIndex(const Database& db, const std::vector<int>& order,
+                                     std::size_t currentPosition, std::string_view searchFor,
+                                     int searchIn, Direction direction, const Progress& progress) {
+    std::string wanted = upperCase(trimBlanks(searchFor));
+    if (wanted.empty() || order.empty() || searchIn < 0 || searchIn > 14)
+        return std::nullopt;
+    const std::size_t count = order.size();
+    bool fromCurrent = currentPosition < count;
+    std::size_t steps = fromCurrent ? count - 1 : count;
+    // Without a current entry the first step lands on the first (or, backwards, the last) entry.
+    std::size_t position = fromCurrent ? currentPosition
+                                       : (direction == Direction::Forward ? count - 1 : 0);
+    std::size_t progressStep = std::max<std::size_t>(1, count / 100);
+    UpperFinder finder(wanted);
+    bool wantedHasBlank = wanted.find(' ') != std::string::npos;
+    std::string joined;
+    for (std::size_t step = 0; step < steps; ++step) {
+        position = direction == Direction::Forward ? (position + 1) % count
+                                                   : (position + count - 1) % count;
+        int number = order[position];
+        if (progress && count >= 200 && step % progressStep == 0)
+            progress(int(step));
+        const ContactRecord& record = db.record(number);
+        std::optional<FieldHit> found = findInRecord(record, searchIn, finder, wantedHasBlank, joined);
+        if (!found)
+            continue;
+        Field field = searchIn == kSearchInAllFields ? kAllFieldsOrder[found->fieldIndex]
+                                                     : kSearchInFields[std::size_t(searchIn - 1)];
+        std::size_t fieldLength = fieldOf(record, field).size();
+        std::size_t length = std::min(wanted.size(), fieldLength - std::min(fieldLength, found->start));
+        return SearchHit{position, number, field, found->start, length};
+    }
+    return std::nullopt;
+}
+
+int deleteAllMarked(Database& db) {
+    db.DirtyFlag = true;
+    int removed = 0;
+    std::size_t i = 0;
+    while (i < db.records.size()) {
+        if (isOutgoing(db.records[i], db.workingView)) {
+            if (i + 1 != db.records.size())
+                db.records[i] = std::move(db.records.back());
+            db.records.pop_back();
+            ++removed;
+            continue; // the moved-in record is examined at the same place
+        }
+        ++i;
+    }
+    if (db.records.empty())
+        db.records.push_back(newDatabaseRecord(db.workingView));
+    db.CurrentRecord = 1;
+    return removed;
+}
+
+} // namespace tlv

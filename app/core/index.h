@@ -1,0 +1,75 @@
+// The index: each record's indexing string from the four index choices, its letter folder, the
+// order of the index list, the search over that order (Find Next / Find Previous) and deleting
+// every marked record.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "record.h"
+
+namespace tlv {
+
+// The choices of "First Index" to "Fourth Index": 0 Inactive, 1 FirstName, 2 LastName,
+// 3 Organization, 4 City, 5 State, 6 ZipCode, 7 Country, 8 Phone, 9 SecondPhone, 10 Fax, 11 Title.
+using IndexChoices = std::array<int, 4>;
+std::optional<Field> indexChoiceField(int choice); // nullopt for Inactive and unknown numbers
+
+enum class IndexMode { SortedList, Folders };
+// The folder mode is given up from this many records on.
+constexpr int kFolderModeRecordLimit = 150;
+
+// The chosen members joined by blanks and trimmed. An empty result beeps and falls back to
+// Organization, LastName, FirstName; so does, in folder mode, one not starting with a letter.
+std::string indexString(const ContactRecord& record, const IndexChoices& choices, IndexMode mode);
+// The folder of an indexing string: 'A' to 'Z', or 0 when it does not start with a letter.
+char folderLetter(std::string_view indexString);
+
+struct IndexEntry {
+    int record;          // record number
+    std::string caption; // indexing string
+    char folder;         // folder mode: 'A'..'Z'; 0 in the sorted list
+};
+// The record entries of the working view in list order: by caption (the list's lstrcmp order),
+// in folder mode first by folder. Equal captions keep record order.
+std::vector<IndexEntry> buildIndex(const Database& db, const IndexChoices& choices, IndexMode mode,
+                                   const Progress& progress = {});
+
+// "Search in" choices: 0 "All Fields", then 1 FirstName, 2 LastName, 3 Title, 4 Organization,
+// 5 Address, 6 City, 7 State, 8 ZipCode, 9 Country, 10 Phone, 11 Fax, 12 SecondPhone, 13 AddInfo,
+// 14 Note.
+constexpr int kSearchInAllFields = 0;
+extern const std::array<const char*, 15> kSearchInNames;
+// The text one choice searches ("All Fields": fourteen members joined by single blanks).
+std::string searchedText(const ContactRecord& record, int searchIn);
+
+enum class Direction { Forward, Backward };
+struct SearchHit {
+    std::size_t position; // in the index order
+    int record;
+    Field field;        // the field the found text starts in
+    std::size_t start;  // offset of the found text in that field
+    std::size_t length; // characters of it inside that field
+};
+// Walks the index order from the entry after (or before) `currentPosition`, wrapping, up to but
+// not including the current entry again. `searchFor` is trimmed and compared upper-cased.
+// `currentPosition` past the end starts the walk at the first (or last) entry and tests all.
+std::optional<SearchHit> findInIndex(const Database& db, const std::vector<int>& order,
+                                     std::size_t currentPosition, std::string_view searchFor,
+                                     int searchIn, Direction direction,
+                                     const Progress& progress = {});
+inline constexpr const char* kTextNotFoundMessage = "Text was not found.";
+
+// Removes every marked record of the working view (the last record moves into the place, which is
+// examined again; nothing goes to the undelete buffer). An empty database gets one "New DB"
+// record in the working view. Returns the number removed; sets DirtyFlag.
+int deleteAllMarked(Database& db);
+inline constexpr const char* kDeleteAllMarkedQuestion =
+    "Are you absolutely sure you want to delete all the currently marked records?  This operation "
+    "cannot be undone.";
+
+} // namespace tlv
