@@ -204,7 +204,7 @@ void setMessagePos(int x, int y);
 display::EventSink& eventSink();
 void windowDestroyedForInput(Window& window);
 void refreshKeyState();
-bool keyDown(int virtualKey); // as the queue has seen it
+bool keyDown(int virtualKey); // on the keyboard now (input is being turned into messages)
 // A key-down left the queue with the text typed by it (for TranslateMessage).
 void keyDownRemoved(const MSG& msg, const std::string& cp1252);
 WPARAM mouseKeyFlags();

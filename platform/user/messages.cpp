@@ -6,6 +6,7 @@
 
 #include "common/debug_log.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "user/internal.h"
 
 namespace user {
@@ -19,6 +20,33 @@ struct InputEntry {
 
 std::deque<MSG> g_posted;
 std::deque<InputEntry> g_input;
+
+// GetKeyState follows the messages as the program takes them (keys.h).
+void noteKeyStateOf(const MSG& msg) {
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: platform::keystate::setQueueKeyDown(int(msg.wParam & 0xFF), true); break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: platform::keystate::setQueueKeyDown(int(msg.wParam & 0xFF), false); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: platform::keystate::setQueueKeyDown(VK_LBUTTON, true); break;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP: platform::keystate::setQueueKeyDown(VK_LBUTTON, false); break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK: platform::keystate::setQueueKeyDown(VK_RBUTTON, true); break;
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP: platform::keystate::setQueueKeyDown(VK_RBUTTON, false); break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: platform::keystate::setQueueKeyDown(VK_MBUTTON, true); break;
+    case WM_MBUTTONUP: platform::keystate::setQueueKeyDown(VK_MBUTTON, false); break;
+    default: break;
+    }
+}
+
 bool g_quitPending = false;
 int g_quitCode = 0;
 DWORD g_lastTime = 0;
@@ -58,6 +86,7 @@ bool peekInternal(MSG& out, HWND hwnd, UINT min, UINT max, bool remove) {
         if (!inFilter(it->msg, hwnd, min, max)) continue;
         out = it->msg;
         if (remove) {
+            noteKeyStateOf(out);
             if (out.message == WM_KEYDOWN || out.message == WM_SYSKEYDOWN) keyDownRemoved(out, it->text);
             g_input.erase(it);
         }
@@ -140,6 +169,7 @@ bool takeInputMessage(MSG& msg) {
     if (g_input.empty()) return false;
     msg = g_input.front().msg;
     g_input.pop_front();
+    noteKeyStateOf(msg);
     return true;
 }
 

@@ -84,16 +84,26 @@ constexpr int VK_OEM_6 = 0xDD;
 constexpr int VK_OEM_7 = 0xDE;
 constexpr int VK_OEM_102 = 0xE2;
 
-// High bit (value < 0): the key is down. Low bit: the key is toggled (it flips on every press;
-// for CAPS LOCK, NUM LOCK and SCROLL LOCK it is the light). 0 for a code outside 1-255.
+// The key as of the input message the program last took from its queue, as classic: a handler
+// of a key message sees SHIFT as it was when that key was pressed, even if SHIFT has been
+// released since. High bit (value < 0): the key is down. Low bit: the key is toggled (it flips
+// on every press; for CAPS LOCK, NUM LOCK and SCROLL LOCK it is the light). 0 for a code
+// outside 1-255.
 SHORT GetKeyState(int virtualKey);
 // High bit: down now. Low bit: pressed since the previous GetAsyncKeyState of this key.
 SHORT GetAsyncKeyState(int virtualKey);
 
 namespace platform::keystate {
 
-// A key went down or up. A press (up to down) flips the toggle.
+// A key went down or up, for both states. A press (up to down) flips the toggle.
 void setKeyDown(int virtualKey, bool down);
+// The keyboard changed (the display, as it happens): GetAsyncKeyState only.
+void setAsyncKeyDown(int virtualKey, bool down);
+// The program took the input message of a key change from its queue: GetKeyState only.
+void setQueueKeyDown(int virtualKey, bool down);
+// Whether the key is down on the keyboard now, without touching GetAsyncKeyState's "pressed
+// since" bit (for the platform's own input handling).
+bool isDownNow(int virtualKey);
 // Sets the toggle directly (the lock keys' lights at start-up).
 void setToggled(int virtualKey, bool toggled);
 // Every key up and untoggled (tests start from here).
