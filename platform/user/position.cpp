@@ -383,7 +383,11 @@ BOOL ShowWindow(HWND hwnd, int command) {
         }
         return wasVisible;
     }
-    if (!wasVisible) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | noActivate);
+    // Showing a child keeps its place among its siblings (a dialog's controls keep their order);
+    // a top-level window shown comes to the top.
+    UINT keepOrder = w->isChild() ? SWP_NOZORDER : 0;
+    if (!wasVisible)
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | noActivate | keepOrder);
     else if (activate) SetActiveWindow(hwnd);
     return wasVisible;
 }

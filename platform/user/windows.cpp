@@ -94,6 +94,10 @@ void unlinkWindow(Window& window) {
     }
 }
 
+void linkWindowAtBottom(Window& window) {
+    if (Window* parent = windowOrNull(window.parent)) parent->children.push_back(window.hwnd);
+}
+
 void linkWindowAtTop(Window& window) {
     if (Window* parent = windowOrNull(window.parent)) {
         parent->children.insert(parent->children.begin(), window.hwnd);
@@ -251,7 +255,12 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     HWND hwnd = table().add(std::move(object));
     if (!hwnd) return HWND();
     ++cls->windowCount;
-    linkWindowAtTop(w);
+    // A new top-level window goes on top; a new child below its siblings, so that the children
+    // of a window (a dialog's controls) stand in the order they were made, first on top.
+    if (w.isChild())
+        linkWindowAtBottom(w);
+    else
+        linkWindowAtTop(w);
 
     CREATESTRUCT cs;
     cs.lpCreateParams = param;

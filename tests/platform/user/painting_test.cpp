@@ -47,8 +47,8 @@ TEST_F(PaintingTest, ClipSiblingsKeepsALowerSiblingOffTheUpperOne) {
     for (bool clipSiblings : {true, false}) {
         SCOPED_TRACE(clipSiblings ? "WS_CLIPSIBLINGS" : "no WS_CLIPSIBLINGS");
         HWND top = popup("PaintWhite");
+        HWND upper = child(top, "PaintBlue", 25, 25, 50, 50); // created first: above, as classic
         HWND lower = child(top, "PaintRed", 0, 0, 50, 50, clipSiblings ? WS_CLIPSIBLINGS : 0);
-        HWND upper = child(top, "PaintBlue", 25, 25, 50, 50); // created last: above
         pump();
         EXPECT_EQ(pixel(top, 30, 30), kBlue) << "painted bottom first";
         InvalidateRect(lower, nullptr, TRUE);
