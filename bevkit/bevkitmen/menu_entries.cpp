@@ -20,11 +20,9 @@ MenuEntry menuEntry(HMENU menu, int position) {
     entry.checked = flags & MF_CHECKED;
     entry.command = entry.submenu ? 0 : GetMenuItemID(menu, position);
     char text[256] = {};
-    int length = GetMenuString(menu, UINT(position), text, sizeof text, MF_BYPOSITION);
+    GetMenuString(menu, UINT(position), text, sizeof text, MF_BYPOSITION);
     entry.text = text;
-    // FIXME: GetMenuState keeps only the low byte of the flags, so MF_SEPARATOR does not show;
-    // until it does, an item without text, command or submenu is taken for the separator it is.
-    entry.separator = !entry.submenu && ((state & MF_SEPARATOR) || (length == 0 && entry.command == 0));
+    entry.separator = !entry.submenu && (state & MF_SEPARATOR);
     return entry;
 }
 

@@ -4,11 +4,15 @@
 
 #include "platform/clock.h"
 #include "platform/gdi.h"
+#include "user/controls/scrollbar.h"
 #include "user/internal.h"
+#include "user/menus/menu_internal.h"
 
 namespace user {
 
 namespace {
+
+int g_lastSysKeyDown = 0; // the last system key that went down, for ALT pressed alone
 
 int pointX(LPARAM l) { return SHORT(LOWORD(DWORD(l))); }
 int pointY(LPARAM l) { return SHORT(HIWORD(DWORD(l))); }
@@ -61,6 +65,9 @@ LRESULT onSysCommand(Window& w, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); return 0;
+    case SC_KEYMENU:
+        if (!w.isChild()) menus::enterMenuBar(hwnd, char(lParam));
+        return 0;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
@@ -127,16 +134,43 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 if (LRESULT r = send(*parent, WM_MOUSEACTIVATE, wParam, lParam)) return r;
         return MA_ACTIVATE;
     case WM_NCLBUTTONDOWN:
+        if (wParam == WPARAM(HTMENU) && !w->isChild()) {
+            menus::enterMenuBarByMouse(hwnd, pointX(lParam), pointY(lParam));
+            return 0;
+        }
+        if (wParam == WPARAM(HTHSCROLL) || wParam == WPARAM(HTVSCROLL)) {
+            controls::beginWindowScrollTrack(*w, int(wParam), pointX(lParam), pointY(lParam));
+            return 0;
+        }
         if (wParam == WPARAM(HTCAPTION) && !w->isChild()) SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
         return 0;
     case WM_NCLBUTTONDBLCLK:
+        if (wParam == WPARAM(HTHSCROLL) || wParam == WPARAM(HTVSCROLL)) {
+            controls::beginWindowScrollTrack(*w, int(wParam), pointX(lParam), pointY(lParam));
+            return 0;
+        }
         if (wParam == WPARAM(HTCAPTION) && !w->isChild() && (w->style & WS_MAXIMIZEBOX))
             SendMessage(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam);
         return 0;
     case WM_SYSCOMMAND: return onSysCommand(*w, wParam, lParam);
     case WM_SYSKEYDOWN:
+        if (!(lParam & (1 << 30))) g_lastSysKeyDown = int(wParam);
         if (wParam == WPARAM(VK_F4) && (HIWORD(DWORD(lParam)) & 0x2000))
             SendMessage(topLevelOf(*w).hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (wParam == WPARAM(VK_F10)) SendMessage(topLevelOf(*w).hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        if (wParam == WPARAM(VK_SPACE) && (lParam & (1 << 29)))
+            SendMessage(topLevelOf(*w).hwnd, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return 0;
+    case WM_SYSKEYUP:
+        // ALT pressed and released alone enters the menu bar.
+        if (wParam == WPARAM(VK_MENU) && g_lastSysKeyDown == VK_MENU)
+            SendMessage(topLevelOf(*w).hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        g_lastSysKeyDown = 0;
+        return 0;
+    case WM_SYSCHAR:
+        // ALT+SPACE was taken on its key-down.
+        if (wParam != WPARAM(VK_RETURN) && wParam != WPARAM(VK_ESCAPE) && wParam != WPARAM(' '))
+            SendMessage(topLevelOf(*w).hwnd, WM_SYSCOMMAND, SC_KEYMENU, wParam);
         return 0;
     case WM_CTLCOLOR: return onCtlColor(wParam, lParam);
     case WM_WINDOWPOSCHANGED:

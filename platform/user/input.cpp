@@ -15,6 +15,9 @@
 
 namespace user {
 
+// While a menu is open its tracker window takes the keys (menus/menuloop.cpp).
+HWND menuKeyWindow();
+
 namespace {
 
 UINT g_doubleClickTime = 500;
@@ -161,6 +164,7 @@ std::string typedText(const std::string& utf8) {
 
 Window* keyTarget(bool& sys) {
     sys = false;
+    if (Window* menu = windowOrNull(menuKeyWindow())) return menu;
     Window* w = windowOrNull(GetFocus());
     if (!w) {
         w = windowOrNull(GetActiveWindow());
@@ -183,7 +187,7 @@ public:
             button = button == display::MouseButton::Left ? display::MouseButton::Right : display::MouseButton::Left;
         g_cursor = {SHORT(x), SHORT(y)};
         setMessagePos(x, y);
-        platform::keystate::setKeyDown(buttonKey(button), press == display::Press::Down);
+        platform::keystate::setAsyncKeyDown(buttonKey(button), press == display::Press::Down);
         routeMouse(clientMessage(button, press, false), x, y, button, press);
     }
 
@@ -205,7 +209,7 @@ public:
         if (virtualKey <= 0 || virtualKey > 255) return;
         bool down = press == display::Press::Down;
         bool wasDown = keyDown(virtualKey);
-        platform::keystate::setKeyDown(virtualKey, down);
+        platform::keystate::setAsyncKeyDown(virtualKey, down);
         bool sys;
         Window* w = keyTarget(sys);
         if (!w) return;
@@ -280,7 +284,7 @@ void windowDestroyedForInput(Window& w) {
     if (g_lastPress.hwnd == w.hwnd) g_lastPress.valid = false;
 }
 
-bool keyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+bool keyDown(int virtualKey) { return platform::keystate::isDownNow(virtualKey); }
 
 WPARAM mouseKeyFlags() {
     WPARAM flags = 0;

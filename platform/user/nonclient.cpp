@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/gdi.h"
+#include "user/controls/scrollbar.h"
 #include "user/internal.h"
 
 namespace user {
@@ -23,6 +24,11 @@ gdi::Rect frameInsetsOf(const Window& window) {
     if (window.isChild() || !window.framed) return {};
     return display::backend().frameInsets();
 }
+
+// The menu bar of top-level windows (menus/menuloop.cpp).
+int menuBarHeight(const Window& window);
+void paintMenuBar(Window& window);
+int menuBarHitTest(const Window& window, int screenX, int screenY);
 
 namespace {
 
@@ -40,6 +46,7 @@ gdi::Rect clientInWindow(const Window& w) {
     int border = ownBorder(w);
     gdi::Rect c{insets.left + border, insets.top + border, w.rect.width() - insets.right - border,
                 w.rect.height() - insets.bottom - border};
+    c.top += menuBarHeight(w);
     if (w.style & WS_VSCROLL) c.right -= GetSystemMetrics(SM_CXVSCROLL);
     if (w.style & WS_HSCROLL) c.bottom -= GetSystemMetrics(SM_CYHSCROLL);
     c.right = std::max(c.right, c.left);
@@ -58,6 +65,7 @@ LRESULT defNcCalcSize(Window& w, LPARAM lParam) {
     probe.style = w.style;
     probe.exStyle = w.exStyle;
     probe.framed = w.framed;
+    probe.menu = w.menu;
     probe.rect = asWindow;
     gdi::Rect c = clientInWindow(probe).translated(asWindow.left, asWindow.top);
     r = {SHORT(c.left), SHORT(c.top), SHORT(c.right), SHORT(c.bottom)};
@@ -69,6 +77,7 @@ LRESULT defNcHitTest(Window& w, int sx, int sy) {
     if (!whole.contains(sx, sy)) return HTNOWHERE;
     gdi::Rect client = clientRectOnScreen(w);
     if (client.contains(sx, sy)) return HTCLIENT;
+    if (int hit = menuBarHitTest(w, sx, sy)) return hit;
     if ((w.style & WS_VSCROLL) && sx >= client.right && sy >= client.top && sy < client.bottom) return HTVSCROLL;
     if ((w.style & WS_HSCROLL) && sy >= client.bottom && sx >= client.left && sx < client.right) return HTHSCROLL;
     if (w.framed) {
@@ -96,6 +105,7 @@ LRESULT defNcHitTest(Window& w, int sx, int sy) {
 void defNcPaint(Window& w) {
     int border = ownBorder(w);
     bool scrollBars = (w.style & (WS_VSCROLL | WS_HSCROLL)) != 0;
+    paintMenuBar(w);
     if (border == 0 && !scrollBars) return;
     HDC dc = GetWindowDC(w.hwnd);
     if (!dc) return;
@@ -115,21 +125,7 @@ void defNcPaint(Window& w) {
             }
         }
     }
-    if (scrollBars) {
-        // The scroll bars themselves are the scroll bar control's; until it draws them the areas
-        // show the scroll bar colour rather than stale pixels.
-        RECT c{SHORT(w.client.left), SHORT(w.client.top), SHORT(w.client.right), SHORT(w.client.bottom)};
-        HBRUSH brush = GetSysColorBrush(COLOR_SCROLLBAR);
-        if (w.style & WS_VSCROLL) {
-            RECT v{c.right, c.top, SHORT(c.right + GetSystemMetrics(SM_CXVSCROLL)), c.bottom};
-            FillRect(dc, &v, brush);
-        }
-        if (w.style & WS_HSCROLL) {
-            RECT h{c.left, c.bottom, SHORT((w.style & WS_VSCROLL) ? c.right + GetSystemMetrics(SM_CXVSCROLL) : c.right),
-                   SHORT(c.bottom + GetSystemMetrics(SM_CYHSCROLL))};
-            FillRect(dc, &h, brush);
-        }
-    }
+    if (scrollBars) controls::paintWindowScrollBars(w, dc);
     ReleaseDC(w.hwnd, dc);
 }
 
@@ -169,7 +165,7 @@ void runMoveLoop(Window& window, int startX, int startY) {
 
 using namespace user;
 
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
     if (!rect) return FALSE;
     Window probe;
     probe.style = style;
@@ -177,6 +173,7 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
     probe.framed = wantsNativeFrame(style);
     probe.rect = {0, 0, 1000, 1000};
     gdi::Rect c = clientInWindow(probe);
+    if (menu && !(style & WS_CHILD)) c.top += GetSystemMetrics(SM_CYMENU) + 1;
     rect->left = SHORT(rect->left - c.left);
     rect->top = SHORT(rect->top - c.top);
     rect->right = SHORT(rect->right + (1000 - c.right));
