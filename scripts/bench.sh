@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --build build --target benchmarks
 status=0
-for b in $(find build/bench -maxdepth 3 -type f -name 'bench_*' -perm -u+x | sort); do
+for b in $(find build/bin -maxdepth 1 -type f -name 'bench_*' -perm -u+x | sort); do
   echo "== $b"
   "$b" || status=1
 done
