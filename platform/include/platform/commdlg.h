@@ -196,6 +196,21 @@ constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
 constexpr DWORD PD_DISABLEPRINTTOFILE = 0x00080000;
 constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
 
+// The header of a DEVNAMES block: offsets from the block's start of the driver, device and
+// output names (NUL-terminated, following the header); wDefault DN_DEFAULTPRN when the
+// default printer was chosen.
+struct DEVNAMES {
+    WORD wDriverOffset = 0;
+    WORD wDeviceOffset = 0;
+    WORD wOutputOffset = 0;
+    WORD wDefault = 0;
+};
+static_assert(sizeof(DEVNAMES) == 8);
+constexpr WORD DN_DEFAULTPRN = 0x0001;
+
+// PD_PRINTSETUP shows Print Setup (printer, orientation, paper, copies); the choice is also
+// remembered for the program and starts its next PrintDlg. PD_RETURNDEFAULT fills the blocks
+// for the default printer without a dialog.
 BOOL PrintDlg(PRINTDLG* pd);
 
 // ---- errors -------------------------------------------------------------------------------------
@@ -216,6 +231,7 @@ constexpr DWORD CDERR_NOHOOK = 0x000B;
 constexpr DWORD PDERR_PRINTERCODES = 0x1000;
 constexpr DWORD PDERR_SETUPFAILURE = 0x1001;
 constexpr DWORD PDERR_NODEFAULTPRN = 0x1008;
+constexpr DWORD PDERR_RETDEFFAILURE = 0x1009;
 constexpr DWORD CFERR_CHOOSEFONTCODES = 0x2000;
 constexpr DWORD CFERR_NOFONTS = 0x2001;
 constexpr DWORD CFERR_MAXLESSTHANMIN = 0x2002;

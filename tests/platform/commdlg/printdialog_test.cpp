@@ -1,0 +1,168 @@
+// PrintDlg driven by injected input: the printer, orientation, paper and copies come back in the
+// DEVMODE and DEVNAMES blocks, the choice is remembered for the program's next call; Cancel and
+// the size check of the structure.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "dialog_driver.h"
+#include "platform/commdlg.h"
+#include "platform/listbox.h"
+#include "platform/memory.h"
+#include "platform/printing.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace dialogtest;
+
+enum : int {
+    kDefaultRadio = 1056,
+    kSpecificRadio = 1057,
+    kPrinterCombo = 1136,
+    kPortraitRadio = 1058,
+    kLandscapeRadio = 1059,
+    kPaperCombo = 1137,
+    kCopiesEdit = 1154,
+};
+
+std::string docsPath(const char* name) {
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind("/tests/")) + "/docs/" + name;
+}
+
+class PrintDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("TOLVERA_WINDIR");
+        m_oldWindir = old ? old : "";
+        setenv("TOLVERA_WINDIR", m_windows.path().c_str(), 1);
+        testdisplay::install();
+    }
+    void TearDown() override {
+        platform::dialogs::setIdleHook(nullptr);
+        destroyAllWindows();
+        if (m_pd.hDevMode) GlobalFree(m_pd.hDevMode);
+        if (m_pd.hDevNames) GlobalFree(m_pd.hDevNames);
+        if (m_oldWindir.empty()) unsetenv("TOLVERA_WINDIR");
+        else setenv("TOLVERA_WINDIR", m_oldWindir.c_str(), 1);
+    }
+    PRINTDLG& setup() {
+        m_pd.lStructSize = kPrintDlgClassicSize;
+        m_pd.Flags = PD_PRINTSETUP;
+        return m_pd;
+    }
+    testsupport::TempDir m_windows;
+    std::string m_oldWindir;
+    PRINTDLG m_pd;
+};
+
+TEST_F(PrintDialogTest, WrongStructureSizeFailsWithoutADialog) {
+    PRINTDLG& pd = setup();
+    pd.lStructSize = 66;
+    EXPECT_FALSE(PrintDlg(&pd));
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
+}
+
+TEST_F(PrintDialogTest, SetupFillsTheBlocksAndIsRememberedForTheNextCall) {
+    PRINTDLG& pd = setup();
+    const std::string last = platform::printing::printers().back(); // "PDF file"
+    BOOL ok = runModal({[&](HWND d) {
+                            EXPECT_EQ(IsDlgButtonChecked(d, kDefaultRadio), BST_CHECKED);
+                            EXPECT_EQ(IsDlgButtonChecked(d, kPortraitRadio), BST_CHECKED);
+                            EXPECT_EQ(itemText(d, kCopiesEdit), "1");
+                            clickItem(d, kSpecificRadio);
+                            clickItem(d, kLandscapeRadio);
+                        },
+                        [&](HWND d) {
+                            SetFocus(GetDlgItem(d, kPrinterCombo));
+                            key(VK_END); // the last printer
+                        },
+                        [&](HWND d) {
+                            SetFocus(GetDlgItem(d, kPaperCombo));
+                            key(VK_END); // A4
+                        },
+                        [&](HWND d) {
+                            SetFocus(GetDlgItem(d, kCopiesEdit));
+                            SendDlgItemMessage(d, kCopiesEdit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+                            type("3");
+                        },
+                        [&](HWND d) {
+                            EXPECT_EQ(IsDlgButtonChecked(d, kSpecificRadio), BST_CHECKED);
+                            testdisplay::saveWindowPng(d, docsPath("dialog-print-setup.png").c_str(),
+                                                       testdisplay::Area::Window);
+                            key(VK_RETURN);
+                        }},
+                       [&] { return PrintDlg(&pd); });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_EQ(pd.nCopies, 3);
+    ASSERT_TRUE(pd.hDevMode);
+    ASSERT_TRUE(pd.hDevNames);
+    {
+        auto* dm = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode));
+        EXPECT_EQ(std::string(dm->dmDeviceName), last);
+        EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE);
+        EXPECT_EQ(dm->dmPaperSize, DMPAPER_A4);
+        EXPECT_EQ(dm->dmCopies, 3);
+        EXPECT_EQ(dm->dmFields & (DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES), DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES);
+        GlobalUnlock(pd.hDevMode);
+        auto* dn = static_cast<const char*>(GlobalLock(pd.hDevNames));
+        DEVNAMES header;
+        std::memcpy(&header, dn, sizeof header);
+        EXPECT_EQ(std::string(dn + header.wDeviceOffset), last);
+        EXPECT_EQ(header.wDefault, 0) << "a specific printer";
+        GlobalUnlock(pd.hDevNames);
+    }
+
+    // A second call of the program without blocks starts from the remembered choice; Cancel
+    // changes nothing and reports no error.
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+    pd.hDevMode = HGLOBAL();
+    pd.hDevNames = HGLOBAL();
+    BOOL again = runModal({[&](HWND d) {
+                               EXPECT_EQ(IsDlgButtonChecked(d, kSpecificRadio), BST_CHECKED);
+                               EXPECT_EQ(IsDlgButtonChecked(d, kLandscapeRadio), BST_CHECKED);
+                               EXPECT_EQ(itemText(d, kCopiesEdit), "3");
+                               char paper[64] = {};
+                               GetDlgItemText(d, kPaperCombo, paper, sizeof paper);
+                               EXPECT_STREQ(paper, "A4 210 x 297 mm");
+                               key(VK_ESCAPE);
+                           }},
+                          [&] { return PrintDlg(&pd); });
+    EXPECT_FALSE(again);
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_FALSE(pd.hDevMode) << "Cancel hands out no block";
+}
+
+TEST_F(PrintDialogTest, CopiesOutOfRangeAreRefused) {
+    PRINTDLG& pd = setup();
+    BOOL ok = runModal({[&](HWND d) {
+                            SetFocus(GetDlgItem(d, kCopiesEdit));
+                            SendDlgItemMessage(d, kCopiesEdit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+                            type("0");
+                            key(VK_RETURN);
+                        },
+                        [&](HWND box) {
+                            EXPECT_NE(GetWindowTextLength(box), 0) << "the message box";
+                            key(VK_RETURN);
+                        },
+                        [&](HWND d) {
+                            SendDlgItemMessage(d, kCopiesEdit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+                            type("2");
+                            key(VK_RETURN);
+                        }},
+                       [&] { return PrintDlg(&pd); });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(pd.nCopies, 2);
+    auto* dn = static_cast<const char*>(GlobalLock(pd.hDevNames));
+    DEVNAMES header;
+    std::memcpy(&header, dn, sizeof header);
+    EXPECT_EQ(header.wDefault, DN_DEFAULTPRN);
+    EXPECT_EQ(std::string(dn + header.wDeviceOffset), platform::printing::defaultPrinter());
+    GlobalUnlock(pd.hDevNames);
+}
+
+} // namespace
