@@ -165,16 +165,29 @@ bool windowOffsetInSurface(HWND hwnd, int& x, int& y) {
 
 // The deepest visible window at a screen point, as input sees it: disabled children give the
 // point to their parent; `enabledOnly` also refuses a disabled top-level window.
-static Window* childAt(Window& parent, int sx, int sy, bool skipDisabled) {
+static bool isTransparentToInput(Window& w, int sx, int sy) {
+    HWND hwnd = w.hwnd;
+    LRESULT hit = send(w, WM_NCHITTEST, 0, MAKELPARAM(WORD(SHORT(sx)), WORD(SHORT(sy))));
+    return IsWindow(hwnd) && SHORT(hit) == HTTRANSPARENT;
+}
+
+// For input (`forInput`), disabled children are passed over, and so is a child that answers
+// WM_NCHITTEST with HTTRANSPARENT (a group box, a static text): the mouse then goes to the
+// sibling below it, as the controls a group box frames expect.
+static Window* childAt(Window& parent, int sx, int sy, bool forInput) {
     for (HWND child : parent.children) {
         Window* c = windowOrNull(child);
         if (!c || !(c->style & WS_VISIBLE)) continue;
         if (!windowRectOnScreen(*c).contains(sx, sy)) continue;
-        if (skipDisabled && (c->style & WS_DISABLED)) continue;
+        if (forInput && (c->style & WS_DISABLED)) continue;
         if (c->exStyle & WS_EX_TRANSPARENT) continue;
-        if (!clientRectOnScreen(*c).contains(sx, sy)) return c;
-        Window* deeper = childAt(*c, sx, sy, skipDisabled);
-        return deeper ? deeper : c;
+        if (!clientRectOnScreen(*c).contains(sx, sy)) {
+            if (forInput && isTransparentToInput(*c, sx, sy)) continue;
+            return c;
+        }
+        if (Window* deeper = childAt(*c, sx, sy, forInput)) return deeper;
+        if (forInput && isTransparentToInput(*c, sx, sy)) continue;
+        return c;
     }
     return nullptr;
 }

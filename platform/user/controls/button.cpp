@@ -357,6 +357,10 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_ERASEBKGND: return TRUE; // painting covers the whole button
+    case WM_NCHITTEST:
+        // A group box lets the mouse through to the controls it frames, which may lie below it.
+        if (typeOf(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (typeOf(hwnd) == BS_GROUPBOX) return 0;

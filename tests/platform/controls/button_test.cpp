@@ -41,6 +41,14 @@ TEST_F(ButtonTest, ClickAndSpaceSendClickedWithTheHandleLowAndTheCodeHigh) {
     EXPECT_EQ(SendMessage(b, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
 }
 
+TEST_F(ButtonTest, AGroupBoxLetsClicksThroughToTheControlsItFrames) {
+    // Made first, the group box stands above the check box inside it, as in a dialog template.
+    child("Button", "Options", BS_GROUPBOX, 5, 5, 150, 60, 10);
+    HWND check = child("Button", "Inside", BS_AUTOCHECKBOX, 15, 25, 100, 20, 11);
+    testdisplay::clickWindow(check, 5, 10);
+    EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), 1);
+}
+
 TEST_F(ButtonTest, AutoCheckBoxesAndThreeStates) {
     HWND check = child("Button", "Check", BS_AUTOCHECKBOX, 10, 10, 100, 20, 1);
     HWND three = child("Button", "Three", BS_AUTO3STATE, 10, 40, 100, 20, 2);
