@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "common/debug_log.h"
+#include "common/read_all.h"
 #include "platform/strings.h"
 
 namespace platform::desktop {
@@ -150,18 +151,6 @@ bool dropDead(Registry& registry) {
     return dropped;
 }
 
-std::string readAll(int fd) {
-    std::string bytes;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(buffer, std::size_t(n));
-    }
-    return bytes;
-}
-
 bool writeRegistry(const std::string& directory, const std::string& bytes) {
     std::string temp = directory + "/registry.XXXXXX";
     int fd = ::mkstemp(temp.data()); // 0600
@@ -242,7 +231,7 @@ bool withRegistry(const std::function<Change(Registry&)>& use) {
     std::string bytes;
     int fd = ::open((directory + "/registry").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
-        bytes = readAll(fd);
+        bytes = platform::readAll(fd);
         ::close(fd);
     }
     Registry registry = parseRegistry(bytes);

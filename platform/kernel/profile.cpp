@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/read_all.h"
 #include "common/debug_log.h"
 #include "platform/files.h"
 #include "platform/module.h"
@@ -154,14 +155,7 @@ std::string directoryOf(const std::string& path) {
 std::optional<std::string> readFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
-    std::string bytes;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(buffer, std::size_t(n));
-    }
+    std::string bytes = platform::readAll(fd);
     ::close(fd);
     return bytes;
 }

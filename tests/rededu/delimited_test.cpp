@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "rededu.h"
@@ -14,6 +15,9 @@ struct ListCase {
     // DT_ExtractStr for num -1, 0, 1, 2; "<null>" for the null pointer.
     const char* extracted[4];
 };
+
+// Test listings name a case by its name, not by its bytes.
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
 
 std::string extract(const std::string& list, SHORT num) {
     LPSTR found = DT_ExtractStr(list.data(), num);
