@@ -38,3 +38,12 @@ std::string realDataDir() {
 }
 
 } // namespace testsupport
+
+namespace testsupport {
+
+std::string screenshotPath(const std::string& name) {
+    if (std::getenv("TOLVERA_UPDATE_DOCS")) return std::string(TOLVERA_SOURCE_DIR) + "/docs/" + name;
+    return (std::filesystem::current_path() / name).string();
+}
+
+} // namespace testsupport

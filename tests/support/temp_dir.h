@@ -28,3 +28,13 @@ void writeFileBytes(const std::string& path, const std::string& bytes);
 std::string realDataDir();
 
 } // namespace testsupport
+
+namespace testsupport {
+
+// Where a test writes the screenshot `name` (a PNG of a window or dialog): the source tree's
+// docs/ folder when TOLVERA_UPDATE_DOCS is set (to refresh the pictures the README shows, then
+// look at them before committing), otherwise the test's working directory, so that a test run
+// never changes the source tree.
+std::string screenshotPath(const std::string& name);
+
+} // namespace testsupport

@@ -2,6 +2,8 @@
 // red, green and blue boxes, a custom colour added, Cancel and the size check of the structure.
 #include <gtest/gtest.h>
 
+#include "temp_dir.h"
+
 #include <array>
 
 #include "dialog_driver.h"
@@ -25,10 +27,7 @@ enum : int {
     kDefineButton = 719,
 };
 
-std::string docsPath(const char* name) {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/docs/" + name;
-}
+std::string docsPath(const char* name) { return testsupport::screenshotPath(name); }
 
 class ColorDialogTest : public ::testing::Test {
 protected:

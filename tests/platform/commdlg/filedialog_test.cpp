@@ -14,10 +14,7 @@ namespace {
 
 using namespace dialogtest;
 
-std::string docsPath(const char* name) {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/docs/" + name;
-}
+std::string docsPath(const char* name) { return testsupport::screenshotPath(name); }
 
 class FileDialogTest : public ::testing::Test {
 protected:

@@ -3,6 +3,8 @@
 // the structure.
 #include <gtest/gtest.h>
 
+#include "temp_dir.h"
+
 #include <cstring>
 
 #include "dialog_driver.h"
@@ -24,10 +26,7 @@ enum : int {
     kColorCombo = 1139,
 };
 
-std::string docsPath(const char* name) {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/docs/" + name;
-}
+std::string docsPath(const char* name) { return testsupport::screenshotPath(name); }
 
 class FontDialogTest : public ::testing::Test {
 protected:

@@ -27,10 +27,7 @@ enum : int {
     kCopiesEdit = 1154,
 };
 
-std::string docsPath(const char* name) {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/docs/" + name;
-}
+std::string docsPath(const char* name) { return testsupport::screenshotPath(name); }
 
 class PrintDialogTest : public ::testing::Test {
 protected:

@@ -2,6 +2,8 @@
 // owner disabled while the box is up, and task-modal boxes without an owner.
 #include <gtest/gtest.h>
 
+#include "temp_dir.h"
+
 #include <string>
 
 #include "../commdlg/dialog_driver.h"
@@ -11,11 +13,7 @@ namespace {
 
 using namespace dialogtest;
 
-// docs/ of the source tree, from this file's place in it.
-std::string docsPath(const char* name) {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/docs/" + name;
-}
+std::string docsPath(const char* name) { return testsupport::screenshotPath(name); }
 
 class MessageBoxTest : public ::testing::Test {
 protected:
