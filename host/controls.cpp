@@ -24,6 +24,7 @@ struct ControlRegistry {
     HCTL creating = nullptr;
     UINT nextId = 1000;
     USHORT mode = MODE_RUN;
+    KeyFilter keyFilter = nullptr;
 };
 
 ControlRegistry& registry() {
@@ -97,6 +98,8 @@ HCTL childById(HWND parent, UINT id) {
 
 } // namespace
 
+void setKeyFilter(KeyFilter filter) { registry().keyFilter = filter; }
+
 bool isControl(HCTL hctl) { return hctl && registry().controls.count(hctl) && hctl->alive; }
 
 // Still there: alive, or destroyed while busy and waiting for its procedure to return.
@@ -121,6 +124,8 @@ LRESULT controlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         r.byWindow[hwnd.value()] = hctl;
     }
     if (!hctl) return DefWindowProc(hwnd, message, wParam, lParam);
+    if (message >= WM_KEYFIRST && message <= WM_KEYLAST && r.keyFilter && hctl->alive && r.keyFilter(hctl, message, wParam, lParam))
+        return 0;
     LRESULT result = 0;
     if (reflectToControl(hwnd, message, wParam, lParam, result)) return result;
     {

@@ -70,6 +70,25 @@ void raiseEvent(HCTL hctl, std::string_view event, const std::vector<void*>& par
     }
 }
 
+bool raiseNamedEvent(std::string_view scope, std::string_view control, int index, std::string_view event,
+                     const std::vector<void*>& parameters, const std::vector<WORD>& types) {
+    if (parameters.size() != types.size()) throw std::logic_error("event parameter count");
+    Binding* binding = findBinding(scope, control, index, event);
+    if (!binding && index >= 0) binding = findBinding(scope, control, -1, event);
+    if (!binding || !binding->procedure) return false;
+    EventProcedure procedure = binding->procedure;
+    std::string name(event);
+    EventArgs args(nullptr, name, parameters, types);
+    try {
+        procedure(args);
+    } catch (const HostError& error) {
+        detail::reportUnhandled(error);
+    } catch (const std::exception& error) {
+        detail::reportUnhandled(HostError(5, error.what()));
+    }
+    return true;
+}
+
 } // namespace host
 
 extern "C" ERR VBFireEvent(HCTL hctl, USHORT idevent, LPVOID lpparams) {

@@ -140,6 +140,11 @@ void unbindEvents(std::string_view scope);
 // Raises an event of the control by name from the host side (standard events of forms and
 // standard controls); `parameters` one pointer per parameter, in profile order.
 void raiseEvent(HCTL hctl, std::string_view event, const std::vector<void*>& parameters = {});
+// Calls the procedure bound for an event that belongs to no control model (a form's own events):
+// `parameters` one pointer per parameter in profile order, `types` their ET_ types. False when
+// no procedure is bound.
+bool raiseNamedEvent(std::string_view scope, std::string_view control, int index, std::string_view event,
+                     const std::vector<void*>& parameters = {}, const std::vector<WORD>& types = {});
 // An error that escapes an event procedure ends there; it is handed to this handler (by default
 // written to the standard error stream).
 void setUnhandledErrorHandler(std::function<void(const HostError&)> handler);

@@ -105,4 +105,10 @@ LRESULT controlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 void createControlWindow(HCTL hctl);
 LRESULT callControlProc(HCTL hctl, USHORT msg, WPARAM wParam, LPARAM lParam);
 
+// Keyboard messages of a control's window go first to this filter (the forms' menu shortcuts,
+// KeyPreview and the key events of the standard controls). It may change wParam (KeyAscii);
+// true swallows the message.
+using KeyFilter = bool (*)(HCTL hctl, UINT message, WPARAM& wParam, LPARAM lParam);
+void setKeyFilter(KeyFilter filter);
+
 } // namespace host::detail

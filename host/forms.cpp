@@ -1,0 +1,843 @@
+// Forms: a form's window and controls made from its description, loading and unloading with
+// their events, modeless and modal showing, the form's properties and events, menus with their
+// shortcuts and popup menus, and the keyboard path (shortcuts, KeyPreview, Default and Cancel
+// buttons) in front of every control.
+//
+// A form that unloads itself from one of its own event procedures (Unload Me in a button's
+// Click) is safe: controls destroyed while busy wait for their procedure to return, and the
+// window goes last.
+#include <algorithm>
+#include <list>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "host/forms_internal.h"
+#include "platform/controls.h"
+#include "platform/gdi.h"
+#include "platform/keys.h"
+#include "platform/menus.h"
+#include "platform/module.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kFormClassName = "ThunderForm";
+
+struct Registry {
+    std::list<std::unique_ptr<Form>> forms;
+    std::unordered_map<WORD, Form*> byWindow;
+    std::function<void(Form&)> modalIdle;
+    int loading = 0;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+LRESULT formWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+void registerFormClass() {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASS wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = formWindowProc;
+    wc.hInstance = platform::programInstance();
+    wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+    wc.lpszClassName = kFormClassName;
+    registered = RegisterClass(&wc) != 0;
+}
+
+bool eqi(std::string_view a, std::string_view b) { return detail::equalNoCase(a, b); }
+
+std::int32_t asInt(const Value& v) {
+    if (auto* i = std::get_if<std::int32_t>(&v)) return *i;
+    if (auto* d = std::get_if<double>(&v)) return std::int32_t(*d);
+    const std::string& s = std::get<std::string>(v);
+    char* end = nullptr;
+    long n = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end) throw HostError(13, "Type mismatch");
+    return std::int32_t(n);
+}
+
+std::string asText(const Value& v) {
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    if (auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
+    return std::to_string(std::get<double>(v));
+}
+
+SHORT shiftState() {
+    SHORT shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= 1;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= 2;
+    if (GetKeyState(VK_MENU) < 0) shift |= 4;
+    return shift;
+}
+
+} // namespace
+
+struct Form::State {
+    Form* self = nullptr;
+    ControlDescription description;
+    std::string name;
+    HWND hwnd;
+    bool loaded = false;
+    bool modalRunning = false;
+    std::vector<HCTL> controls;              // description order, menus included
+    std::map<HCTL, HCTL> menuParent;         // null for a top-level menu
+    std::vector<HCTL> menus;                 // description order
+    HMENU menuBar;
+    std::map<WORD, HCTL> popupOwners;        // popup (its value) -> the menu that opens it
+    HMENU trackedPopup;                      // the last popupMenu's menu, destroyed at the next
+
+    std::string caption;
+    LONG left = 1500, top = 1500, width = 6000, height = 4500;
+    int borderStyle = 2;
+    bool controlBox = true, maxButton = true, minButton = true;
+    int windowState = 0;
+    int scaleMode = 1;
+    bool keyPreview = false;
+    LONG backColor = LONG(0x8000000F);
+    bool enabled = true;
+    bool visible = false;
+    int mousePointer = 0;
+    std::string tag;
+
+    DWORD style() const {
+        DWORD s = WS_CLIPCHILDREN;
+        switch (borderStyle) {
+        case 0: s |= WS_POPUP; break;
+        case 1: s |= WS_OVERLAPPED | WS_CAPTION | WS_BORDER; break;
+        case 3: s |= WS_OVERLAPPED | WS_CAPTION | WS_DLGFRAME; break;
+        default: s |= WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME; break;
+        }
+        if (borderStyle != 0 && controlBox) {
+            s |= WS_SYSMENU;
+            if (minButton && borderStyle != 3) s |= WS_MINIMIZEBOX;
+            if (maxButton && borderStyle != 3) s |= WS_MAXIMIZEBOX;
+        }
+        return s;
+    }
+
+    int toPixels(LONG v) const { return scaleMode == 3 ? int(v) : int(v / 15); }
+    LONG fromPixels(int v) const { return scaleMode == 3 ? LONG(v) : LONG(v) * 15; }
+
+    bool raise(std::string_view event, const std::vector<void*>& parameters = {}, const std::vector<WORD>& types = {}) {
+        return raiseNamedEvent(name, "Form", -1, event, parameters, types);
+    }
+
+    void readGeometry() {
+        if (!IsWindow(hwnd) || IsIconic(hwnd) || IsZoomed(hwnd)) return;
+        RECT rc;
+        GetWindowRect(hwnd, &rc);
+        left = LONG(rc.left) * 15;
+        top = LONG(rc.top) * 15;
+        width = LONG(rc.right - rc.left) * 15;
+        height = LONG(rc.bottom - rc.top) * 15;
+    }
+
+    // ---- menus -------------------------------------------------------------------------------
+
+    std::vector<HCTL> childrenOf(HCTL parent) const {
+        std::vector<HCTL> out;
+        for (HCTL m : menus)
+            if (menuParent.at(m) == parent) out.push_back(m);
+        return out;
+    }
+    static bool menuVisible(HCTL m) { return m->numbers[STDPROP_VISIBLE] != 0; }
+    static std::string menuCaption(HCTL m) { return asText(getProperty(m, "Caption")); }
+
+    void fillPopup(HMENU popup, HCTL parent) {
+        for (HCTL m : childrenOf(parent)) {
+            if (!menuVisible(m)) continue;
+            std::string caption = menuCaption(m);
+            if (caption == "-") {
+                AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+                continue;
+            }
+            UINT flags = MF_STRING;
+            if (!m->numbers[STDPROP_ENABLED]) flags |= MF_GRAYED;
+            if (asInt(getProperty(m, "Checked"))) flags |= MF_CHECKED;
+            std::vector<HCTL> sub = childrenOf(m);
+            if (!sub.empty()) {
+                HMENU child = CreatePopupMenu();
+                fillPopup(child, m);
+                popupOwners[child.value()] = m;
+                AppendMenu(popup, flags | MF_POPUP, child.value(), caption.c_str());
+            } else {
+                int shortcut = forms::menuShortcut(m);
+                if (shortcut) caption += "\t" + shortcutText(shortcut);
+                AppendMenu(popup, flags, m->id, caption.c_str());
+            }
+        }
+    }
+
+    void buildMenuBar() {
+        if (!IsWindow(hwnd)) return;
+        popupOwners.clear();
+        HMENU old = menuBar;
+        menuBar = HMENU();
+        bool any = false;
+        for (HCTL m : childrenOf(nullptr))
+            if (menuVisible(m)) any = true;
+        if (any) {
+            menuBar = CreateMenu();
+            fillPopup(menuBar, nullptr);
+        }
+        SetMenu(hwnd, menuBar);
+        if (old) DestroyMenu(old);
+        DrawMenuBar(hwnd);
+    }
+
+    HCTL menuById(UINT id) const {
+        for (HCTL m : menus)
+            if (m->id == id) return m;
+        return nullptr;
+    }
+
+    // A menu shortcut of this form: the entry's Click. Only enabled, visible entries whose
+    // menus are enabled and visible take it.
+    bool runShortcut(int key) {
+        for (HCTL m : menus) {
+            if (forms::menuShortcut(m) != key) continue;
+            bool usable = true;
+            for (HCTL p = m; p; p = menuParent.at(p))
+                if (!menuVisible(p) && menuParent.at(p)) usable = false;
+                else if (!p->numbers[STDPROP_ENABLED]) usable = false;
+            if (!usable) continue;
+            forms::fire(m, "Click");
+            return true;
+        }
+        return false;
+    }
+
+    // ---- loading -------------------------------------------------------------------------------
+
+    void applyFormProperty(const PropertyText& p) { self->set(p.name, p.value); }
+
+    void createChildren(const std::vector<ControlDescription>& list, HWND parent, HCTL menuOwner) {
+        for (const ControlDescription& d : list) {
+            bool isMenu = eqi(d.type, "Menu");
+            ControlSpec spec;
+            spec.model = forms::modelNameFor(d.type);
+            spec.name = d.name;
+            spec.index = d.index;
+            spec.parent = parent;
+            spec.scope = name;
+            for (const PropertyText& p : d.properties) {
+                if (eqi(p.name, "Left")) spec.left = asInt(p.value);
+                else if (eqi(p.name, "Top")) spec.top = asInt(p.value);
+                else if (eqi(p.name, "Width")) spec.width = asInt(p.value);
+                else if (eqi(p.name, "Height")) spec.height = asInt(p.value);
+            }
+            HCTL hctl = createControl(spec);
+            controls.push_back(hctl);
+            if (isMenu) {
+                menus.push_back(hctl);
+                menuParent[hctl] = menuOwner;
+            }
+            for (const PropertyText& p : d.properties) {
+                if (eqi(p.name, "Left") || eqi(p.name, "Top") || eqi(p.name, "Width") || eqi(p.name, "Height")) continue;
+                if (isMenu && eqi(p.name, "Shortcut") && std::holds_alternative<std::string>(p.value)) {
+                    setProperty(hctl, "Shortcut", std::int32_t(parseShortcut(std::get<std::string>(p.value))));
+                    continue;
+                }
+                try {
+                    setProperty(hctl, p.name, p.value);
+                } catch (const HostError& e) {
+                    throw HostError(e.number, name + "." + d.name + "." + p.name + ": " + e.text);
+                }
+            }
+            if (!d.children.empty()) {
+                if (isMenu) createChildren(d.children, parent, hctl);
+                else createChildren(d.children, VBGetControlHwnd(hctl), nullptr);
+            }
+        }
+    }
+
+    void destroyControls() {
+        std::vector<HCTL> list;
+        list.swap(controls);
+        for (auto it = list.rbegin(); it != list.rend(); ++it) destroyControl(*it);
+        menus.clear();
+        menuParent.clear();
+        popupOwners.clear();
+    }
+};
+
+namespace {
+
+Form* formOfWindow(HWND hwnd) {
+    auto it = registry().byWindow.find(hwnd.value());
+    return it == registry().byWindow.end() ? nullptr : it->second;
+}
+
+// The form whose window is `hwnd` or holds it.
+Form* formHolding(HWND hwnd) {
+    for (HWND w = hwnd; w; w = GetParent(w))
+        if (Form* f = formOfWindow(w)) return f;
+    return nullptr;
+}
+
+HCTL buttonWith(Form& form, const char* property) {
+    for (HCTL c : form.controls())
+        if (forms::isStandardControl(c) && eqi(c->model->className, "ThunderCommandButton") &&
+            asInt(getProperty(c, property)) && c->numbers[STDPROP_ENABLED] && IsWindowVisible(c->hwnd))
+            return c;
+    return nullptr;
+}
+
+} // namespace
+
+// ---- the keyboard --------------------------------------------------------------------------
+
+namespace {
+
+bool handleKey(Form* form, Form::State* st, HCTL control, UINT message, WPARAM& wParam) {
+    bool standard = control && forms::isStandardControl(control);
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        int key = int(wParam & 0xFF);
+        SHORT shift = shiftState();
+        int shortcut = key | ((shift & 1) ? 0x100 : 0) | ((shift & 2) ? 0x200 : 0) | ((shift & 4) ? 0x400 : 0);
+        if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU && st && st->runShortcut(shortcut)) return true;
+        SHORT keyCode = SHORT(key);
+        if (st && st->keyPreview) {
+            st->raise("KeyDown", {&keyCode, &shift}, {ET_I2, ET_I2});
+            if (!keyCode) return true;
+        }
+        if (standard) {
+            forms::fire(control, "KeyDown", {&keyCode, &shift});
+            if (!detail::isControl(control)) return true;
+            if (!keyCode) return true;
+        }
+        wParam = WPARAM(WORD(keyCode));
+        if (form && message == WM_KEYDOWN && shift == 0 && (key == VK_RETURN || key == VK_ESCAPE)) {
+            bool multiLine = control && eqi(control->model->className, "ThunderTextBox") &&
+                             (GetWindowLong(control->hwnd, GWL_STYLE) & ES_MULTILINE);
+            bool isButton = control && eqi(control->model->className, "ThunderCommandButton");
+            HCTL button = nullptr;
+            if (key == VK_ESCAPE) button = buttonWith(*form, "Cancel");
+            else if (!multiLine && !isButton) button = buttonWith(*form, "Default");
+            if (button) {
+                forms::fire(button, "Click");
+                return true;
+            }
+        }
+        return false;
+    }
+    if (message == WM_CHAR) {
+        SHORT keyAscii = SHORT(wParam & 0xFF);
+        if (st && st->keyPreview) {
+            st->raise("KeyPress", {&keyAscii}, {ET_I2});
+            if (!keyAscii) return true;
+        }
+        if (standard) {
+            forms::fire(control, "KeyPress", {&keyAscii});
+            if (!detail::isControl(control) || !keyAscii) return true;
+        }
+        wParam = WPARAM(BYTE(keyAscii));
+        return false;
+    }
+    if (message == WM_KEYUP || message == WM_SYSKEYUP) {
+        SHORT keyCode = SHORT(wParam & 0xFF);
+        SHORT shift = shiftState();
+        if (st && st->keyPreview) {
+            st->raise("KeyUp", {&keyCode, &shift}, {ET_I2, ET_I2});
+            if (!keyCode) return true;
+        }
+        if (standard) {
+            forms::fire(control, "KeyUp", {&keyCode, &shift});
+            if (!detail::isControl(control) || !keyCode) return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+Form::State* stateOf(Form* form);
+
+bool controlKeyFilter(HCTL hctl, UINT message, WPARAM& wParam, LPARAM) {
+    Form* form = formHolding(hctl->hwnd);
+    if (!form) return false;
+    return handleKey(form, stateOf(form), hctl, message, wParam);
+}
+
+} // namespace
+
+// ---- the form window -------------------------------------------------------------------------
+
+namespace {
+
+std::unordered_map<const Form*, Form::State*>& states() {
+    static std::unordered_map<const Form*, Form::State*> map;
+    return map;
+}
+Form::State* stateOf(Form* form) {
+    auto it = states().find(form);
+    return it == states().end() ? nullptr : it->second;
+}
+
+LRESULT formWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (reflectToControl(hwnd, message, wParam, lParam, result)) return result;
+    Form* form = formOfWindow(hwnd);
+    Form::State* st = form ? stateOf(form) : nullptr;
+    if (!st) return DefWindowProc(hwnd, message, wParam, lParam);
+    switch (message) {
+    case WM_CLOSE: form->unload(vbFormControlMenu); return 0;
+    case WM_SIZE:
+        if (!forms::loading()) st->raise("Resize");
+        break;
+    case WM_ACTIVATE:
+        if (!forms::loading()) st->raise(LOWORD(DWORD(wParam)) != WA_INACTIVE ? "Activate" : "Deactivate");
+        break;
+    case WM_ERASEBKGND: {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        HBRUSH brush = CreateSolidBrush(detail::resolveColor(st->backColor));
+        FillRect(HDC(WORD(wParam)), &rc, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        st->raise("Paint");
+        return 0;
+    }
+    case WM_COMMAND:
+        if (LOWORD(DWORD(lParam)) == 0) {
+            if (HCTL menu = st->menuById(UINT(wParam))) forms::fire(menu, "Click");
+            return 0;
+        }
+        break;
+    case WM_INITMENUPOPUP: {
+        auto it = st->popupOwners.find(WORD(wParam));
+        if (it != st->popupOwners.end()) forms::fire(it->second, "Click");
+        return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (handleKey(form, st, nullptr, message, wParam)) return 0;
+        if (!st->keyPreview && message != WM_SYSKEYDOWN && message != WM_SYSKEYUP) {
+            // A form without controls that take the focus gets its keys as its own events.
+            SHORT shift = shiftState();
+            SHORT code = SHORT(wParam & 0xFF);
+            if (message == WM_KEYDOWN) st->raise("KeyDown", {&code, &shift}, {ET_I2, ET_I2});
+            else if (message == WM_KEYUP) st->raise("KeyUp", {&code, &shift}, {ET_I2, ET_I2});
+            else st->raise("KeyPress", {&code}, {ET_I2});
+        }
+        break;
+    case WM_LBUTTONUP: st->raise("Click"); break;
+    case WM_LBUTTONDBLCLK: st->raise("DblClick"); break;
+    case WM_SETCURSOR:
+        if (st->mousePointer == 11) {
+            SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+            return TRUE;
+        }
+        break;
+    case WM_NCDESTROY: registry().byWindow.erase(hwnd.value()); break;
+    default: break;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+struct LoadingScope {
+    LoadingScope() { ++registry().loading; }
+    ~LoadingScope() { --registry().loading; }
+};
+
+} // namespace
+
+// ---- Form -------------------------------------------------------------------------------------
+
+Form::Form(ControlDescription description) : m_state(std::make_unique<State>()) {
+    m_state->self = this;
+    m_state->name = description.name;
+    m_state->description = std::move(description);
+    states()[this] = m_state.get();
+}
+
+Form::~Form() {
+    if (m_state->loaded) {
+        m_state->destroyControls();
+        if (IsWindow(m_state->hwnd)) DestroyWindow(m_state->hwnd);
+    }
+    states().erase(this);
+}
+
+const std::string& Form::name() const { return m_state->name; }
+bool Form::loaded() const { return m_state->loaded; }
+HWND Form::hwnd() const { return m_state->hwnd; }
+bool Form::modal() const { return m_state->modalRunning; }
+bool Form::visible() const { return m_state->loaded && IsWindow(m_state->hwnd) && IsWindowVisible(m_state->hwnd); }
+
+void Form::load() {
+    State& st = *m_state;
+    if (st.loaded) return;
+    forms::registerStandardControls();
+    registerFormClass();
+    detail::setKeyFilter(controlKeyFilter);
+    {
+        LoadingScope loadingScope;
+        // Properties that shape the window come first.
+        for (const PropertyText& p : st.description.properties)
+            if (!eqi(p.name, "Visible")) st.applyFormProperty(p);
+        HWND hwnd = CreateWindow(kFormClassName, st.caption.c_str(), st.style(), int(st.left / 15), int(st.top / 15),
+                                 int(st.width / 15), int(st.height / 15), HWND(), HMENU(), platform::programInstance(),
+                                 nullptr);
+        if (!hwnd) throw HostError(7, "Cannot create the window of " + st.name);
+        st.hwnd = hwnd;
+        registry().byWindow[hwnd.value()] = this;
+        st.loaded = true;
+        try {
+            st.createChildren(st.description.children, hwnd, nullptr);
+        } catch (...) {
+            st.destroyControls();
+            DestroyWindow(hwnd);
+            st.hwnd = HWND();
+            st.loaded = false;
+            throw;
+        }
+        st.buildMenuBar();
+        if (!st.enabled) EnableWindow(hwnd, FALSE);
+        for (HCTL c : st.controls) notifyLoaded(c);
+    }
+    st.raise("Load");
+    bool visibleAfterLoad = false;
+    for (const PropertyText& p : st.description.properties)
+        if (eqi(p.name, "Visible")) visibleAfterLoad = asInt(p.value) != 0;
+    if (visibleAfterLoad && st.loaded) show();
+}
+
+bool Form::unload(SHORT unloadMode) {
+    State& st = *m_state;
+    if (!st.loaded) return true;
+    SHORT cancel = 0;
+    SHORT mode = unloadMode;
+    st.raise("QueryUnload", {&cancel, &mode}, {ET_I2, ET_I2});
+    if (cancel) return false;
+    st.raise("Unload", {&cancel}, {ET_I2});
+    if (cancel) return false;
+    if (!st.loaded) return true; // unloaded again from its own Unload
+    st.readGeometry();
+    st.loaded = false;
+    st.visible = false;
+    HWND hwnd = st.hwnd;
+    st.hwnd = HWND();
+    st.destroyControls();
+    if (st.trackedPopup) DestroyMenu(st.trackedPopup);
+    st.trackedPopup = HMENU();
+    if (IsWindow(hwnd)) {
+        SetMenu(hwnd, HMENU());
+        DestroyWindow(hwnd);
+    }
+    if (st.menuBar) DestroyMenu(st.menuBar);
+    st.menuBar = HMENU();
+    return true;
+}
+
+void Form::show(int modal) {
+    State& st = *m_state;
+    if (modal && visible()) throw HostError(400, "Form already displayed; can't show modally");
+    load();
+    if (!st.loaded) return;
+    st.visible = true;
+    int command = st.windowState == 1 ? SW_SHOWMINIMIZED : st.windowState == 2 ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    if (!modal) {
+        ShowWindow(st.hwnd, command);
+        SetActiveWindow(st.hwnd);
+        UpdateWindow(st.hwnd);
+        return;
+    }
+    HWND previous = GetActiveWindow();
+    std::vector<HWND> disabled;
+    for (auto& f : registry().forms) {
+        if (f.get() == this || !f->loaded()) continue;
+        HWND w = f->hwnd();
+        if (IsWindowEnabled(w)) {
+            EnableWindow(w, FALSE);
+            disabled.push_back(w);
+        }
+    }
+    st.modalRunning = true;
+    ShowWindow(st.hwnd, command);
+    SetActiveWindow(st.hwnd);
+    UpdateWindow(st.hwnd);
+    bool quit = false;
+    int quitCode = 0;
+    while (st.loaded && IsWindow(st.hwnd) && IsWindowVisible(st.hwnd)) {
+        MSG msg;
+        if (!PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+            if (registry().modalIdle) registry().modalIdle(*this);
+            if (!st.loaded || !IsWindowVisible(st.hwnd)) break;
+            if (!PeekMessage(nullptr, HWND(), 0, 0, PM_NOREMOVE)) WaitMessage();
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            quit = true;
+            quitCode = int(msg.wParam);
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    st.modalRunning = false;
+    for (auto it = disabled.rbegin(); it != disabled.rend(); ++it)
+        if (IsWindow(*it)) EnableWindow(*it, TRUE);
+    if (previous && IsWindow(previous)) SetActiveWindow(previous);
+    if (quit) PostQuitMessage(quitCode);
+}
+
+void Form::hide() {
+    State& st = *m_state;
+    load();
+    st.visible = false;
+    if (IsWindow(st.hwnd)) ShowWindow(st.hwnd, SW_HIDE);
+}
+
+HCTL Form::findControl(std::string_view name, int index) const {
+    for (HCTL c : m_state->controls)
+        if (detail::isControl(c) && c->index == index && eqi(c->name, name)) return c;
+    return nullptr;
+}
+
+HCTL Form::control(std::string_view name, int index) const {
+    if (HCTL c = findControl(name, index)) return c;
+    throw HostError(730, "Control '" + std::string(name) + (index >= 0 ? "(" + std::to_string(index) + ")" : "") +
+                             "' not found on " + m_state->name);
+}
+
+std::vector<HCTL> Form::controls() const {
+    std::vector<HCTL> out;
+    for (HCTL c : m_state->controls)
+        if (detail::isControl(c)) out.push_back(c);
+    return out;
+}
+
+Value Form::get(std::string_view p) const {
+    State& st = *m_state;
+    if (eqi(p, "Caption")) return IsWindow(st.hwnd) ? forms::windowText(st.hwnd) : st.caption;
+    if (eqi(p, "BorderStyle")) return std::int32_t(st.borderStyle);
+    if (eqi(p, "ControlBox")) return std::int32_t(st.controlBox ? -1 : 0);
+    if (eqi(p, "MaxButton")) return std::int32_t(st.maxButton ? -1 : 0);
+    if (eqi(p, "MinButton")) return std::int32_t(st.minButton ? -1 : 0);
+    if (eqi(p, "WindowState")) {
+        if (IsWindow(st.hwnd)) return std::int32_t(IsIconic(st.hwnd) ? 1 : IsZoomed(st.hwnd) ? 2 : 0);
+        return std::int32_t(st.windowState);
+    }
+    st.readGeometry();
+    if (eqi(p, "Left")) return std::int32_t(st.left);
+    if (eqi(p, "Top")) return std::int32_t(st.top);
+    if (eqi(p, "Width")) return std::int32_t(st.width);
+    if (eqi(p, "Height")) return std::int32_t(st.height);
+    if (eqi(p, "ScaleWidth") || eqi(p, "ScaleHeight")) {
+        RECT rc{};
+        if (IsWindow(st.hwnd)) GetClientRect(st.hwnd, &rc);
+        return std::int32_t(st.fromPixels(eqi(p, "ScaleWidth") ? rc.right : rc.bottom));
+    }
+    if (eqi(p, "ScaleMode")) return std::int32_t(st.scaleMode);
+    if (eqi(p, "KeyPreview")) return std::int32_t(st.keyPreview ? -1 : 0);
+    if (eqi(p, "BackColor")) return std::int32_t(st.backColor);
+    if (eqi(p, "Enabled")) return std::int32_t(st.enabled ? -1 : 0);
+    if (eqi(p, "Visible")) return std::int32_t(visible() ? -1 : 0);
+    if (eqi(p, "MousePointer")) return std::int32_t(st.mousePointer);
+    if (eqi(p, "Tag")) return st.tag;
+    if (eqi(p, "Name")) return st.name;
+    if (eqi(p, "hWnd")) return std::int32_t(st.hwnd.value());
+    throw HostError(422, "Property not found: " + std::string(p));
+}
+
+void Form::set(std::string_view p, const Value& value) {
+    State& st = *m_state;
+    auto restyle = [&] {
+        if (IsWindow(st.hwnd)) SetWindowLong(st.hwnd, GWL_STYLE, LONG_PTR((DWORD(GetWindowLong(st.hwnd, GWL_STYLE)) & WS_VISIBLE) | st.style()));
+    };
+    auto flag = [&](bool& field) {
+        field = asInt(value) != 0;
+        restyle();
+    };
+    if (eqi(p, "Caption")) {
+        st.caption = asText(value);
+        if (IsWindow(st.hwnd)) SetWindowText(st.hwnd, st.caption.c_str());
+    } else if (eqi(p, "BorderStyle")) {
+        int v = asInt(value);
+        if (v < 0 || v > 3) throw HostError(380, "Invalid property value");
+        st.borderStyle = v;
+        restyle();
+    } else if (eqi(p, "ControlBox")) flag(st.controlBox);
+    else if (eqi(p, "MaxButton")) flag(st.maxButton);
+    else if (eqi(p, "MinButton")) flag(st.minButton);
+    else if (eqi(p, "WindowState")) {
+        int v = asInt(value);
+        if (v < 0 || v > 2) throw HostError(380, "Invalid property value");
+        st.windowState = v;
+        if (IsWindow(st.hwnd) && IsWindowVisible(st.hwnd))
+            ShowWindow(st.hwnd, v == 1 ? SW_SHOWMINIMIZED : v == 2 ? SW_SHOWMAXIMIZED : SW_RESTORE);
+    } else if (eqi(p, "Left") || eqi(p, "Top") || eqi(p, "Width") || eqi(p, "Height")) {
+        st.readGeometry();
+        LONG v = asInt(value);
+        if ((eqi(p, "Width") || eqi(p, "Height")) && v < 0) throw HostError(380, "Invalid property value");
+        (eqi(p, "Left") ? st.left : eqi(p, "Top") ? st.top : eqi(p, "Width") ? st.width : st.height) = v;
+        if (IsWindow(st.hwnd))
+            MoveWindow(st.hwnd, int(st.left / 15), int(st.top / 15), int(st.width / 15), int(st.height / 15), TRUE);
+    } else if (eqi(p, "ScaleMode")) {
+        int v = asInt(value);
+        if (v != 1 && v != 3) throw HostError(380, "Invalid property value");
+        st.scaleMode = v;
+    } else if (eqi(p, "KeyPreview")) st.keyPreview = asInt(value) != 0;
+    else if (eqi(p, "BackColor")) {
+        st.backColor = asInt(value);
+        if (IsWindow(st.hwnd)) InvalidateRect(st.hwnd, nullptr, TRUE);
+    } else if (eqi(p, "Enabled")) {
+        st.enabled = asInt(value) != 0;
+        if (IsWindow(st.hwnd)) EnableWindow(st.hwnd, st.enabled);
+    } else if (eqi(p, "Visible")) {
+        if (asInt(value)) show();
+        else hide();
+    } else if (eqi(p, "MousePointer")) {
+        int v = asInt(value);
+        if (v < 0 || v > 12) throw HostError(380, "Invalid property value");
+        st.mousePointer = v;
+    } else if (eqi(p, "Tag")) st.tag = asText(value);
+    else if (eqi(p, "ClientWidth") || eqi(p, "ClientHeight") || eqi(p, "LinkTopic") || eqi(p, "LinkMode") || eqi(p, "Icon")) {
+        // Kept by the design environment; nothing to do while the program runs.
+    } else {
+        throw HostError(422, "Property not found: " + std::string(p));
+    }
+}
+
+void Form::popupMenu(HCTL menu, int x, int y) {
+    State& st = *m_state;
+    if (!st.loaded || !st.menuParent.count(menu)) throw HostError(5, "Invalid procedure call");
+    if (st.trackedPopup) DestroyMenu(st.trackedPopup);
+    st.trackedPopup = CreatePopupMenu();
+    st.fillPopup(st.trackedPopup, menu);
+    st.popupOwners[st.trackedPopup.value()] = menu;
+    POINT pt{SHORT(st.toPixels(x)), SHORT(st.toPixels(y))};
+    ClientToScreen(st.hwnd, &pt);
+    TrackPopupMenu(st.trackedPopup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, st.hwnd, nullptr);
+}
+
+void Form::move(LONG left, LONG top, LONG width, LONG height) {
+    State& st = *m_state;
+    st.readGeometry();
+    st.left = left;
+    st.top = top;
+    if (width >= 0) st.width = width;
+    if (height >= 0) st.height = height;
+    if (IsWindow(st.hwnd)) MoveWindow(st.hwnd, int(st.left / 15), int(st.top / 15), int(st.width / 15), int(st.height / 15), TRUE);
+}
+
+void Form::refresh() {
+    if (IsWindow(m_state->hwnd)) RedrawWindow(m_state->hwnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void Form::zorder(int position) {
+    if (IsWindow(m_state->hwnd))
+        SetWindowPos(m_state->hwnd, position ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Form::setFocus() {
+    if (!visible() || !m_state->enabled) throw HostError(5, "Invalid procedure call");
+    SetActiveWindow(m_state->hwnd);
+    SetFocus(m_state->hwnd);
+}
+
+void Form::on(std::string_view control, std::string_view event, EventProcedure procedure, int index) {
+    bindEvent(m_state->name, control, index, event, std::move(procedure));
+}
+
+// ---- the program's forms ------------------------------------------------------------------------
+
+Form& defineForm(std::string_view descriptionText) {
+    ControlDescription d = parseFormDescription(descriptionText);
+    if (findForm(d.name)) throw HostError(380, "A form named " + d.name + " exists already");
+    registry().forms.push_back(std::make_unique<Form>(std::move(d)));
+    return *registry().forms.back();
+}
+
+Form* findForm(std::string_view name) {
+    for (auto& f : registry().forms)
+        if (eqi(f->name(), name)) return f.get();
+    return nullptr;
+}
+
+Form& form(std::string_view name) {
+    if (Form* f = findForm(name)) return *f;
+    throw HostError(730, "Form not found: " + std::string(name));
+}
+
+Form* formOf(HCTL hctl) {
+    if (!detail::isControl(hctl)) return nullptr;
+    for (auto& f : registry().forms)
+        if (f->loaded() && eqi(f->name(), hctl->scope)) return f.get();
+    return nullptr;
+}
+
+void unloadAllForms() {
+    for (auto& f : registry().forms)
+        if (f->loaded()) {
+            // The program's end: nothing may cancel.
+            if (!f->unload(vbFormCode)) {
+                Form::State* st = stateOf(f.get());
+                st->destroyControls();
+                if (IsWindow(st->hwnd)) DestroyWindow(st->hwnd);
+                st->hwnd = HWND();
+                st->loaded = false;
+            }
+        }
+    registry().forms.clear();
+}
+
+void setModalIdleHook(std::function<void(Form&)> hook) { registry().modalIdle = std::move(hook); }
+
+int runMessageLoop() {
+    auto anyLoaded = [] {
+        for (auto& f : registry().forms)
+            if (f->loaded()) return true;
+        return false;
+    };
+    MSG msg;
+    while (anyLoaded()) {
+        if (!GetMessage(&msg, HWND(), 0, 0)) return int(msg.wParam);
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return 0;
+}
+
+namespace forms {
+
+Form* formOfWindow(HWND hwnd) { return formHolding(hwnd); }
+
+bool loading() { return registry().loading > 0; }
+
+void fire(HCTL hctl, std::string_view event, const std::vector<void*>& parameters) {
+    if (loading()) return;
+    raiseEvent(hctl, event, parameters);
+}
+
+void menuChanged(HCTL menu) {
+    if (loading()) return;
+    if (Form* f = formOf(menu)) stateOf(f)->buildMenuBar();
+}
+
+std::string windowText(HWND hwnd) {
+    int length = GetWindowTextLength(hwnd);
+    std::string text(std::size_t(std::max(length, 0)) + 1, '\0');
+    int copied = GetWindowText(hwnd, text.data(), int(text.size()));
+    text.resize(std::size_t(std::clamp(copied, 0, length)));
+    return text;
+}
+
+} // namespace forms
+
+} // namespace host

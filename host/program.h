@@ -1,0 +1,227 @@
+// The program side of the host form run time: forms made from their text descriptions, the
+// standard controls, menus, and the objects and statements a program of the time uses (App,
+// Screen, Clipboard, SendKeys, DoEvents, Beep, Shell).
+//
+// A form description is text compiled into the program:
+//
+//     Begin Form MainForm
+//        Caption     = "Tolvera Book"
+//        Width       = 6000              ' twips, 15 to the pixel
+//        KeyPreview  = True
+//        Begin TextBox FirstName
+//           Left = 120
+//           Text = "a ""quoted"" word"
+//        End
+//        Begin Label FL
+//           Index   = 0                  ' a control array: FL(0), FL(1), ...
+//           Caption = "Last Name"
+//        End
+//        Begin Menu mnuFile
+//           Caption = "&File"
+//           Begin Menu mnuOpen
+//              Caption  = "&Open..."
+//              Shortcut = ^O             ' ^ CONTROL, + SHIFT, % ALT; {F2}, {DEL}, {INSERT}...
+//           End
+//           Begin Menu mnuSep
+//              Caption = "-"             ' a separator
+//           End
+//        End
+//     End
+//
+// A control's type is a standard control (Label, TextBox, CommandButton, CheckBox, OptionButton,
+// Frame, PictureBox, ListBox, ComboBox, FileListBox, HScrollBar, VScrollBar, Timer, Menu) or a
+// model of a loaded custom-control module, by default name or class name. Controls nested in a
+// Frame or PictureBox are its children. A top-level menu with Visible = False is not on the menu
+// bar; the program shows it with popupMenu. Comments start with "'".
+//
+// Event procedures are bound with host::bindEvent (host.h) in the form's scope, which is the
+// form's name; the form's own events use the control name "Form" (Form_Load, Form_Unload...).
+// Form events and their parameters: Load, Unload (Cancel), QueryUnload (Cancel, UnloadMode),
+// Activate, Deactivate, Resize, Paint, KeyDown (KeyCode, Shift), KeyPress (KeyAscii), KeyUp
+// (KeyCode, Shift), Click, DblClick.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace host {
+
+constexpr int vbModeless = 0;
+constexpr int vbModal = 1;
+
+// UnloadMode of QueryUnload.
+constexpr SHORT vbFormControlMenu = 0; // the user closed the window
+constexpr SHORT vbFormCode = 1;        // the program unloaded it
+
+// ---- form descriptions --------------------------------------------------------------------
+
+struct PropertyText {
+    std::string name;
+    Value value;
+};
+struct ControlDescription {
+    std::string type; // "TextBox", "Menu", a custom model's name
+    std::string name;
+    int index = -1;
+    std::vector<PropertyText> properties; // in the order written (Index taken out)
+    std::vector<ControlDescription> children;
+    int line = 0;
+};
+// The form itself is the root (type "Form").
+// Throws HostError 380 naming the line when the text is malformed.
+ControlDescription parseFormDescription(std::string_view text);
+
+// A menu shortcut as written ("^O", "{F2}", "+{F3}", "^{Insert}"): the virtual key in the low
+// byte, 0x100 SHIFT, 0x200 CONTROL, 0x400 ALT; 0 for none. Throws HostError 380.
+int parseShortcut(std::string_view text);
+// The text shown beside a menu entry ("Ctrl+O", "F2", "Shift+F3").
+std::string shortcutText(int shortcut);
+
+// ---- forms -----------------------------------------------------------------------------------
+
+class Form {
+public:
+    explicit Form(ControlDescription description);
+    ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const std::string& name() const;
+    bool loaded() const;
+    // Creates the window and the controls (hidden) and raises Load. Loading a loaded form does
+    // nothing.
+    void load();
+    // QueryUnload, then Unload; false when an event procedure cancelled. The controls and the
+    // window go; the description stays, so the form can be loaded again.
+    bool unload(SHORT unloadMode = vbFormCode);
+    // Loads when needed and shows. Modal: the other forms are disabled and a loop of its own runs
+    // until the form is hidden or unloaded. Throws HostError 400 for a modal show of a form
+    // that is visible already.
+    void show(int modal = vbModeless);
+    void hide();
+    bool visible() const;
+    bool modal() const;
+    HWND hwnd() const;
+
+    // A control by name (and index in a control array). Throws HostError 730 when it has none.
+    HCTL control(std::string_view name, int index = -1) const;
+    HCTL findControl(std::string_view name, int index = -1) const; // null when none
+    // The Controls collection: every control and menu, in the order of the description.
+    std::vector<HCTL> controls() const;
+
+    // Form properties: Caption, BorderStyle (0 none, 1 fixed single, 2 sizable, 3 fixed double),
+    // ControlBox, MaxButton, MinButton, WindowState (0 normal, 1 minimised, 2 maximised),
+    // Left/Top/Width/Height (twips), ScaleMode (1 twips, 3 pixels), ScaleWidth/ScaleHeight
+    // (read-only, the client area in the scale), KeyPreview, BackColor, Enabled, Visible,
+    // MousePointer, Tag, hWnd. Throws HostError 422 for an unknown name.
+    Value get(std::string_view property) const;
+    void set(std::string_view property, const Value& value);
+
+    // Shows a menu (with its entries as a popup) at a position in the form's scale, relative to
+    // its client area; the choice raises the entry's Click.
+    void popupMenu(HCTL menu, int x, int y);
+    void move(LONG left, LONG top, LONG width = -1, LONG height = -1); // twips, -1 keeps
+    void refresh();
+    void zorder(int position = 0); // 0 the front, 1 the back
+    void setFocus();
+
+    // Binds an event procedure of this form (control "Form" for the form's own).
+    void on(std::string_view control, std::string_view event, EventProcedure procedure, int index = -1);
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+// Forms of the program, by name; each is made once from its description.
+Form& defineForm(std::string_view descriptionText);
+Form* findForm(std::string_view name);
+Form& form(std::string_view name); // throws HostError 730
+// The form a control belongs to, null for none.
+Form* formOf(HCTL hctl);
+// Unloads every form (the end of the program).
+void unloadAllForms();
+// For tests: called when a modal form's loop has nothing to do.
+void setModalIdleHook(std::function<void(Form&)> hook);
+// The program's message loop: runs until no form is loaded (or WM_QUIT). Returns the exit code.
+int runMessageLoop();
+
+// ---- methods of the standard controls ----------------------------------------------------------
+
+// ListBox, ComboBox: AddItem, RemoveItem, Clear. Throws HostError 5 for a bad index.
+void addItem(HCTL list, std::string_view text, int index = -1);
+void removeItem(HCTL list, int index);
+void clearList(HCTL list);
+// FileListBox: reads the directory again.
+void refreshFileList(HCTL fileList);
+// PictureBox methods, in its scale.
+void pictureCls(HCTL picture);
+void picturePrint(HCTL picture, std::string_view text); // at CurrentX/CurrentY, then the next line
+void pictureLine(HCTL picture, int x1, int y1, int x2, int y2, COLORREF color);
+void picturePSet(HCTL picture, int x, int y, COLORREF color);
+COLORREF picturePoint(HCTL picture, int x, int y);
+
+// Methods of every control.
+void moveControl(HCTL hctl, LONG left, LONG top, LONG width = -1, LONG height = -1);
+void setFocusTo(HCTL hctl); // throws HostError 5 when the control cannot take the focus
+void zorderControl(HCTL hctl, int position = 0);
+void refreshControl(HCTL hctl);
+
+// ---- statements and objects ------------------------------------------------------------------
+
+// Handles every message waiting, then returns (the number of forms loaded, as classic).
+int doEvents();
+void beep();
+// Starts a program; its task handle (>= 32). Throws HostError 53 when it cannot be started.
+UINT shell(const std::string& commandLine, int windowStyle = 1);
+// Keystrokes to the window with the focus: "abc", "{ENTER}", "+{Delete}", "^{Insert}", "%F",
+// "{F2}", "{TAB 3}", "+(ab)", "{{}". They are queued: DoEvents (or the message loop) delivers
+// them; wait = true handles them before returning. Throws HostError 5 for a bad text.
+void sendKeys(std::string_view keys, bool wait = false);
+
+namespace App {
+std::string Path();    // the program directory, without a trailing separator
+std::string EXEName(); // the program's file name without its extension
+std::string Title();
+void setTitle(std::string_view title);
+bool PrevInstance();   // another copy of this program runs on the desktop
+std::string HelpFile();
+void setHelpFile(std::string_view path);
+} // namespace App
+
+namespace Screen {
+LONG Width();  // twips
+LONG Height();
+int TwipsPerPixelX();
+int TwipsPerPixelY();
+int MousePointer(); // 0 default, 11 the hourglass
+void setMousePointer(int pointer);
+Form* ActiveForm();
+HCTL ActiveControl(); // the control with the focus, null when none
+} // namespace Screen
+
+namespace Clipboard {
+constexpr int vbCFText = 1;
+constexpr int vbCFBitmap = 2;
+constexpr int vbCFLink = 0xBF00;
+void Clear();
+void SetText(std::string_view text, int format = vbCFText);
+std::string GetText(int format = vbCFText);
+bool GetFormat(int format);
+// Private formats registered by name (RegisterClipboardFormat) hold bytes.
+void SetData(UINT format, std::string_view bytes);
+std::string GetData(UINT format);
+} // namespace Clipboard
+
+// Runs one file or platform operation: an error (HostError or a standard exception) is caught,
+// handed to `report` once, and false returned; the operation's own state is the caller's to
+// leave untouched.
+bool guarded(const std::function<void()>& operation, const std::function<void(const HostError&)>& report);
+
+} // namespace host
