@@ -21,6 +21,19 @@ struct InputEntry {
 std::deque<MSG> g_posted;
 std::deque<InputEntry> g_input;
 
+// A mouse message is made when the mouse moves or a button changes, but the window that gets it
+// is settled when the program takes it: a press whose handler took the capture gets its release
+// in the capture window even when both were waiting in the queue together.
+void retargetToCapture(MSG& msg) {
+    if (msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST || msg.message == WM_MOUSEWHEEL) return;
+    HWND capture = GetCapture();
+    if (!capture || capture == msg.hwnd) return;
+    POINT pt = msg.pt;
+    ScreenToClient(capture, &pt);
+    msg.hwnd = capture;
+    msg.lParam = MAKELPARAM(WORD(pt.x), WORD(pt.y));
+}
+
 // GetKeyState follows the messages as the program takes them (keys.h).
 void noteKeyStateOf(const MSG& msg) {
     switch (msg.message) {
@@ -83,8 +96,10 @@ bool peekInternal(MSG& out, HWND hwnd, UINT min, UINT max, bool remove) {
         return true;
     }
     for (auto it = g_input.begin(); it != g_input.end(); ++it) {
-        if (!inFilter(it->msg, hwnd, min, max)) continue;
-        out = it->msg;
+        MSG candidate = it->msg;
+        retargetToCapture(candidate);
+        if (!inFilter(candidate, hwnd, min, max)) continue;
+        out = candidate;
         if (remove) {
             noteKeyStateOf(out);
             if (out.message == WM_KEYDOWN || out.message == WM_SYSKEYDOWN) keyDownRemoved(out, it->text);
@@ -169,6 +184,7 @@ bool takeInputMessage(MSG& msg) {
     if (g_input.empty()) return false;
     msg = g_input.front().msg;
     g_input.pop_front();
+    retargetToCapture(msg);
     noteKeyStateOf(msg);
     return true;
 }
