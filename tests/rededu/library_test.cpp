@@ -18,6 +18,8 @@ const char* const kExports[] = {
     "CI_Copy",        "CI_DuplicateItem", "CI_Clone",     "CI_Empty",        "CI_DestroyItem",
     "CI_Lock",        "CI_Unlock",      "HG_Duplicate",   "CL_New",          "CL_Destroy",
     "CL_Lock",        "CL_Unlock",      "CI_WriteItem",   "CI_ReadItem",     "CI_RegisterFileBitmap",
+    "CI_WM_MEASUREITEM", "CI_WM_DRAWITEM", "CI_DrawCaptionBox", "CI_GetCaptionBoxHeight", "CI_DrawItem",
+    "CI_EditItem",    "DefEditTextItemProc", "EditSubclassProc", "DefSelectionProc",
 };
 
 class RededuLibrary : public rededutest::RededuTest {};

@@ -7,6 +7,7 @@
 
 #include "bevkit/bevkit.h"
 #include "internal.h"
+#include "platform/controls.h"
 #include "platform/user.h"
 
 using rededu::LockedItem;
@@ -182,6 +183,59 @@ extern "C" SHORT CI_DrawCaptionBox(HWND hwnd, HDC hdc, RECT rc, HGLOBAL hItem) {
     SelectObject(hdc, previousPen);
     DeleteObject(gridPen);
     return captionHeight;
+}
+
+extern "C" LRESULT CI_WM_MEASUREITEM(HWND hwnd, UINT, WPARAM, LPARAM lParam) {
+    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    if (!mis || mis->itemID == UINT(-1)) return 0;
+    const tagCLB settings = settingsOf(hwnd);
+    HGLOBAL hItem(LOWORD(mis->itemData));
+    HDC dc = GetDC(hwnd);
+    HFONT font(WORD(SendMessage(hwnd, WM_GETFONT, 0, 0)));
+    HFONT previousFont = font ? SelectObject(dc, font) : HFONT();
+    RECT client;
+    GetClientRect(hwnd, &client);
+    int width = client.right - client.left;
+    if (settings.Flags & CLF_INDENT) {
+        LockedItem item(hItem);
+        if (item) width += settings.Indention * item->Level;
+    }
+    mis->itemWidth = UINT(std::max(width, 0));
+    mis->itemHeight = UINT(std::max<int>(CI_GetCaptionBoxHeight(dc, hItem), 0));
+    if (previousFont) SelectObject(dc, previousFont);
+    ReleaseDC(hwnd, dc);
+    return 0;
+}
+
+extern "C" LRESULT CI_WM_DRAWITEM(HWND hwnd, UINT, WPARAM, LPARAM lParam) {
+    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    if (!dis) return 0;
+    const tagCLB settings = settingsOf(hwnd);
+    HDC dc = dis->hDC;
+    HFONT font(WORD(SendMessage(hwnd, WM_GETFONT, 0, 0)));
+    HFONT previousFont = font ? SelectObject(dc, font) : HFONT();
+    if (dis->itemID != UINT(-1)) {
+        HGLOBAL hItem(LOWORD(dis->itemData));
+        SHORT level = 0;
+        bool highlighted = false;
+        if (LockedItem item(hItem); item) {
+            highlighted = (dis->itemState & ODS_SELECTED) && !(item->Flags & CIF_NOHIGHLIGHT);
+            if (highlighted)
+                item->Flags = SHORT(item->Flags | CIF_HIGHLIGHTED);
+            else
+                item->Flags = SHORT(item->Flags & ~CIF_HIGHLIGHTED);
+            level = item->Level;
+        }
+        HBRUSH brush = CreateSolidBrush(highlighted ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
+        FillRect(dc, &dis->rcItem, brush);
+        DeleteObject(brush);
+        RECT rc = dis->rcItem;
+        if (settings.Flags & CLF_INDENT) rc.left = SHORT(rc.left + settings.Indention * level);
+        rc.bottom = settings.LeftBar; // the caption column's width travels in the bottom member
+        if (hItem) CI_DrawCaptionBox(hwnd, dc, rc, hItem);
+    }
+    if (previousFont) SelectObject(dc, previousFont);
+    return 0;
 }
 
 REDEDU_EXPORT_AS(CI_GetCaptionBoxHeight, CI_GETCAPTIONBOXHEIGHT);

@@ -53,4 +53,7 @@ void setWordAt(tagRededuItem& item, std::size_t offset, WORD value);
 WORD fileNumberOfBitmap(WORD handle);  // the registered number, or the handle itself
 WORD bitmapOfFileNumber(WORD number);  // this run's handle, or 0 when nothing is registered under it
 
+// The dialog resources 100 and 101 of the in-place editors, registered at library load.
+void registerEditorDialogs(HINSTANCE instance);
+
 } // namespace rededu

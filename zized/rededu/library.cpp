@@ -71,6 +71,7 @@ int LibMain(HINSTANCE instance) {
     hbCloseFolder = LoadBitmap(instance, MAKEINTRESOURCE(IDB_CLOSEFOLDER));
     CI_RegisterFileBitmap(IDB_OPENFOLDER, hbOpenFolder);
     CI_RegisterFileBitmap(IDB_CLOSEFOLDER, hbCloseFolder);
+    rededu::registerEditorDialogs(instance);
     return 1;
 }
 

@@ -216,6 +216,11 @@ HGLOBAL CI_ReadItem(HFILE FileHandle);
 // property; it returns the caption box height, 0 for a hidden item. CI_DrawItem draws the value
 // into the value area rc. CI_GetCaptionBoxHeight is the row height (0 for a hidden item).
 SHORT CI_DrawCaptionBox(HWND hwnd, HDC hdc, RECT rc, HGLOBAL hItem);
+// The owner-draw notifications of a list whose item data are item handles, handed on unchanged
+// by the list's owner: hwnd is the list window (with its settings under "HCLB"), lParam the
+// MEASUREITEMSTRUCT or DRAWITEMSTRUCT. Both return 0.
+LRESULT CI_WM_MEASUREITEM(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CI_WM_DRAWITEM(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 SHORT CI_GetCaptionBoxHeight(HDC hdc, HGLOBAL hItem);
 HGLOBAL CI_DrawItem(HDC hdc, RECT rc, HGLOBAL hItem);
 
@@ -226,7 +231,21 @@ HGLOBAL CI_DrawItem(HDC hdc, RECT rc, HGLOBAL hItem);
 // when the number is 0 or the table is full.
 BOOL CI_RegisterFileBitmap(WORD fileNumber, HBITMAP hb);
 
+// In-place editing of an item shown in a list row (rc its value area in the list's client
+// coordinates, hdc a DC of the list with the list's font selected). Returns hItem when nothing
+// was accepted, else a new item (a clone with the new value) that the caller owns; hItem itself
+// is never changed. The three procedures are the editors' dialog and window procedures.
+HGLOBAL CI_EditItem(HWND hwnd, HDC hdc, RECT rc, HGLOBAL hItem);
+BOOL DefEditTextItemProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT EditSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL DefSelectionProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
 } // extern "C"
+
+// The editors' dialog resources and the one control each holds.
+constexpr WORD IDD_EDITTEXT = 100;
+constexpr WORD IDD_SELECTION = 101;
+constexpr int IDC_EDITOR = 300;
 
 // Library state.
 extern HINSTANCE lhInstance;
