@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libcairo2-dev libpng-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils cups-client
-  xvfb xdotool
+  xvfb xdotool xclip
 )
 
 missing=()

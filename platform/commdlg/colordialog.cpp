@@ -483,7 +483,7 @@ BOOL colorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             if (code == EN_CHANGE) onBoxChanged(dialog, *d, id);
             return TRUE;
         case kHelpButton:
-            // FIXME: the help message to the owner needs RegisterWindowMessage ("commdlg_help").
+            sendHelp(dialog, d->cc->hwndOwner, d->cc);
             return TRUE;
         default: return FALSE;
         }

@@ -328,8 +328,7 @@ BOOL fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return TRUE;
         case kHelpButton:
-            // FIXME: the help message to the owner (the registered "commdlg_help" message) needs
-            // RegisterWindowMessage; until then the button only shows.
+            sendHelp(dialog, d->ofn->hwndOwner, d->ofn);
             return TRUE;
         default: return FALSE;
         }

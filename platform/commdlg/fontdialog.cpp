@@ -379,7 +379,7 @@ BOOL fontDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return TRUE;
         case kHelpButton:
-            // FIXME: the help message to the owner needs RegisterWindowMessage ("commdlg_help").
+            sendHelp(dialog, d->cf->hwndOwner, d->cf);
             return TRUE;
         default: return FALSE;
         }

@@ -38,6 +38,14 @@ inline std::string windowText(HWND hwnd) {
     return s;
 }
 
+// The Help button: the registered help message to the owner, with the dialog and the caller's
+// structure.
+inline void sendHelp(HWND dialog, HWND owner, const void* structure) {
+    const UINT message = RegisterWindowMessage(HELPMSGSTRING);
+    if (message && owner && IsWindow(owner))
+        SendMessage(owner, message, WPARAM(dialog.value()), reinterpret_cast<LPARAM>(structure));
+}
+
 // The classic dialog font of the common dialogs.
 constexpr const char* kDialogFont = "MS Sans Serif";
 

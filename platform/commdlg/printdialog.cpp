@@ -4,8 +4,10 @@
 // private profile "PRINTSET.INI" of the Windows directory, one section per program, and is what
 // the next PrintDlg of that program starts from when the caller gives no DEVMODE.
 //
-// The Print dialog proper (print range, print to file) is the setup dialog with the copies; a
-// caller without PD_PRINTSETUP gets the same dialog under the caption "Print".
+// Without PD_PRINTSETUP the caller gets the Print dialog: the printer, the print range (all,
+// the selection, or pages nFromPage to nToPage within nMinPage to nMaxPage), the copies, print
+// to file and collate, and a "Setup..." button that opens Print Setup over the same choice.
+#include <cstdio>
 #include <algorithm>
 #include <cstring>
 
@@ -31,6 +33,16 @@ enum : int {
     kPaperCombo = 1137,
     kCopiesEdit = 1154,
     kHelpButton = 1038,
+    // the Print dialog
+    kPrinterText = 1093,
+    kAllRadio = 1056,
+    kSelectionRadio = 1057,
+    kPagesRadio = 1058,
+    kFromEdit = 1152,
+    kToEdit = 1153,
+    kPrintToFileBox = 1040,
+    kCollateBox = 1041,
+    kSetupButton = 1024,
 };
 
 constexpr const char* kProfileFile = "PRINTSET.INI";
@@ -237,7 +249,7 @@ BOOL printDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                 CheckRadioButton(dialog, kDefaultRadio, kSpecificRadio, kSpecificRadio);
             return TRUE;
         case kHelpButton:
-            // FIXME: the help message to the owner needs RegisterWindowMessage ("commdlg_help").
+            sendHelp(dialog, d->pd->hwndOwner, d->pd);
             return TRUE;
         default: return FALSE;
         }
@@ -251,7 +263,7 @@ platform::DialogTemplate setupTemplate(const PRINTDLG& pd) {
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     t.cx = 264;
     t.cy = 122;
-    t.caption = (pd.Flags & PD_PRINTSETUP) ? "Print Setup" : "Print";
+    t.caption = "Print Setup";
     t.fontName = kDialogFont;
     t.pointSize = 8;
     // The group boxes come after what they frame: the first of overlapping children takes the
@@ -273,6 +285,160 @@ platform::DialogTemplate setupTemplate(const PRINTDLG& pd) {
     t.add(item("Button", -1, "Printer", 6, 4, 202, 62, BS_GROUPBOX | WS_GROUP))
         .add(item("Button", -1, "Orientation", 6, 70, 94, 46, BS_GROUPBOX | WS_GROUP))
         .add(item("Button", -1, "Paper", 102, 70, 156, 46, BS_GROUPBOX | WS_GROUP));
+    return t;
+}
+
+// ---- the Print dialog ---------------------------------------------------------------------------
+
+bool pagesAllowed(const PRINTDLG& pd) {
+    return !(pd.Flags & PD_NOPAGENUMS) && pd.nMinPage < pd.nMaxPage;
+}
+
+void showPrinter(HWND dialog, const PrintDialog& d) {
+    const std::string text = d.choice.useDefault || !knownPrinter(d, d.choice.printer)
+                                 ? "Printer: Default Printer (" + d.defaultPrinter + ")"
+                                 : "Printer: " + chosenPrinter(d);
+    SetDlgItemText(dialog, kPrinterText, text.c_str());
+}
+
+// A page number of the From or To box within the caller's bounds, or -1.
+int pageIn(HWND dialog, int id, const PRINTDLG& pd) {
+    BOOL translated = FALSE;
+    const int page = int(GetDlgItemInt(dialog, id, &translated, FALSE));
+    if (!translated || page < pd.nMinPage || page > pd.nMaxPage) return -1;
+    return page;
+}
+
+void onPrintOk(HWND dialog, PrintDialog& d) {
+    PRINTDLG& pd = *d.pd;
+    BOOL translated = FALSE;
+    const int copies = int(GetDlgItemInt(dialog, kCopiesEdit, &translated, FALSE));
+    if (!translated || copies < 1 || copies > kMaxCopies) {
+        MessageBox(dialog, "The number of copies must be between 1 and 999.", "Print", MB_OK | MB_ICONEXCLAMATION);
+        focusControl(dialog, kCopiesEdit);
+        return;
+    }
+    const bool pages = IsDlgButtonChecked(dialog, kPagesRadio) == BST_CHECKED;
+    int from = pd.nFromPage, to = pd.nToPage;
+    if (pages) {
+        from = pageIn(dialog, kFromEdit, pd);
+        // An empty To box means the From page alone.
+        to = GetWindowTextLength(GetDlgItem(dialog, kToEdit)) == 0 ? from : pageIn(dialog, kToEdit, pd);
+        if (from < 0 || to < 0 || from > to) {
+            char text[128];
+            std::snprintf(text, sizeof text, "The pages must be numbers from %d to %d, the first not after the last.",
+                          int(pd.nMinPage), int(pd.nMaxPage));
+            MessageBox(dialog, text, "Print", MB_OK | MB_ICONEXCLAMATION);
+            focusControl(dialog, from < 0 ? kFromEdit : kToEdit);
+            return;
+        }
+    }
+    pd.Flags &= ~(PD_SELECTION | PD_PAGENUMS | PD_PRINTTOFILE | PD_COLLATE);
+    if (pages)
+        pd.Flags |= PD_PAGENUMS;
+    else if (IsDlgButtonChecked(dialog, kSelectionRadio) == BST_CHECKED)
+        pd.Flags |= PD_SELECTION;
+    if (IsDlgButtonChecked(dialog, kPrintToFileBox) == BST_CHECKED) pd.Flags |= PD_PRINTTOFILE;
+    if (IsDlgButtonChecked(dialog, kCollateBox) == BST_CHECKED) pd.Flags |= PD_COLLATE;
+    pd.nFromPage = WORD(from);
+    pd.nToPage = WORD(to);
+    d.choice.copies = copies;
+    EndDialog(dialog, TRUE);
+}
+
+// Print Setup from the Print dialog's button: the same choice, owned by the Print dialog.
+void openSetup(HWND dialog, PrintDialog& d) {
+    PRINTDLG setup = *d.pd;
+    setup.Flags = (setup.Flags & PD_SHOWHELP) | PD_PRINTSETUP;
+    std::vector<BYTE> bytes = setupTemplate(setup).bytes();
+    if (DialogBoxIndirectParam(HINSTANCE(), bytes.data(), dialog, printDialogProc, reinterpret_cast<LPARAM>(&d)) !=
+        TRUE)
+        return;
+    showPrinter(dialog, d);
+    SetDlgItemInt(dialog, kCopiesEdit, UINT(d.choice.copies), FALSE);
+}
+
+BOOL printRangeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* d = reinterpret_cast<PrintDialog*>(GetWindowLongPtr(dialog, DWL_USER));
+    switch (message) {
+    case WM_INITDIALOG: {
+        d = reinterpret_cast<PrintDialog*>(lParam);
+        SetWindowLongPtr(dialog, DWL_USER, lParam);
+        const PRINTDLG& pd = *d->pd;
+        showPrinter(dialog, *d);
+        const bool pages = pagesAllowed(pd);
+        if (pd.Flags & PD_NOSELECTION) EnableWindow(GetDlgItem(dialog, kSelectionRadio), FALSE);
+        if (!pages)
+            for (int id : {int(kPagesRadio), int(kFromEdit), int(kToEdit)})
+                EnableWindow(GetDlgItem(dialog, id), FALSE);
+        int range = kAllRadio;
+        if ((pd.Flags & PD_PAGENUMS) && pages)
+            range = kPagesRadio;
+        else if ((pd.Flags & PD_SELECTION) && !(pd.Flags & PD_NOSELECTION))
+            range = kSelectionRadio;
+        CheckRadioButton(dialog, kAllRadio, kPagesRadio, range);
+        SendDlgItemMessage(dialog, kFromEdit, EM_LIMITTEXT, 5, 0);
+        SendDlgItemMessage(dialog, kToEdit, EM_LIMITTEXT, 5, 0);
+        if (pages && (pd.Flags & PD_PAGENUMS)) {
+            SetDlgItemInt(dialog, kFromEdit, pd.nFromPage, FALSE);
+            SetDlgItemInt(dialog, kToEdit, pd.nToPage, FALSE);
+        }
+        SendDlgItemMessage(dialog, kCopiesEdit, EM_LIMITTEXT, 3, 0);
+        SetDlgItemInt(dialog, kCopiesEdit, UINT(d->choice.copies), FALSE);
+        if (pd.Flags & PD_PRINTTOFILE) CheckDlgButton(dialog, kPrintToFileBox, BST_CHECKED);
+        if (pd.Flags & PD_DISABLEPRINTTOFILE) EnableWindow(GetDlgItem(dialog, kPrintToFileBox), FALSE);
+        if (pd.Flags & PD_COLLATE) CheckDlgButton(dialog, kCollateBox, BST_CHECKED);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        const int id = int(LOWORD(DWORD(wParam)));
+        const UINT code = HIWORD(DWORD(lParam));
+        switch (id) {
+        case IDOK: onPrintOk(dialog, *d); return TRUE;
+        case IDCANCEL: EndDialog(dialog, FALSE); return TRUE;
+        case kFromEdit:
+        case kToEdit:
+            // Typing page numbers means printing those pages.
+            if (code == EN_CHANGE && GetFocus() == GetDlgItem(dialog, id))
+                CheckRadioButton(dialog, kAllRadio, kPagesRadio, kPagesRadio);
+            return TRUE;
+        case kSetupButton: openSetup(dialog, *d); return TRUE;
+        case kHelpButton: sendHelp(dialog, d->pd->hwndOwner, d->pd); return TRUE;
+        default: return FALSE;
+        }
+    }
+    default: return FALSE;
+    }
+}
+
+platform::DialogTemplate printTemplate(const PRINTDLG& pd) {
+    platform::DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+    t.cx = 226;
+    t.cy = 132;
+    t.caption = "Print";
+    t.fontName = kDialogFont;
+    t.pointSize = 8;
+    t.add(item("Static", kPrinterText, "", 6, 6, 160, 9, SS_LEFTNOWORDWRAP | SS_NOPREFIX))
+        .add(item("Button", kAllRadio, "&All", 16, 30, 80, 10, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP))
+        .add(item("Button", kSelectionRadio, "S&election", 16, 43, 80, 10, BS_AUTORADIOBUTTON))
+        .add(item("Button", kPagesRadio, "&Pages", 16, 56, 40, 10, BS_AUTORADIOBUTTON))
+        .add(item("Static", -1, "&From:", 26, 71, 22, 9, SS_RIGHT))
+        .add(item("Edit", kFromEdit, "", 50, 69, 26, 12, ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP))
+        .add(item("Static", -1, "&To:", 80, 71, 16, 9, SS_RIGHT))
+        .add(item("Edit", kToEdit, "", 98, 69, 26, 12, ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP))
+        .add(item("Static", -1, "&Copies:", 140, 92, 30, 9, SS_LEFT))
+        .add(item("Edit", kCopiesEdit, "", 172, 90, 24, 12, ES_LEFT | WS_BORDER | WS_TABSTOP | WS_GROUP))
+        .add(item("Button", kCollateBox, "Collate Cop&ies", 140, 108, 80, 10, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP));
+    if (!(pd.Flags & PD_HIDEPRINTTOFILE))
+        t.add(item("Button", kPrintToFileBox, "Print to Fi&le", 6, 108, 90, 10,
+                   BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP));
+    t.add(item("Button", IDOK, "OK", 176, 6, 44, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP))
+        .add(item("Button", IDCANCEL, "Cancel", 176, 23, 44, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP))
+        .add(item("Button", kSetupButton, "&Setup...", 176, 40, 44, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP));
+    if (pd.Flags & PD_SHOWHELP)
+        t.add(item("Button", kHelpButton, "&Help", 176, 57, 44, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP));
+    t.add(item("Button", -1, "Print Range", 6, 18, 130, 68, BS_GROUPBOX | WS_GROUP));
     return t;
 }
 
@@ -303,9 +469,10 @@ BOOL runPrintDialog(PRINTDLG* pd) {
     }
     d.choice = rememberedChoice();
     applyCallerBlocks(d);
-    std::vector<BYTE> bytes = setupTemplate(*pd).bytes();
-    int result = DialogBoxIndirectParam(HINSTANCE(), bytes.data(), pd->hwndOwner, printDialogProc,
-                                        reinterpret_cast<LPARAM>(&d));
+    const bool setup = (pd->Flags & PD_PRINTSETUP) != 0;
+    std::vector<BYTE> bytes = (setup ? setupTemplate(*pd) : printTemplate(*pd)).bytes();
+    int result = DialogBoxIndirectParam(HINSTANCE(), bytes.data(), pd->hwndOwner,
+                                        setup ? printDialogProc : printRangeProc, reinterpret_cast<LPARAM>(&d));
     if (result < 0) {
         setLastError(CDERR_DIALOGFAILURE);
         return FALSE;

@@ -17,6 +17,10 @@ using LPCCHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
 using LPCFHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
 using LPPRINTHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
 
+// The Help button of a dialog shown with its _SHOWHELP flag sends the owner the message registered
+// under this name (RegisterWindowMessage), wParam the dialog, lParam the caller's structure.
+constexpr LPCSTR HELPMSGSTRING = "commdlg_help";
+
 // ---- open and save ----------------------------------------------------------------------------
 
 constexpr DWORD kOpenFileNameClassicSize = 72;
@@ -209,7 +213,10 @@ static_assert(sizeof(DEVNAMES) == 8);
 constexpr WORD DN_DEFAULTPRN = 0x0001;
 
 // PD_PRINTSETUP shows Print Setup (printer, orientation, paper, copies); the choice is also
-// remembered for the program and starts its next PrintDlg. PD_RETURNDEFAULT fills the blocks
+// remembered for the program and starts its next PrintDlg.
+// Without it the Print dialog shows: the print range comes back in Flags (PD_PAGENUMS with
+// nFromPage and nToPage, checked against nMinPage and nMaxPage, or PD_SELECTION), with
+// PD_PRINTTOFILE and PD_COLLATE; its "Setup..." button opens Print Setup. PD_RETURNDEFAULT fills the blocks
 // for the default printer without a dialog.
 BOOL PrintDlg(PRINTDLG* pd);
 

@@ -591,6 +591,9 @@ BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 void WaitMessage();
 BOOL InSendMessage(); // TRUE only for a message sent by another program: never, here
+// A message number 0xC000 to 0xFFFF for the name (compared without regard to case), the same
+// for every program of the desktop that registers that name; 0 for an empty name or a full table.
+UINT RegisterWindowMessage(LPCSTR name);
 DWORD GetMessagePos();  // screen position packed x | y << 16
 LONG GetMessageTime();  // tick count of the last message retrieved
 DWORD GetQueueStatus(UINT flags);

@@ -7,6 +7,7 @@
 // its own until the mode ends. Choices are posted to the owner after the mode has ended, so the
 // owner never sees a command while the menu is still on the screen.
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/clock.h"
@@ -25,6 +26,7 @@ constexpr int kPopupRightRoom = 16; // room for the submenu arrow
 constexpr int kShortcutGap = 16;
 constexpr int kSeparatorHeight = 8;
 constexpr int kBarItemPadding = 8;
+constexpr int kColumnBarGap = 4; // MF_MENUBARBREAK: the room of the line between two columns
 const char* const kPopupClass = "TolveraMenuPopup";
 const char* const kTrackerClass = "TolveraMenuTracker";
 
@@ -72,41 +74,66 @@ int textWidth(HDC dc, const std::string& text, bool prefix) {
 
 // ---- layout ---------------------------------------------------------------------------------
 
+bool startsColumn(const MenuItem& it) {
+    return (it.flags & (MF_MENUBREAK | MF_MENUBARBREAK)) != 0;
+}
+
+// Items run down in columns; MF_MENUBREAK starts a new column with the item, MF_MENUBARBREAK a
+// new one behind a vertical line. Each column is as wide as its own widest label and shortcut.
 SIZE layoutPopup(HMENU menu, std::vector<RECT>& rects) {
     rects.clear();
     Menu* m = findMenu(menu);
     if (!m) return {};
     HDC dc = GetDC(HWND());
-    int itemHeight = menuTextHeight() + 2;
-    int labels = 0, shortcuts = 0;
-    for (const MenuItem& it : m->items) {
-        labels = std::max(labels, textWidth(dc, labelOf(it.text), true));
-        shortcuts = std::max(shortcuts, textWidth(dc, shortcutOf(it.text), false));
+    const int itemHeight = menuTextHeight() + 2;
+    int x = 0, bottom = 0;
+    for (std::size_t first = 0; first < m->items.size();) {
+        std::size_t end = first + 1;
+        while (end < m->items.size() && !startsColumn(m->items[end]))
+            ++end;
+        if (first > 0 && (m->items[first].flags & MF_MENUBARBREAK)) x += kColumnBarGap;
+        int labels = 0, shortcuts = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            labels = std::max(labels, textWidth(dc, labelOf(m->items[i].text), true));
+            shortcuts = std::max(shortcuts, textWidth(dc, shortcutOf(m->items[i].text), false));
+        }
+        const int width = kPopupTextLeft + labels + (shortcuts ? kShortcutGap + shortcuts : 0) + kPopupRightRoom;
+        int y = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            const int h = m->items[i].separator() ? kSeparatorHeight : itemHeight;
+            rects.push_back({SHORT(x), SHORT(y), SHORT(x + width), SHORT(y + h)});
+            y += h;
+        }
+        bottom = std::max(bottom, y);
+        x += width;
+        first = end;
     }
     ReleaseDC(HWND(), dc);
-    int width = kPopupTextLeft + labels + (shortcuts ? kShortcutGap + shortcuts : 0) + kPopupRightRoom;
-    int y = 0;
-    for (const MenuItem& it : m->items) {
-        int h = it.separator() ? kSeparatorHeight : itemHeight;
-        rects.push_back({0, SHORT(y), SHORT(width), SHORT(y + h)});
-        y += h;
-    }
-    return {SHORT(width), SHORT(std::max(y, 4))};
+    return {SHORT(std::max(x, 4)), SHORT(std::max(bottom, 4))};
 }
 
-// Bar items relative to the bar's top-left.
-std::vector<RECT> layoutBar(HMENU bar) {
+// Bar items relative to the bar's top-left, in a bar `barWidth` wide: the item with MF_HELP and
+// those after it stand at the bar's right end when there is room for them.
+std::vector<RECT> layoutBar(HMENU bar, int barWidth) {
     std::vector<RECT> rects;
     Menu* m = findMenu(bar);
     if (!m) return rects;
     HDC dc = GetDC(HWND());
     int x = 0, h = GetSystemMetrics(SM_CYMENU);
-    for (const MenuItem& it : m->items) {
-        int w = textWidth(dc, it.text, true) + 2 * kBarItemPadding;
+    std::size_t help = m->items.size();
+    for (std::size_t i = 0; i < m->items.size(); ++i) {
+        if (help == m->items.size() && (m->items[i].flags & MF_HELP)) help = i;
+        int w = textWidth(dc, m->items[i].text, true) + 2 * kBarItemPadding;
         rects.push_back({SHORT(x), 0, SHORT(x + w), SHORT(h)});
         x += w;
     }
     ReleaseDC(HWND(), dc);
+    if (help < rects.size()) {
+        const int shift = barWidth - rects.back().right;
+        if (shift > 0)
+            for (std::size_t i = help; i < rects.size(); ++i)
+                OffsetRect(&rects[i], shift, 0);
+    }
     return rects;
 }
 
@@ -115,6 +142,15 @@ RECT barRectInWindow(const Window& w) {
     gdi::Rect insets = frameInsetsOf(w);
     return {SHORT(insets.left), SHORT(insets.top), SHORT(w.rect.width() - insets.right),
             SHORT(insets.top + GetSystemMetrics(SM_CYMENU))};
+}
+
+int barWidthOf(const Window& w) {
+    RECT bar = barRectInWindow(w);
+    return bar.right - bar.left;
+}
+
+std::vector<RECT> layoutBarOf(const Window& w) {
+    return layoutBar(w.menu, barWidthOf(w));
 }
 
 POINT barOriginOnScreen(const Window& w) {
@@ -186,6 +222,11 @@ void paintPopup(HWND hwnd) {
             for (std::size_t i = 0; m && i < m->items.size() && i < level.rects.size(); ++i) {
                 const MenuItem& it = m->items[i];
                 RECT r = level.rects[i];
+                if (i > 0 && (it.flags & MF_MENUBARBREAK)) {
+                    const SHORT x = SHORT(r.left - kColumnBarGap / 2 - 1);
+                    RECT line{x, client.top, SHORT(x + 1), client.bottom};
+                    FillRect(dc, &line, GetSysColorBrush(COLOR_MENUTEXT));
+                }
                 if (it.separator()) {
                     RECT line{r.left, SHORT((r.top + r.bottom) / 2), r.right,
                               SHORT((r.top + r.bottom) / 2 + 1)};
@@ -262,7 +303,7 @@ void openBarPopup(int position, bool selectFirst) {
     if (!bar || !w || position < 0 || std::size_t(position) >= bar->items.size()) return;
     HMENU popup = bar->items[std::size_t(position)].popup;
     if (!popup) return;
-    std::vector<RECT> rects = layoutBar(g_mode->bar);
+    std::vector<RECT> rects = layoutBar(g_mode->bar, barWidthOf(*w));
     POINT origin = barOriginOnScreen(*w);
     openPopup(popup, origin.x + rects[std::size_t(position)].left,
               origin.y + rects[std::size_t(position)].bottom, 0, position);
@@ -339,7 +380,7 @@ int barItemAt(int sx, int sy) {
     Window* w = windowOrNull(g_mode->owner);
     if (!w) return -1;
     POINT origin = barOriginOnScreen(*w);
-    std::vector<RECT> rects = layoutBar(g_mode->bar);
+    std::vector<RECT> rects = layoutBar(g_mode->bar, barWidthOf(*w));
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const RECT& r = rects[i];
         if (sx >= origin.x + r.left && sx < origin.x + r.right && sy >= origin.y + r.top &&
@@ -395,6 +436,29 @@ void moveInLevel(Level& level, int by) {
     select(g_mode->levels.size() - 1, i);
 }
 
+// Moves the selection of a popup in columns to the item beside it in the next (`by` 1) or
+// previous (-1) column, at the nearest height; false when there is no such column.
+bool moveToColumn(Level& level, int by) {
+    Menu* m = findMenu(level.menu);
+    if (!m || level.selected < 0 || std::size_t(level.selected) >= level.rects.size()) return false;
+    const RECT& from = level.rects[std::size_t(level.selected)];
+    int best = -1, bestColumn = 0, bestDistance = 0;
+    for (std::size_t i = 0; i < level.rects.size(); ++i) {
+        const RECT& r = level.rects[i];
+        if (m->items[i].separator() || (by > 0 ? r.left < from.right : r.right > from.left)) continue;
+        const int column = by > 0 ? r.left - from.right : from.left - r.right;
+        const int distance = std::abs((r.top + r.bottom) - (from.top + from.bottom));
+        if (best < 0 || column < bestColumn || (column == bestColumn && distance < bestDistance)) {
+            best = int(i);
+            bestColumn = column;
+            bestDistance = distance;
+        }
+    }
+    if (best < 0) return false;
+    select(g_mode->levels.size() - 1, best);
+    return true;
+}
+
 void onKey(int vk) {
     if (!g_mode) return;
     Menu* bar = findMenu(g_mode->bar);
@@ -436,12 +500,13 @@ void onKey(int vk) {
         if (m && top.selected >= 0 && m->items[std::size_t(top.selected)].popup) {
             openSubmenu(g_mode->levels.size() - 1);
             if (g_mode && g_mode->levels.size() > 1) moveInLevel(g_mode->levels.back(), 1);
-        } else if (barCount) {
+        } else if (!moveToColumn(top, 1) && barCount) {
             openBarPopup((g_mode->barSelected + 1) % barCount, true);
         }
         return;
     }
     case VK_LEFT:
+        if (moveToColumn(top, -1)) return;
         if (g_mode->levels.size() > 1)
             closeLevelsFrom(g_mode->levels.size() - 1);
         else if (barCount)
@@ -661,7 +726,7 @@ void paintMenuBar(Window& w) {
     FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOWFRAME));
     HFONT old = SelectObject(dc, HFONT(GetStockObject(SYSTEM_FONT)));
     int selected = (menus::g_mode && menus::g_mode->owner == w.hwnd) ? menus::g_mode->barSelected : -1;
-    std::vector<RECT> rects = menus::layoutBar(w.menu);
+    std::vector<RECT> rects = menus::layoutBarOf(w);
     menus::Menu* m = menus::findMenu(w.menu);
     for (std::size_t i = 0; m && i < rects.size(); ++i) {
         RECT r = rects[i];

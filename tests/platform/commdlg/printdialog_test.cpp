@@ -1,6 +1,7 @@
 // PrintDlg driven by injected input: the printer, orientation, paper and copies come back in the
 // DEVMODE and DEVNAMES blocks, the choice is remembered for the program's next call; Cancel and
-// the size check of the structure.
+// the size check of the structure; the Print dialog with its range, copies, print to file and
+// its Setup button.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,6 +26,14 @@ enum : int {
     kLandscapeRadio = 1059,
     kPaperCombo = 1137,
     kCopiesEdit = 1154,
+    kPrinterText = 1093,
+    kAllRadio = 1056,
+    kSelectionRadio = 1057,
+    kPagesRadio = 1058,
+    kFromEdit = 1152,
+    kToEdit = 1153,
+    kPrintToFileBox = 1040,
+    kSetupButton = 1024,
 };
 
 std::string docsPath(const char* name) { return testsupport::screenshotPath(name); }
@@ -160,6 +169,122 @@ TEST_F(PrintDialogTest, CopiesOutOfRangeAreRefused) {
     EXPECT_EQ(header.wDefault, DN_DEFAULTPRN);
     EXPECT_EQ(std::string(dn + header.wDeviceOffset), platform::printing::defaultPrinter());
     GlobalUnlock(pd.hDevNames);
+}
+
+TEST_F(PrintDialogTest, PrintDialogReturnsTheRangeCopiesAndPrintToFile) {
+    PRINTDLG& pd = setup();
+    pd.Flags = PD_NOSELECTION;
+    pd.nMinPage = 1;
+    pd.nMaxPage = 12;
+    pd.nFromPage = 1;
+    pd.nToPage = 12;
+    BOOL ok = runModal({[&](HWND d) {
+                            char caption[32] = {};
+                            GetWindowText(d, caption, sizeof caption);
+                            EXPECT_STREQ(caption, "Print");
+                            EXPECT_EQ(IsDlgButtonChecked(d, kAllRadio), BST_CHECKED);
+                            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, kSelectionRadio))) << "PD_NOSELECTION";
+                            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, kPagesRadio)));
+                            EXPECT_EQ(itemText(d, kPrinterText).rfind("Printer: Default Printer (", 0), 0u);
+                            EXPECT_EQ(itemText(d, kCopiesEdit), "1");
+                            // Typing a page number picks "Pages".
+                            SetFocus(GetDlgItem(d, kFromEdit));
+                            type("3");
+                        },
+                        [&](HWND d) {
+                            EXPECT_EQ(IsDlgButtonChecked(d, kPagesRadio), BST_CHECKED);
+                            SetFocus(GetDlgItem(d, kToEdit));
+                            type("15"); // past nMaxPage
+                            key(VK_RETURN);
+                        },
+                        [&](HWND box) {
+                            EXPECT_NE(GetWindowTextLength(box), 0) << "the message box";
+                            key(VK_RETURN);
+                        },
+                        [&](HWND d) {
+                            EXPECT_EQ(GetFocus(), GetDlgItem(d, kToEdit));
+                            SendDlgItemMessage(d, kToEdit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+                            type("5");
+                        },
+                        [&](HWND d) {
+                            SetFocus(GetDlgItem(d, kCopiesEdit));
+                            SendDlgItemMessage(d, kCopiesEdit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+                            type("2");
+                        },
+                        [&](HWND d) { clickItem(d, kPrintToFileBox); },
+                        [&](HWND d) {
+                            EXPECT_EQ(itemText(d, kFromEdit), "3");
+                            EXPECT_EQ(itemText(d, kToEdit), "5");
+                            EXPECT_EQ(itemText(d, kCopiesEdit), "2");
+                            EXPECT_EQ(IsDlgButtonChecked(d, kPrintToFileBox), BST_CHECKED);
+                            testdisplay::saveWindowPng(d, docsPath("dialog-print.png").c_str(),
+                                                       testdisplay::Area::Window);
+                            key(VK_RETURN);
+                        }},
+                       [&] { return PrintDlg(&pd); });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(pd.Flags & (PD_PAGENUMS | PD_SELECTION | PD_PRINTTOFILE), PD_PAGENUMS | PD_PRINTTOFILE);
+    EXPECT_EQ(pd.nFromPage, 3);
+    EXPECT_EQ(pd.nToPage, 5);
+    EXPECT_EQ(pd.nCopies, 2);
+    ASSERT_TRUE(pd.hDevMode);
+    auto* dm = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode));
+    EXPECT_EQ(dm->dmCopies, 2);
+    GlobalUnlock(pd.hDevMode);
+
+    // Called again with those pages, the dialog shows them; "All" clears PD_PAGENUMS and leaves
+    // the page numbers alone.
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+    pd.hDevMode = HGLOBAL();
+    pd.hDevNames = HGLOBAL();
+    pd.Flags &= ~PD_PRINTTOFILE;
+    ok = runModal({[&](HWND d) {
+                       EXPECT_EQ(IsDlgButtonChecked(d, kPagesRadio), BST_CHECKED);
+                       EXPECT_EQ(itemText(d, kFromEdit), "3");
+                       EXPECT_EQ(itemText(d, kToEdit), "5");
+                       clickItem(d, kAllRadio);
+                   },
+                   [&](HWND) { key(VK_RETURN); }},
+                  [&] { return PrintDlg(&pd); });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(pd.Flags & (PD_PAGENUMS | PD_SELECTION | PD_PRINTTOFILE), 0u);
+    EXPECT_EQ(pd.nFromPage, 3);
+}
+
+TEST_F(PrintDialogTest, SetupButtonOpensPrintSetupOverTheSameChoice) {
+    PRINTDLG& pd = setup();
+    pd.Flags = PD_NOPAGENUMS | PD_HIDEPRINTTOFILE;
+    const std::string last = platform::printing::printers().back();
+    BOOL ok = runModal({[&](HWND d) {
+                            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, kPagesRadio))) << "PD_NOPAGENUMS";
+                            EXPECT_FALSE(GetDlgItem(d, kPrintToFileBox)) << "PD_HIDEPRINTTOFILE";
+                            clickItem(d, kSetupButton);
+                        },
+                        [&](HWND s) {
+                            char caption[32] = {};
+                            GetWindowText(s, caption, sizeof caption);
+                            EXPECT_STREQ(caption, "Print Setup");
+                            clickItem(s, kSpecificRadio);
+                            clickItem(s, kLandscapeRadio);
+                        },
+                        [&](HWND s) {
+                            SetFocus(GetDlgItem(s, kPrinterCombo));
+                            key(VK_END);
+                        },
+                        [&](HWND) { key(VK_RETURN); },
+                        [&](HWND d) {
+                            EXPECT_EQ(itemText(d, kPrinterText), "Printer: " + last);
+                            key(VK_RETURN);
+                        }},
+                       [&] { return PrintDlg(&pd); });
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(pd.hDevMode);
+    auto* dm = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode));
+    EXPECT_EQ(std::string(dm->dmDeviceName), last);
+    EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE);
+    GlobalUnlock(pd.hDevMode);
+    EXPECT_EQ(pd.Flags & (PD_PAGENUMS | PD_SELECTION), 0u);
 }
 
 } // namespace

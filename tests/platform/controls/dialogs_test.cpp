@@ -442,7 +442,9 @@ TEST_F(DialogsTest, ItemHelpersReadAndWriteNumbersAndChecks) {
         BOOL ok = -1;
         UINT v = GetDlgItemInt(dialog, 101, &ok, c.isSigned);
         EXPECT_EQ(ok, c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(c.isSigned ? int(v) : int(v), c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(int(v), c.value) << c.text;
+        }
     }
     SetDlgItemInt(dialog, 101, UINT(-12), TRUE);
     EXPECT_EQ(itemText(dialog, 101), "-12");

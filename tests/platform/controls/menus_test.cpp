@@ -234,3 +234,91 @@ TEST_F(MenusTest, AltSpaceOpensTheSystemMenu) {
     EXPECT_FALSE(IsWindow(m_parent));
     EXPECT_TRUE(menuCommands().empty());
 }
+
+namespace {
+
+// The x of a vertical line of the menu text colour down the whole client of a popup, -1 for none.
+int columnLineIn(HWND popup) {
+    RECT client;
+    GetClientRect(popup, &client);
+    for (int x = 1; x < client.right - 1; ++x) {
+        bool line = true;
+        for (int y = 0; y < client.bottom && line; ++y)
+            line = testdisplay::windowPixel(popup, x, y) == GetSysColor(COLOR_MENUTEXT);
+        if (line) return x;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(MenusTest, PopupColumnsFromMenuBreaks) {
+    enum : UINT { kA = 501, kB, kC, kD };
+    struct Case {
+        UINT breakFlag;
+        bool line;
+    };
+    for (const Case c : {Case{MF_MENUBARBREAK, true}, Case{MF_MENUBREAK, false}}) {
+        SCOPED_TRACE(c.line ? "MF_MENUBARBREAK" : "MF_MENUBREAK");
+        owner().commands.clear();
+        HMENU menu = CreatePopupMenu();
+        AppendMenu(menu, MF_STRING, kA, "&Alpha");
+        AppendMenu(menu, MF_STRING, kB, "&Beta");
+        AppendMenu(menu, MF_STRING | c.breakFlag, kC, "&Gamma");
+        AppendMenu(menu, MF_STRING, kD, "&Delta");
+        EXPECT_EQ(GetMenuState(menu, kC, MF_BYCOMMAND) & c.breakFlag, c.breakFlag);
+
+        ASSERT_TRUE(TrackPopupMenu(menu, TPM_LEFTALIGN, 300, 320, 0, m_parent, nullptr));
+        testdisplay::pumpUntilIdle();
+        HWND popup = openPopupWindow();
+        ASSERT_TRUE(popup);
+        RECT r, client;
+        GetWindowRect(popup, &r);
+        GetClientRect(popup, &client);
+        const int h = itemHeight();
+        EXPECT_EQ(client.bottom, 2 * h) << "two rows, not four";
+        const int line = columnLineIn(popup);
+        if (c.line) {
+            EXPECT_GT(line, client.right / 4);
+            EXPECT_LT(line, client.right * 3 / 4);
+        } else {
+            EXPECT_EQ(line, -1);
+        }
+        // The keys: RIGHT goes to the item beside the selection in the next column, LEFT back.
+        testdisplay::pressKey(VK_DOWN); // Alpha
+        testdisplay::pressKey(VK_DOWN); // Beta
+        testdisplay::pressKey(VK_RIGHT); // Delta, beside Beta
+        testdisplay::pressKey(VK_RETURN);
+        EXPECT_EQ(menuCommands(), (std::vector<UINT>{kD}));
+        EXPECT_FALSE(openPopupWindow());
+
+        // The mouse: the top row of the right half is Gamma.
+        ASSERT_TRUE(TrackPopupMenu(menu, TPM_LEFTALIGN, 300, 320, 0, m_parent, nullptr));
+        testdisplay::pumpUntilIdle();
+        testdisplay::click(r.right - 10, r.top + 1 + h / 2);
+        EXPECT_EQ(menuCommands(), (std::vector<UINT>{kD, kC}));
+        DestroyMenu(menu);
+    }
+}
+
+TEST_F(MenusTest, HelpItemStandsAtTheRightEndOfTheBar) {
+    enum : UINT { kHelp = 601 };
+    AppendMenu(m_bar, MF_STRING | MF_HELP, kHelp, "&Help");
+    DrawMenuBar(m_parent);
+    testdisplay::pumpUntilIdle();
+    RECT client;
+    GetClientRect(m_parent, &client);
+    // Where Help would stand after "Find" without MF_HELP there is nothing now.
+    testdisplay::click(barPoint(client.right / 2).x, barPoint(client.right / 2).y);
+    testdisplay::pumpUntilIdle();
+    EXPECT_TRUE(menuCommands().empty());
+    EXPECT_FALSE(openPopupWindow());
+    testdisplay::click(barPoint(client.right - 6).x, barPoint(client.right - 6).y);
+    testdisplay::pumpUntilIdle();
+    EXPECT_EQ(menuCommands(), (std::vector<UINT>{kHelp}));
+    // The keys still reach it in order: LEFT from "File" wraps around to it.
+    testdisplay::pressKey(VK_MENU);
+    testdisplay::pressKey(VK_LEFT);
+    testdisplay::pressKey(VK_RETURN);
+    EXPECT_EQ(menuCommands(), (std::vector<UINT>{kHelp, kHelp}));
+}
