@@ -80,7 +80,10 @@ void reportUnhandled(const HostError& error);
 int pictureReferences(HPIC hpic);
 
 // Property paths, by position; results are classic ERRs.
-ERR setPropertyAt(HCTL hctl, unsigned position, const LONG* index, LONG_PTR data);
+// Who sets a property: a property that is read-only at run time (PF_fNoRuntimeW) is refused to
+// the program, while the control itself may still set it (its creation defaults, for one).
+enum class SetBy { Program, Control };
+ERR setPropertyAt(HCTL hctl, unsigned position, const LONG* index, LONG_PTR data, SetBy setBy = SetBy::Program);
 ERR getPropertyAt(HCTL hctl, unsigned position, const LONG* index, LONG_PTR* out);
 
 // Standard properties: the host's storage and the window side of a set (default processing).

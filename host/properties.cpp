@@ -1,7 +1,8 @@
 // Property paths: a set or get by position, from the program (by name, errors thrown as
 // HostError) or from a control (VBSetControlProperty, errors returned as ERR).
 //
-// A set of a control's own property: refused while the program runs when read-only (R);
+// A set of a control's own property: refused to the program while it runs when read-only (R),
+// though the control may still set it;
 // enumerations above their highest value are refused (380); with C the control is asked first
 // (VBM_CHECKPROPERTY); with S the host stores the value in the field; with N the control is
 // told (VBM_SETPROPERTY). A get reads the field (G) or asks the control (Q). A standard
@@ -111,7 +112,7 @@ ERR validate(const PROPINFO& info, LONG_PTR& data) {
 
 } // namespace
 
-ERR setPropertyAt(HCTL hctl, unsigned position, const LONG* index, LONG_PTR data) {
+ERR setPropertyAt(HCTL hctl, unsigned position, const LONG* index, LONG_PTR data, SetBy setBy) {
     const PropertyEntry* entry = entryAt(hctl, position);
     if (!entry) return ERR_INVALIDPROPVALUE;
     if (entry->standardNumber >= 0) {
@@ -131,7 +132,7 @@ ERR setPropertyAt(HCTL hctl, unsigned position, const LONG* index, LONG_PTR data
     const PROPINFO& info = *entry->info;
     bool isArray = (info.fl & PF_fPropArray) != 0;
     if (isArray != (index != nullptr)) return ERR_INVALIDPROPARRAYINDEX;
-    if ((info.fl & PF_fNoRuntimeW) && VBGetMode() != MODE_DESIGN) return ERR_PROPREADONLY;
+    if ((info.fl & PF_fNoRuntimeW) && VBGetMode() != MODE_DESIGN && setBy == SetBy::Program) return ERR_PROPREADONLY;
     if (!(info.fl & (PF_fSetData | PF_fSetMsg))) return ERR_PROPREADONLY;
     if (ERR err = validate(info, data)) return err;
     DATASTRUCT ds;
@@ -215,14 +216,16 @@ using namespace host::detail;
 
 extern "C" {
 
-ERR VBSetControlProperty(HCTL hctl, USHORT iprop, LONG_PTR data) { return setPropertyAt(hctl, iprop, nullptr, data); }
+ERR VBSetControlProperty(HCTL hctl, USHORT iprop, LONG_PTR data) {
+    return setPropertyAt(hctl, iprop, nullptr, data, SetBy::Control);
+}
 
 ERR VBGetControlProperty(HCTL hctl, USHORT iprop, LPVOID pdata) {
     return getPropertyAt(hctl, iprop, nullptr, static_cast<LONG_PTR*>(pdata));
 }
 
 ERR VBSetControlPropertyIndex(HCTL hctl, USHORT iprop, LONG index, LONG_PTR data) {
-    return setPropertyAt(hctl, iprop, &index, data);
+    return setPropertyAt(hctl, iprop, &index, data, SetBy::Control);
 }
 
 ERR VBGetControlPropertyIndex(HCTL hctl, USHORT iprop, LONG index, LPVOID pdata) {

@@ -130,6 +130,9 @@ TEST_F(HostTest, ReadOnlyAtRunTimeAndWriteOnly) {
     EXPECT_EQ(errorOf([&] { host::setProperty(ctl, "CtlName", std::string("X")); }).number, 383);
     EXPECT_EQ(errorOf([&] { host::getProperty(ctl, "Command"); }).number, 394);
     EXPECT_EQ(errorOf([&] { host::getProperty(ctl, "NoSuchProperty"); }).number, 422);
+    // The control itself may set it while the program runs (its creation defaults, say).
+    EXPECT_EQ(VBSetControlProperty(ctl, kReadOnly, 7), 0);
+    EXPECT_EQ(data()->readOnly, 7);
     host::setMode(MODE_DESIGN);
     host::setProperty(ctl, "ReadOnlyValue", std::int32_t(4));
     EXPECT_EQ(data()->readOnly, 4);
