@@ -1,0 +1,148 @@
+// Line3D: a two-coloured separator line, horizontal when wider than high.
+#include <cstddef>
+
+#include "platform/gdi.h"
+#include "platform/user.h"
+#include "zized.h"
+
+namespace {
+
+enum Line3DProperty : USHORT {
+    kCtlName,
+    kIndex,
+    kLeft,
+    kTop,
+    kWidth,
+    kHeight,
+    kVisible,
+    kParent,
+    kDragMode,
+    kDragIcon,
+    kTag,
+    kForeColor,
+    kEnabled,
+    kMousePointer,
+    kHwnd,
+    kBackColor,
+    kTopLineWidth,
+    kBottomLineWidth,
+    kPropertyCount
+};
+
+// The model has no instance data of its own, so fields of the common block are at their offsets.
+PROPINFO TopLineWidthInfo{"TopLineWidth", DT_LONG | PF_fSetData | PF_fGetData | PF_fSetMsg | PF_fSaveData,
+                          USHORT(offsetof(tagCSTD, EXTBWIDTH))};
+PROPINFO BottomLineWidthInfo{"BottomLineWidth",
+                             DT_LONG | PF_fSetData | PF_fGetData | PF_fSetMsg | PF_fSaveData,
+                             USHORT(offsetof(tagCSTD, INTBWIDTH))};
+
+PPROPINFO Line3DProperties[] = {PPROPINFO_STD_CTLNAME,
+                                PPROPINFO_STD_INDEX,
+                                PPROPINFO_STD_LEFT,
+                                PPROPINFO_STD_TOP,
+                                PPROPINFO_STD_WIDTH,
+                                PPROPINFO_STD_HEIGHT,
+                                PPROPINFO_STD_VISIBLE,
+                                PPROPINFO_STD_PARENT,
+                                PPROPINFO_STD_DRAGMODE,
+                                PPROPINFO_STD_DRAGICON,
+                                PPROPINFO_STD_TAG,
+                                PPROPINFO_STD_FORECOLOR,
+                                PPROPINFO_STD_ENABLED,
+                                PPROPINFO_STD_MOUSEPOINTER,
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_HWND),
+                                PPROPINFO_STD_BACKCOLOR,
+                                &TopLineWidthInfo,
+                                &BottomLineWidthInfo,
+                                nullptr};
+static_assert(sizeof Line3DProperties / sizeof Line3DProperties[0] == kPropertyCount + 1);
+
+PEVENTINFO Line3DEvents[] = {PEVENTINFO_STD_CLICK,
+                             PEVENTINFO_STD_DRAGDROP,
+                             PEVENTINFO_STD_DRAGOVER,
+                             PEVENTINFO_STD_MOUSEDOWN,
+                             PEVENTINFO_STD_MOUSEMOVE,
+                             PEVENTINFO_STD_MOUSEUP,
+                             nullptr};
+
+LRESULT onPaint(HCTL hctl, HWND hwnd, WPARAM wParam) {
+    cstd::PaintScope paint(hwnd, wParam);
+    const HDC dc = paint.dc();
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const HBRUSH bottomBrush = GetControlBrush(hwnd, dc, 0);
+    const HBRUSH topBrush = CreateSolidBrush(GetTextColor(dc));
+    const tagCSTD* cs = VBDerefCSTD(hctl);
+    const SHORT top = SHORT(cs->EXTBWIDTH);
+    const SHORT bottom = SHORT(top + cs->INTBWIDTH);
+    const SHORT r = client.right;
+    const SHORT b = client.bottom;
+    if (r > b) {
+        const RECT first{0, 0, r, top};
+        const RECT second{0, top, r, bottom};
+        FillRect(dc, &first, topBrush);
+        FillRect(dc, &second, bottomBrush);
+    } else {
+        const RECT first{0, 0, top, b};
+        const RECT second{top, 0, bottom, b};
+        FillRect(dc, &first, topBrush);
+        FillRect(dc, &second, bottomBrush);
+    }
+    DeleteObject(topBrush);
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+LRESULT Line3DCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_NCCREATE: {
+        const LRESULT result = VBZYRStd(hctl, hwnd, msg, wParam, lParam);
+        cstd::setDefault(hctl, kTopLineWidth, 1);
+        cstd::setDefault(hctl, kBottomLineWidth, 1);
+        cstd::setDefault(hctl, kForeColor, RGB(255, 255, 255));
+        cstd::setDefault(hctl, kBackColor, RGB(128, 128, 128));
+        SetWindowLong(hwnd, GWL_EXSTYLE, GetWindowLong(hwnd, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+        // Every Line3D window: the background shows through.
+        SetClassWord(hwnd, GCW_HBRBACKGROUND, GetStockObject(HOLLOW_BRUSH).value());
+        return result;
+    }
+    case WM_ERASEBKGND:
+        // The class background is the hollow brush: erasing paints nothing.
+        return 1;
+    case VBM_SETPROPERTY:
+        if (wParam == kTopLineWidth || wParam == kBottomLineWidth) {
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        }
+        break;
+    case WM_PAINT: return onPaint(hctl, hwnd, wParam);
+    default: break;
+    }
+    return VBZYRStd(hctl, hwnd, msg, wParam, lParam);
+}
+
+MODEL Line3DModel = {
+    .usVersion = VB_MODEL_VERSION,
+    .fl = 0,
+    .pctlproc = Line3DCtlProc,
+    .fsClassStyle = kCstdClassStyle,
+    .flWndStyle = 0,
+    .cbCtlExtra = 0,
+    .idBmpPalette = 800,
+    .npszDefCtlName = "Line3D",
+    .npszClassName = "Line3D1",
+    .npszParentClassName = nullptr,
+    .npproplist = Line3DProperties,
+    .npeventlist = Line3DEvents,
+    .nDefProp = kForeColor,
+    .nDefEvent = 0,
+    .nValueProp = kNoValueProperty,
+    .usCtlVersion = 0,
+};
+
+} // extern "C"
+
+CSTD_EXPORT_ALIAS(LRESULT, LINE3DCTLPROC, Line3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
