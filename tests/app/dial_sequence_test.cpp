@@ -1,0 +1,263 @@
+// The dial sequence against the fake Hayes modem on a pseudo-terminal, under a virtual clock:
+// the modem answers in real time, the waits of the sequence only end when the test moves the
+// clock.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "dial_sequence.h"
+#include "platform/clock.h"
+#include "platform/profile.h"
+#include "temp_dir.h"
+
+namespace {
+
+using tlv::DialState;
+using testsupport::readFileBytes;
+using testsupport::TempDir;
+
+class FakeModem {
+public:
+    explicit FakeModem(std::vector<std::string> args) {
+        args.insert(args.begin(), FAKEMODEM);
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, FAKEMODEM, &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            m_device += c;
+        close(out[0]);
+    }
+    ~FakeModem() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& device() const { return m_device; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_device;
+};
+
+class WindowsDirectory {
+public:
+    explicit WindowsDirectory(const std::string& dir) {
+        const char* old = std::getenv("TOLVERA_WINDIR");
+        m_had = old != nullptr;
+        m_old = old ? old : "";
+        setenv("TOLVERA_WINDIR", dir.c_str(), 1);
+    }
+    ~WindowsDirectory() {
+        if (m_had)
+            setenv("TOLVERA_WINDIR", m_old.c_str(), 1);
+        else
+            unsetenv("TOLVERA_WINDIR");
+    }
+
+private:
+    bool m_had;
+    std::string m_old;
+};
+
+class CountingPort : public tlv::SerialDialPort {
+public:
+    bool open(int portNumber) override {
+        ++opens;
+        return tlv::SerialDialPort::open(portNumber);
+    }
+    int opens = 0;
+};
+
+// A fake modem as COM2, a virtual clock, and the sequence's port.
+class DialSequenceTest : public ::testing::Test {
+protected:
+    void startModem(std::vector<std::string> args) {
+        args.insert(args.end(), {"--transcript", m_dir.file("modem.log")});
+        m_modem = std::make_unique<FakeModem>(args);
+        ASSERT_FALSE(m_modem->device().empty());
+        ASSERT_TRUE(WriteProfileString("Ports", "COM2", m_modem->device().c_str()));
+        m_clock.install();
+    }
+    // What the modem received, once it holds `wanted` (or after two seconds).
+    std::string transcript(const std::string& wanted) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        std::string got = readFileBytes(m_dir.file("modem.log"));
+        while (got.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            got = readFileBytes(m_dir.file("modem.log"));
+        }
+        return got;
+    }
+
+    // Polls in real time, the virtual clock standing still, until `done` holds (at most 5 s).
+    bool pollUntil(tlv::DialSequence& dial, const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            dial.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    // Polls until the modem's answer `response` has come in, without moving the virtual clock.
+    bool awaitResponse(tlv::DialSequence& dial, const std::string& response) {
+        return pollUntil(dial, [&] { return dial.lastResponse().find(response) != std::string::npos; });
+    }
+    bool pollUntilState(tlv::DialSequence& dial, DialState state) {
+        return pollUntil(dial, [&] { return dial.state() == state; });
+    }
+
+    TempDir m_dir;
+    WindowsDirectory m_windows{m_dir.path().string()};
+    platform::testing::VirtualClock m_clock{1000};
+    std::unique_ptr<FakeModem> m_modem;
+    CountingPort m_port;
+};
+
+TEST_F(DialSequenceTest, ResetOkDialNoBusyAnswerAndRedialQuestion) {
+    startModem({"--otherwise", "NO ANSWER"});
+    tlv::DialSequence dial(m_port, {}, 2);
+    dial.start("555-0000");
+    EXPECT_EQ(dial.status(), "Resetting");
+    ASSERT_TRUE(pollUntilState(dial, DialState::Dialing));
+    EXPECT_EQ(dial.status(), "Dialing...");
+    EXPECT_EQ(dial.nextDeadlineMs(), tlv::kDialWaitMs);
+
+    // "NO ANSWER" is not the busy answer: the next 40-second wait runs.
+    ASSERT_TRUE(awaitResponse(dial, "NO ANSWER"));
+    EXPECT_EQ(dial.state(), DialState::Dialing);
+    m_clock.advance(tlv::kDialWaitMs - 1);
+    dial.poll();
+    EXPECT_EQ(dial.state(), DialState::Dialing);
+    m_clock.advance(1);
+    dial.poll();
+    EXPECT_EQ(dial.state(), DialState::AskingRedial);
+    EXPECT_EQ(dial.status(), "");
+
+    // Yes: reset again on the open port, and dial.
+    dial.answerRedial(true);
+    EXPECT_EQ(dial.state(), DialState::Resetting);
+    ASSERT_TRUE(pollUntilState(dial, DialState::Dialing));
+    ASSERT_TRUE(awaitResponse(dial, "NO ANSWER")); // each answer starts a new wait
+    m_clock.advance(tlv::kDialWaitMs);
+    ASSERT_TRUE(pollUntilState(dial, DialState::AskingRedial));
+    dial.answerRedial(false);
+    EXPECT_EQ(dial.state(), DialState::Ended);
+    EXPECT_TRUE(dial.unload());
+    EXPECT_FALSE(dial.message());
+    EXPECT_FALSE(m_port.isOpen());
+    const std::string twice = "\rATV1=0\rATDT555-0000\r\rATV1=0\rATDT555-0000\r";
+    EXPECT_EQ(transcript(twice), twice);
+    EXPECT_EQ(m_port.opens, 1);
+}
+
+TEST_F(DialSequenceTest, BusyPauseCountsDownAndRedialsThenCancelHangsUp) {
+    startModem({"--busy", "5551234"});
+    tlv::DialSequence dial(m_port, {}, 2, 10);
+    dial.start("555-1234");
+    ASSERT_TRUE(pollUntilState(dial, DialState::BusyPause));
+    EXPECT_EQ(dial.status(), "Busy (waiting 10)");
+    m_clock.advance(3500);
+    dial.poll();
+    EXPECT_EQ(dial.status(), "Busy (waiting 6)");
+    m_clock.advance(6500);
+    dial.poll();
+    EXPECT_EQ(dial.state(), DialState::Resetting);
+    ASSERT_TRUE(pollUntilState(dial, DialState::BusyPause));
+
+    dial.cancel();
+    EXPECT_EQ(dial.state(), DialState::Ended);
+    EXPECT_FALSE(m_port.isOpen());
+    EXPECT_FALSE(dial.message());
+    const std::string busy = "\rATV1=0\rATDT555-1234\r\rATV1=0\rATDT555-1234\rATH\r";
+    EXPECT_EQ(transcript(busy), busy);
+}
+
+TEST_F(DialSequenceTest, SilentModemFailsToReset) {
+    startModem({});
+    tlv::ModemStrings strings;
+    strings.init = "ATQ1^M"; // the modem stops answering; only its echo comes back
+    tlv::DialSequence dial(m_port, strings, 2);
+    dial.start("5550000");
+    // Only the echo comes back, with no LF to end a response.
+    EXPECT_NE(transcript("ATQ1\r").find("ATQ1\r"), std::string::npos);
+    for (int i = 0; i < 20; ++i) {
+        dial.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(dial.state(), DialState::Resetting);
+    m_clock.advance(tlv::kResetWaitMs);
+    dial.poll();
+    EXPECT_EQ(dial.state(), DialState::Ended);
+    EXPECT_EQ(dial.message().value_or(""), tlv::kModemResetFailedMessage);
+    EXPECT_FALSE(m_port.isOpen());
+}
+
+TEST_F(DialSequenceTest, ABusyAnswerWithoutBusyClosesThePort) {
+    startModem({"--otherwise", "NO ANSWER"});
+    tlv::ModemStrings strings;
+    strings.busyResponse = "NO ANSWER";
+    tlv::DialSequence dial(m_port, strings, 2);
+    dial.start("5550000");
+    ASSERT_TRUE(pollUntilState(dial, DialState::Ended));
+    EXPECT_FALSE(dial.message());
+    EXPECT_FALSE(m_port.isOpen());
+}
+
+TEST_F(DialSequenceTest, CancelWhileWaitingAndAPortLostOnTheWay) {
+    startModem({"--otherwise", "NO ANSWER"});
+    {
+        tlv::DialSequence dial(m_port, {}, 2);
+        dial.start("5550000");
+        ASSERT_TRUE(pollUntilState(dial, DialState::Dialing));
+        dial.cancel();
+        EXPECT_EQ(dial.state(), DialState::Ended);
+        EXPECT_FALSE(m_port.isOpen());
+        EXPECT_NE(transcript("ATDT5550000\rATH\r").find("ATDT5550000\rATH\r"), std::string::npos);
+    }
+    tlv::DialSequence dial(m_port, {}, 2);
+    dial.start("5550000");
+    EXPECT_EQ(dial.state(), DialState::Resetting);
+    m_port.close();
+    dial.poll();
+    EXPECT_EQ(dial.state(), DialState::Ended);
+    EXPECT_FALSE(dial.message());
+}
+
+TEST_F(DialSequenceTest, NoPortAndAnUnavailablePort) {
+    m_clock.install();
+    tlv::DialSequence none(m_port, {}, 0);
+    none.start("5550000");
+    EXPECT_EQ(none.state(), DialState::Idle); // the window stays
+    EXPECT_EQ(none.message().value_or(""), tlv::kNoModemPortMessage);
+    EXPECT_EQ(m_port.opens, 0);
+
+    ASSERT_TRUE(WriteProfileString("Ports", "COM3", m_dir.file("no-such-device").c_str()));
+    tlv::DialSequence missing(m_port, {}, 3);
+    missing.start("5550000");
+    EXPECT_EQ(missing.state(), DialState::Ended);
+    EXPECT_EQ(missing.message().value_or(""), tlv::kPortUnavailableMessage);
+}
+
+} // namespace
