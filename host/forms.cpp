@@ -91,6 +91,7 @@ struct Form::State {
     std::vector<HCTL> menus;                 // description order
     HMENU menuBar;
     std::map<WORD, HCTL> popupOwners;        // popup (its value) -> the menu that opens it
+    std::map<HCTL, bool> shown;              // an entry's Visible as its menus show it
     HMENU trackedPopup;                      // the last popupMenu's menu, destroyed at the next
 
     std::string caption;
@@ -150,28 +151,43 @@ struct Form::State {
     static bool menuVisible(HCTL m) { return m->numbers[STDPROP_VISIBLE] != 0; }
     static std::string menuCaption(HCTL m) { return asText(getProperty(m, "Caption")); }
 
+    // The flags, item and text of one entry as a menu shows it; an entry with entries of its
+    // own gets a new popup filled with them.
+    struct MenuEntry {
+        UINT flags = MF_STRING;
+        UINT item = 0;
+        std::string text;
+    };
+    MenuEntry entryFor(HCTL m) {
+        MenuEntry e;
+        std::string caption = menuCaption(m);
+        if (caption == "-") {
+            e.flags = MF_SEPARATOR;
+            return e;
+        }
+        if (!m->numbers[STDPROP_ENABLED]) e.flags |= MF_GRAYED;
+        if (asInt(getProperty(m, "Checked"))) e.flags |= MF_CHECKED;
+        if (!childrenOf(m).empty()) {
+            HMENU child = CreatePopupMenu();
+            fillPopup(child, m);
+            popupOwners[child.value()] = m;
+            e.flags |= MF_POPUP;
+            e.item = child.value();
+        } else {
+            int shortcut = forms::menuShortcut(m);
+            if (shortcut) caption += "\t" + shortcutText(shortcut);
+            e.item = m->id;
+        }
+        e.text = caption;
+        return e;
+    }
+
     void fillPopup(HMENU popup, HCTL parent) {
         for (HCTL m : childrenOf(parent)) {
+            shown[m] = menuVisible(m);
             if (!menuVisible(m)) continue;
-            std::string caption = menuCaption(m);
-            if (caption == "-") {
-                AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
-                continue;
-            }
-            UINT flags = MF_STRING;
-            if (!m->numbers[STDPROP_ENABLED]) flags |= MF_GRAYED;
-            if (asInt(getProperty(m, "Checked"))) flags |= MF_CHECKED;
-            std::vector<HCTL> sub = childrenOf(m);
-            if (!sub.empty()) {
-                HMENU child = CreatePopupMenu();
-                fillPopup(child, m);
-                popupOwners[child.value()] = m;
-                AppendMenu(popup, flags | MF_POPUP, child.value(), caption.c_str());
-            } else {
-                int shortcut = forms::menuShortcut(m);
-                if (shortcut) caption += "\t" + shortcutText(shortcut);
-                AppendMenu(popup, flags, m->id, caption.c_str());
-            }
+            MenuEntry e = entryFor(m);
+            AppendMenu(popup, e.flags, e.item, e.flags & MF_SEPARATOR ? nullptr : e.text.c_str());
         }
     }
 
@@ -181,8 +197,10 @@ struct Form::State {
         HMENU old = menuBar;
         menuBar = HMENU();
         bool any = false;
-        for (HCTL m : childrenOf(nullptr))
+        for (HCTL m : childrenOf(nullptr)) {
+            shown[m] = menuVisible(m);
             if (menuVisible(m)) any = true;
+        }
         if (any) {
             menuBar = CreateMenu();
             fillPopup(menuBar, nullptr);
@@ -190,6 +208,103 @@ struct Form::State {
         SetMenu(hwnd, menuBar);
         if (old) DestroyMenu(old);
         DrawMenuBar(hwnd);
+    }
+
+    // The menus that show the entries under `parent`: the bar for the top-level entries, and
+    // every popup made for `parent` (its popup on the bar, a popup menu shown with popupMenu).
+    std::vector<HMENU> menusShowing(HCTL parent) const {
+        std::vector<HMENU> out;
+        if (!parent) {
+            if (menuBar) out.push_back(menuBar);
+            return out;
+        }
+        for (const auto& [value, owner] : popupOwners)
+            if (owner == parent && IsMenu(HMENU(value))) out.push_back(HMENU(value));
+        return out;
+    }
+
+    // The position of an entry among the entries of its menu that are shown.
+    UINT shownPosition(HCTL m) const {
+        UINT position = 0;
+        for (HCTL s : childrenOf(menuParent.at(m))) {
+            if (s == m) break;
+            auto it = shown.find(s);
+            if (it != shown.end() && it->second) ++position;
+        }
+        return position;
+    }
+
+    // One entry changed: the menus showing it change that entry alone, so that a menu open
+    // while a Click procedure runs stays open and keeps its handles.
+    void changeMenuEntry(HCTL m, forms::MenuChange change) {
+        if (!IsWindow(hwnd)) return;
+        HCTL parent = menuParent.at(m);
+        bool wasShown = shown[m];
+        bool nowShown = menuVisible(m);
+        if (!parent && change == forms::MenuChange::Visible && wasShown != nowShown) {
+            bool any = false;
+            for (HCTL t : childrenOf(nullptr))
+                if (t != m && shown[t]) any = true;
+            if (!any) {
+                // The bar appears or goes.
+                buildMenuBar();
+                return;
+            }
+        }
+        std::vector<HMENU> holders = menusShowing(parent);
+        UINT position = shownPosition(m);
+        shown[m] = nowShown;
+        for (HMENU holder : holders) {
+            if (change == forms::MenuChange::Visible) {
+                if (wasShown == nowShown) continue;
+                if (nowShown) {
+                    MenuEntry e = entryFor(m);
+                    InsertMenu(holder, position, e.flags | MF_BYPOSITION, e.item,
+                               e.flags & MF_SEPARATOR ? nullptr : e.text.c_str());
+                } else {
+                    DeleteMenu(holder, position, MF_BYPOSITION);
+                }
+                continue;
+            }
+            if (!nowShown) continue;
+            switch (change) {
+            case forms::MenuChange::Enabled:
+                EnableMenuItem(holder, position, MF_BYPOSITION | (m->numbers[STDPROP_ENABLED] ? MF_ENABLED : MF_GRAYED));
+                break;
+            case forms::MenuChange::Checked:
+                CheckMenuItem(holder, position, MF_BYPOSITION | (asInt(getProperty(m, "Checked")) ? MF_CHECKED : MF_UNCHECKED));
+                break;
+            default: {
+                // Caption or shortcut: the text changes, an entry's own popup stays.
+                HMENU popup = GetSubMenu(holder, int(position));
+                std::string caption = menuCaption(m);
+                UINT flags = MF_BYPOSITION;
+                UINT item = m->id;
+                if (caption == "-" && !popup) {
+                    flags |= MF_SEPARATOR;
+                } else {
+                    if (!m->numbers[STDPROP_ENABLED]) flags |= MF_GRAYED;
+                    if (asInt(getProperty(m, "Checked"))) flags |= MF_CHECKED;
+                    if (popup) {
+                        flags |= MF_POPUP;
+                        item = popup.value();
+                    } else if (int shortcut = forms::menuShortcut(m)) {
+                        caption += "\t" + shortcutText(shortcut);
+                    }
+                }
+                ModifyMenu(holder, position, flags, item, flags & MF_SEPARATOR ? nullptr : caption.c_str());
+                break;
+            }
+            }
+        }
+        forgetDeadPopups();
+        if (!parent) DrawMenuBar(hwnd);
+    }
+
+    // Popups destroyed with their entry or their menu are forgotten.
+    void forgetDeadPopups() {
+        for (auto it = popupOwners.begin(); it != popupOwners.end();)
+            it = IsMenu(HMENU(it->first)) ? std::next(it) : popupOwners.erase(it);
     }
 
     HCTL menuById(UINT id) const {
@@ -265,6 +380,7 @@ struct Form::State {
         menus.clear();
         menuParent.clear();
         popupOwners.clear();
+        shown.clear();
     }
 };
 
@@ -438,7 +554,9 @@ LRESULT formWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: st->raise("Click"); break;
     case WM_LBUTTONDBLCLK: st->raise("DblClick"); break;
     case WM_SETCURSOR:
-        if (st->mousePointer == 11) {
+        // The hourglass of the form, or of the whole program (Screen.MousePointer), over every
+        // control of the form.
+        if (st->mousePointer == 11 || Screen::MousePointer() == 11) {
             SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
             return TRUE;
         }
@@ -718,6 +836,7 @@ void Form::popupMenu(HCTL menu, int x, int y) {
     State& st = *m_state;
     if (!st.loaded || !st.menuParent.count(menu)) throw HostError(5, "Invalid procedure call");
     if (st.trackedPopup) DestroyMenu(st.trackedPopup);
+    st.forgetDeadPopups();
     st.trackedPopup = CreatePopupMenu();
     st.fillPopup(st.trackedPopup, menu);
     st.popupOwners[st.trackedPopup.value()] = menu;
@@ -825,9 +944,11 @@ void fire(HCTL hctl, std::string_view event, const std::vector<void*>& parameter
     raiseEvent(hctl, event, parameters);
 }
 
-void menuChanged(HCTL menu) {
+void menuChanged(HCTL menu, MenuChange change) {
     if (loading()) return;
-    if (Form* f = formOf(menu)) stateOf(f)->buildMenuBar();
+    Form* f = formOf(menu);
+    Form::State* st = f ? stateOf(f) : nullptr;
+    if (st && st->menuParent.count(menu)) st->changeMenuEntry(menu, change);
 }
 
 std::string windowText(HWND hwnd) {

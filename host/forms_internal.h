@@ -43,11 +43,17 @@ bool loading();
 // host's default control procedure.
 LRESULT standardProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam);
 
+// A left button going down on a control whose DragMode is automatic starts dragging it: true
+// when it did (the control then sees no mouse events of its own).
+bool startAutomaticDrag(HCTL hctl);
+
 // The form whose window is `hwnd` or holds it.
 Form* formOfWindow(HWND hwnd);
 
-// Menus tell their form when they change.
-void menuChanged(HCTL menu);
+// Menus tell their form when they change; the form changes the entry in place, so that a menu
+// that is open while a Click procedure changes its entries stays open.
+enum class MenuChange : std::uint8_t { Caption, Enabled, Checked, Visible, Shortcut };
+void menuChanged(HCTL menu, MenuChange change);
 int menuShortcut(HCTL menu);
 
 // The instance data of a control as the control's own record.

@@ -38,7 +38,7 @@
 // form's name; the form's own events use the control name "Form" (Form_Load, Form_Unload...).
 // Form events and their parameters: Load, Unload (Cancel), QueryUnload (Cancel, UnloadMode),
 // Activate, Deactivate, Resize, Paint, KeyDown (KeyCode, Shift), KeyPress (KeyAscii), KeyUp
-// (KeyCode, Shift), Click, DblClick.
+// (KeyCode, Shift), Click, DblClick, DragOver (Source, X, Y, State), DragDrop (Source, X, Y).
 #pragma once
 
 #include <functional>
@@ -173,6 +173,26 @@ void setFocusTo(HCTL hctl); // throws HostError 5 when the control cannot take t
 void zorderControl(HCTL hctl, int position = 0);
 void refreshControl(HCTL hctl);
 
+// ---- drag and drop ---------------------------------------------------------------------------
+
+// The Drag method: vbBeginDrag starts dragging the control (the pointer shows the drag cursor;
+// the drag ends, with DragDrop on what is under the pointer, when a mouse button is released),
+// vbEndDrag drops it where the pointer is, vbCancel stops without a drop. A control whose
+// DragMode is 1 (automatic) starts dragging itself when the left button goes down on it.
+// While it lasts, the control or form under the pointer gets DragOver (Source, X, Y, State)
+// with State vbEnter, vbOver or vbLeave; the drop raises DragDrop (Source, X, Y). X and Y are
+// in the target's coordinates: twips for a control, its scale for a form. Throws HostError 5
+// for a bad action or a control without a window.
+constexpr int vbCancel = 0;
+constexpr int vbBeginDrag = 1;
+constexpr int vbEndDrag = 2;
+constexpr SHORT vbEnter = 0;
+constexpr SHORT vbLeave = 1;
+constexpr SHORT vbOver = 2;
+void drag(HCTL source, int action = vbBeginDrag);
+// The control being dragged, null when none.
+HCTL draggedControl();
+
 // ---- statements and objects ------------------------------------------------------------------
 
 // Handles every message waiting, then returns (the number of forms loaded, as classic).
@@ -194,6 +214,15 @@ bool PrevInstance();   // another copy of this program runs on the desktop
 std::string HelpFile();
 void setHelpFile(std::string_view path);
 } // namespace App
+
+// The help call: opens the user guide that stands for the help file (App.HelpFile unless told)
+// at the topic of a context number (0: its contents) in the desktop's browser, through xdg-open
+// started without a shell. The guide is an HTML file with an anchor per context number (see
+// help.cpp for where it is looked for). Throws HostError 5 when no help file is set or there is
+// no desktop, 53 when the guide or xdg-open cannot be found or started.
+void showHelp(LONG context, std::string_view helpFile = {});
+// The guide's absolute path for a help file, empty when there is none.
+std::string helpGuidePath(const std::string& helpFile);
 
 namespace Screen {
 LONG Width();  // twips

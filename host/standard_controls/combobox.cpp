@@ -46,7 +46,7 @@ LRESULT comboProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam
     switch (msg) {
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-        DWORD s = DWORD(cs->style) & ~(CBS_SIMPLE | CBS_DROPDOWN | CBS_DROPDOWNLIST | CBS_SORT);
+        DWORD s = DWORD(cs->style) & ~(CBS_SIMPLE | CBS_DROPDOWN | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL);
         s |= d.style == 2 ? CBS_DROPDOWNLIST : d.style == 1 ? CBS_SIMPLE : CBS_DROPDOWN;
         if (d.sorted) s |= CBS_SORT;
         cs->style = LONG(s);
@@ -133,7 +133,7 @@ MODEL model = [] {
     MODEL m;
     m.fl = MODEL_fFocusOk | MODEL_fArrows;
     m.pctlproc = comboProc;
-    m.flWndStyle = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN;
+    m.flWndStyle = WS_TABSTOP | CBS_DROPDOWN; // the dropped list has its own scroll bar
     m.cbCtlExtra = sizeof(ComboData);
     m.npszDefCtlName = "Combo";
     m.npszClassName = "ThunderComboBox";

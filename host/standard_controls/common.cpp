@@ -67,6 +67,8 @@ LRESULT standardProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lPa
         return r;
     }
     case WM_LBUTTONDOWN:
+        if (startAutomaticDrag(hctl)) return 0;
+        [[fallthrough]];
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_LBUTTONUP:

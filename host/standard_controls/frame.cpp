@@ -1,5 +1,6 @@
 // Frame: a captioned group box that holds other controls.
 #include "host/forms_internal.h"
+#include "platform/gdi.h"
 #include "platform/controls.h"
 
 namespace host::forms {
@@ -19,6 +20,15 @@ PEVENTINFO events[] = {PEVENTINFO_STD_CLICK, PEVENTINFO_STD_DBLCLICK, PEVENTINFO
                        PEVENTINFO_STD_MOUSEDOWN, PEVENTINFO_STD_MOUSEMOVE, PEVENTINFO_STD_MOUSEUP, nullptr};
 
 LRESULT frameProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_ERASEBKGND) {
+        // The whole frame, the strip behind its caption included, in its BackColor.
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        HBRUSH brush = CreateSolidBrush(detail::resolveColor(hctl->numbers[STDPROP_BACKCOLOR]));
+        FillRect(HDC(WORD(wParam)), &rc, brush);
+        DeleteObject(brush);
+        return 1;
+    }
     if (msg == WM_LBUTTONUP) {
         LRESULT r = standardProc(hctl, hwnd, msg, wParam, lParam);
         fire(hctl, "Click");

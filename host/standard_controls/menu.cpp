@@ -28,9 +28,18 @@ PPROPINFO properties[] = {PPROPINFO_STD_CTLNAME, PPROPINFO_STD_INDEX, PPROPINFO_
 PEVENTINFO events[] = {PEVENTINFO_STD_CLICK, nullptr};
 
 LRESULT menuProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == VBM_SETPROPERTY && wParam != kTag && wParam != kHelpContext) {
+    if (msg == VBM_SETPROPERTY) {
+        MenuChange change;
+        switch (wParam) {
+        case kCaption: change = MenuChange::Caption; break;
+        case kEnabled: change = MenuChange::Enabled; break;
+        case kChecked: change = MenuChange::Checked; break;
+        case kVisible: change = MenuChange::Visible; break;
+        case kShortcut: change = MenuChange::Shortcut; break;
+        default: return VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
+        }
         LRESULT r = VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
-        menuChanged(hctl);
+        if (r == 0) menuChanged(hctl, change);
         return r;
     }
     return VBDefControlProc(hctl, hwnd, msg, wParam, lParam);

@@ -78,6 +78,8 @@ LRESULT textProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam)
         }
         if (hctl->numbers[STDPROP_BORDERSTYLEON]) style |= WS_BORDER;
         cs->style = LONG(style);
+        // The edit window reads its kind from the window's style.
+        SetWindowLong(hwnd, GWL_STYLE, LONG(style));
         break;
     }
     case VBM_CREATED: applyLimits(hctl, hwnd); return 0;

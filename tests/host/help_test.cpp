@@ -1,0 +1,115 @@
+// The help call: the user guide opened at a topic through a stand-in xdg-open on the PATH that
+// records its argument, and the errors without a desktop or without xdg-open.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "host/program.h"
+#include "temp_dir.h"
+
+namespace {
+
+// Sets an environment variable for one test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        m_had = std::getenv(name) != nullptr;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_had) ::setenv(m_name.c_str(), m_old.c_str(), 1);
+        else ::unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name, m_old;
+    bool m_had = false;
+};
+
+class HelpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir.path() / "bin");
+        std::filesystem::create_directories(dir.path() / "help");
+        testsupport::writeFileBytes(dir.file("help/index.html"), "<h2 id=\"901\">Getting Started</h2>\n");
+        testsupport::writeFileBytes(dir.file("bin/xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > \"$HELP_RECORD.tmp\"\n"
+                                                              "mv \"$HELP_RECORD.tmp\" \"$HELP_RECORD\"\n");
+        ::chmod(dir.file("bin/xdg-open").c_str(), 0755);
+        host::App::setHelpFile(dir.file("tolvera.hlp"));
+    }
+    void TearDown() override { host::App::setHelpFile(""); }
+    // What the stand-in was given, waiting for it to run.
+    std::string recorded() {
+        std::string file = dir.file("record");
+        for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return std::filesystem::exists(file) ? testsupport::readFileBytes(file) : "(not run)";
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(HelpTest, OpensTheGuideBesideTheHelpFileAtTheTopic) {
+    ScopedEnv path("PATH", (dir.file("bin") + ":/usr/bin:/bin").c_str());
+    ScopedEnv display("DISPLAY", ":42");
+    ScopedEnv record("HELP_RECORD", dir.file("record").c_str());
+    host::showHelp(901);
+    EXPECT_EQ(recorded(), "file://" + dir.file("help/index.html") + "#901");
+}
+
+TEST_F(HelpTest, AnHtmlHelpFileIsTheGuideAndTheSourceGuideIsTheLastResort) {
+    EXPECT_EQ(host::helpGuidePath(dir.file("help/index.html")), dir.file("help/index.html"));
+    testsupport::TempDir empty;
+    std::string fallback = host::helpGuidePath(empty.file("tolvera.hlp"));
+    ASSERT_FALSE(fallback.empty());
+    EXPECT_TRUE(fallback.ends_with("docs/help/index.html")) << fallback;
+    // The guide of the source tree has the topics the contact book opens.
+    std::string guide = testsupport::readFileBytes(fallback);
+    for (const char* topic : {"901", "900", "902", "903", "905", "500", "906", "907", "908", "909"})
+        EXPECT_NE(guide.find(std::string("id=\"") + topic + "\""), std::string::npos) << topic;
+}
+
+TEST_F(HelpTest, WithoutADesktopOrXdgOpenTheErrorSaysSo) {
+    {
+        ScopedEnv path("PATH", (dir.file("bin") + ":/usr/bin:/bin").c_str());
+        ScopedEnv display("DISPLAY", nullptr);
+        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        try {
+            host::showHelp(901);
+            ADD_FAILURE() << "no error";
+        } catch (const host::HostError& e) {
+            EXPECT_EQ(e.number, 5);
+            EXPECT_NE(e.text.find("no desktop"), std::string::npos) << e.text;
+            EXPECT_NE(e.text.find(dir.file("help/index.html")), std::string::npos) << e.text;
+        }
+    }
+    {
+        testsupport::TempDir nothing;
+        ScopedEnv path("PATH", nothing.path().c_str());
+        ScopedEnv display("DISPLAY", ":42");
+        try {
+            host::showHelp(902);
+            ADD_FAILURE() << "no error";
+        } catch (const host::HostError& e) {
+            EXPECT_EQ(e.number, 53);
+            EXPECT_NE(e.text.find("xdg-open was not found"), std::string::npos) << e.text;
+        }
+    }
+    host::App::setHelpFile("");
+    try {
+        host::showHelp(901);
+        ADD_FAILURE() << "no error";
+    } catch (const host::HostError& e) {
+        EXPECT_EQ(e.number, 5);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("record")));
+}
+
+} // namespace
