@@ -26,6 +26,7 @@ LPMODEL checkBoxModel();
 LPMODEL optionButtonModel();
 LPMODEL frameModel();
 LPMODEL pictureBoxModel();
+LPMODEL imageModel();
 LPMODEL listBoxModel();
 LPMODEL comboBoxModel();
 LPMODEL fileListBoxModel();

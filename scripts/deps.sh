@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libcairo2-dev libpng-dev
   fonts-liberation2 fonts-dejavu-core
-  poppler-utils cups-client
+  poppler-utils cups-client abook
   xvfb xdotool xclip
 )
 

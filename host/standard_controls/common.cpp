@@ -9,6 +9,7 @@
 
 namespace host::forms {
 
+
 namespace {
 
 std::vector<LPMODEL>& standardModels() {
@@ -18,7 +19,7 @@ std::vector<LPMODEL>& standardModels() {
 
 constexpr const char* kTypes[] = {"Label",    "TextBox",     "CommandButton", "CheckBox",   "OptionButton",
                                   "Frame",    "PictureBox",  "ListBox",       "ComboBox",   "FileListBox",
-                                  "HScrollBar", "VScrollBar", "Timer",        "Menu"};
+                                  "HScrollBar", "VScrollBar", "Timer",        "Menu",       "Image"};
 
 SHORT shiftNow() {
     SHORT shift = 0;
@@ -35,7 +36,7 @@ void registerStandardControls() {
     if (!models.empty()) return;
     LPMODEL all[] = {labelModel(),    textBoxModel(),    commandButtonModel(), checkBoxModel(), optionButtonModel(),
                      frameModel(),    pictureBoxModel(), listBoxModel(),       comboBoxModel(), fileListBoxModel(),
-                     hScrollBarModel(), vScrollBarModel(), timerModel(),       menuModel()};
+                     hScrollBarModel(), vScrollBarModel(), timerModel(),       menuModel(),     imageModel()};
     for (LPMODEL m : all) {
         if (!VBRegisterModel(platform::programInstance(), m)) throw HostError(7, std::string("Cannot register ") + m->npszClassName);
         models.push_back(m);

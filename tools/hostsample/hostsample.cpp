@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/program.h"
+#include "platform/gdi.h"
 #include "platform/testdisplay.h"
 
 namespace {
@@ -169,6 +170,14 @@ Begin Form SampleForm
       Width   = 2955
       Height  = 255
    End
+   Begin Image Banner
+      Stretch = True
+      BorderStyle = 1
+      Left    = 3660
+      Top     = 5040
+      Width   = 2955
+      Height  = 420
+   End
    Begin Timer Ticker
       Interval = 1000
    End
@@ -235,6 +244,25 @@ void drawSketch(host::Form& f) {
     host::picturePrint(pic, "Zoom " + std::to_string(zoom) + "%");
 }
 
+// A small bitmap of colour bands for the Image, stretched to its size there.
+void showBanner(host::Form& f) {
+    HDC screen = GetDC(HWND());
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 4);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x) SetPixel(dc, x, y, RGB(x * 16, 64 + y * 48, 255 - x * 16));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(HWND(), screen);
+    PIC pic;
+    pic.picType = PICTYPE_BITMAP;
+    pic.picData.bmp.hbitmap = bitmap;
+    HPIC h = VBAllocPic(&pic);
+    host::setProperty(f.control("Banner"), "Picture", std::int32_t(h.value()));
+    VBFreePic(h); // the property keeps its own reference
+}
+
 void bind(host::Form& f) {
     f.on("Form", "Load", [&f](host::EventArgs&) {
         for (const char* name : {"Charles Babbage", "Grace Hopper", "Alan Turing"}) host::addItem(f.control("People"), name);
@@ -251,7 +279,9 @@ void bind(host::Form& f) {
         std::string guide = host::helpGuidePath(host::App::HelpFile());
         if (!guide.empty()) host::setProperty(f.control("Topics"), "Path", guide.substr(0, guide.find_last_of('/')));
         drawSketch(f);
+        showBanner(f);
     });
+    f.on("Banner", "Click", [&f](host::EventArgs&) { status(f, "Banner clicked"); });
     f.on("AddButton", "Click", [&f](host::EventArgs&) {
         std::string name = textOf(f.control("NameText"));
         if (name.empty()) return;
