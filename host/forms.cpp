@@ -10,8 +10,10 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
+#include "host/dde_links.h"
 #include "host/forms_internal.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
@@ -93,6 +95,7 @@ struct Form::State {
     std::map<WORD, HCTL> popupOwners;        // popup (its value) -> the menu that opens it
     std::map<HCTL, bool> shown;              // an entry's Visible as its menus show it
     HMENU trackedPopup;                      // the last popupMenu's menu, destroyed at the next
+    std::vector<std::pair<HCTL, int>> linksToOpen; // client links of the description, opened after Load
 
     std::string caption;
     LONG left = 1500, top = 1500, width = 6000, height = 4500;
@@ -361,6 +364,22 @@ struct Form::State {
                     continue;
                 }
                 try {
+                    // The link properties belong to the DDE links; the link itself opens after Load.
+                    if (eqi(p.name, "LinkTopic")) {
+                        dde::setLinkTopic(hctl, asText(p.value));
+                        continue;
+                    }
+                    if (eqi(p.name, "LinkItem")) {
+                        dde::setLinkItem(hctl, asText(p.value));
+                        continue;
+                    }
+                    if (eqi(p.name, "LinkMode")) {
+                        int mode = asInt(p.value);
+                        if (mode < dde::vbLinkNone || mode > dde::vbLinkNotify) throw HostError(380, "Invalid property value");
+                        if (mode != dde::vbLinkNone) linksToOpen.emplace_back(hctl, mode);
+                        continue;
+                    }
+                    if (eqi(p.name, "LinkTimeout") && propertyPosition(hctl, "LinkTimeout") < 0) continue;
                     setProperty(hctl, p.name, p.value);
                 } catch (const HostError& e) {
                     throw HostError(e.number, name + "." + d.name + "." + p.name + ": " + e.text);
@@ -373,10 +392,15 @@ struct Form::State {
         }
     }
 
-    void destroyControls() {
+    // `links`: the DDE links hear of it (not while the program's statics go away).
+    void destroyControls(bool links = true) {
         std::vector<HCTL> list;
         list.swap(controls);
-        for (auto it = list.rbegin(); it != list.rend(); ++it) destroyControl(*it);
+        linksToOpen.clear();
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            if (links) dde::controlDestroyed(*it);
+            destroyControl(*it);
+        }
         menus.clear();
         menuParent.clear();
         popupOwners.clear();
@@ -585,7 +609,7 @@ Form::Form(ControlDescription description) : m_state(std::make_unique<State>()) 
 
 Form::~Form() {
     if (m_state->loaded) {
-        m_state->destroyControls();
+        m_state->destroyControls(false);
         if (IsWindow(m_state->hwnd)) DestroyWindow(m_state->hwnd);
     }
     states().erase(this);
@@ -607,7 +631,7 @@ void Form::load() {
         LoadingScope loadingScope;
         // Properties that shape the window come first.
         for (const PropertyText& p : st.description.properties)
-            if (!eqi(p.name, "Visible")) st.applyFormProperty(p);
+            if (!eqi(p.name, "Visible") && !eqi(p.name, "LinkMode")) st.applyFormProperty(p);
         HWND hwnd = CreateWindow(kFormClassName, st.caption.c_str(), st.style(), int(st.left / 15), int(st.top / 15),
                                  int(st.width / 15), int(st.height / 15), HWND(), HMENU(), platform::programInstance(),
                                  nullptr);
@@ -628,11 +652,31 @@ void Form::load() {
         if (!st.enabled) EnableWindow(hwnd, FALSE);
         for (HCTL c : st.controls) notifyLoaded(c);
     }
+    // A source form serves from its Load on; then the controls' links of the description open.
+    // A link that fails leaves the form loaded; the first error is thrown once all were tried.
+    std::optional<HostError> linkError;
+    auto linkStep = [&](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const HostError& e) {
+            if (!linkError) linkError = e;
+        }
+    };
+    for (const PropertyText& p : st.description.properties)
+        if (eqi(p.name, "LinkMode")) linkStep([&] { set("LinkMode", p.value); });
     st.raise("Load");
+    if (st.loaded) {
+        std::vector<std::pair<HCTL, int>> links;
+        links.swap(st.linksToOpen);
+        for (auto [hctl, mode] : links)
+            if (st.loaded && detail::isControl(hctl) && dde::linkMode(hctl) == dde::vbLinkNone)
+                linkStep([&, hctl = hctl, mode = mode] { dde::setLinkMode(hctl, mode); });
+    }
     bool visibleAfterLoad = false;
     for (const PropertyText& p : st.description.properties)
         if (eqi(p.name, "Visible")) visibleAfterLoad = asInt(p.value) != 0;
     if (visibleAfterLoad && st.loaded) show();
+    if (linkError) throw *linkError;
 }
 
 bool Form::unload(SHORT unloadMode) {
@@ -650,6 +694,7 @@ bool Form::unload(SHORT unloadMode) {
     st.visible = false;
     HWND hwnd = st.hwnd;
     st.hwnd = HWND();
+    dde::formUnloaded(*this);
     st.destroyControls();
     if (st.trackedPopup) DestroyMenu(st.trackedPopup);
     st.trackedPopup = HMENU();
@@ -768,6 +813,8 @@ Value Form::get(std::string_view p) const {
     if (eqi(p, "Visible")) return std::int32_t(visible() ? -1 : 0);
     if (eqi(p, "MousePointer")) return std::int32_t(st.mousePointer);
     if (eqi(p, "Tag")) return st.tag;
+    if (eqi(p, "LinkTopic")) return dde::formLinkTopic(*this);
+    if (eqi(p, "LinkMode")) return std::int32_t(dde::formLinkMode(*this));
     if (eqi(p, "Name")) return st.name;
     if (eqi(p, "hWnd")) return std::int32_t(st.hwnd.value());
     throw HostError(422, "Property not found: " + std::string(p));
@@ -825,7 +872,9 @@ void Form::set(std::string_view p, const Value& value) {
         if (v < 0 || v > 12) throw HostError(380, "Invalid property value");
         st.mousePointer = v;
     } else if (eqi(p, "Tag")) st.tag = asText(value);
-    else if (eqi(p, "ClientWidth") || eqi(p, "ClientHeight") || eqi(p, "LinkTopic") || eqi(p, "LinkMode") || eqi(p, "Icon")) {
+    else if (eqi(p, "LinkTopic")) dde::setFormLinkTopic(*this, asText(value));
+    else if (eqi(p, "LinkMode")) dde::setFormLinkMode(*this, asInt(value));
+    else if (eqi(p, "ClientWidth") || eqi(p, "ClientHeight") || eqi(p, "Icon")) {
         // Kept by the design environment; nothing to do while the program runs.
     } else {
         throw HostError(422, "Property not found: " + std::string(p));
@@ -907,6 +956,7 @@ void unloadAllForms() {
             // The program's end: nothing may cancel.
             if (!f->unload(vbFormCode)) {
                 Form::State* st = stateOf(f.get());
+                dde::formUnloaded(*f);
                 st->destroyControls();
                 if (IsWindow(st->hwnd)) DestroyWindow(st->hwnd);
                 st->hwnd = HWND();
@@ -942,6 +992,8 @@ bool loading() { return registry().loading > 0; }
 void fire(HCTL hctl, std::string_view event, const std::vector<void*>& parameters) {
     if (loading()) return;
     raiseEvent(hctl, event, parameters);
+    // A changed value goes to the DDE clients linked to the control.
+    if (eqi(event, "Change") && detail::isControl(hctl)) dde::valueChanged(hctl);
 }
 
 void menuChanged(HCTL menu, MenuChange change) {

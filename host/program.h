@@ -29,10 +29,16 @@
 //     End
 //
 // A control's type is a standard control (Label, TextBox, CommandButton, CheckBox, OptionButton,
-// Frame, PictureBox, ListBox, ComboBox, FileListBox, HScrollBar, VScrollBar, Timer, Menu) or a
+// Frame, PictureBox, Image, ListBox, ComboBox, FileListBox, HScrollBar, VScrollBar, Timer, Menu) or a
 // model of a loaded custom-control module, by default name or class name. Controls nested in a
 // Frame or PictureBox are its children. A top-level menu with Visible = False is not on the menu
 // bar; the program shows it with popupMenu. Comments start with "'".
+//
+// DDE: a form's LinkTopic and LinkMode (1: the form is a source) and a control's LinkTopic
+// ("application|topic"), LinkItem and LinkMode (1 automatic, 2 manual, 3 notify) may be written in
+// the description; a source form serves from its Load on, and the controls' links open after
+// Load. The link methods (LinkRequest, LinkExecute, LinkPoke, LinkSend) and the control link
+// properties at run time are in host/dde_links.h.
 //
 // Event procedures are bound with host::bindEvent (host.h) in the form's scope, which is the
 // form's name; the form's own events use the control name "Form" (Form_Load, Form_Unload...).
