@@ -127,6 +127,7 @@ bool registerWindowClass(ModelEntry& entry) {
     const MODEL& model = *entry.model;
     WNDCLASS wc;
     int extra = 0;
+    UINT inheritedStyle = 0;
     entry.baseProc = DefWindowProc;
     if (model.npszParentClassName && *model.npszParentClassName) {
         WNDCLASS base;
@@ -134,6 +135,9 @@ bool registerWindowClass(ModelEntry& entry) {
         entry.baseProc = base.lpfnWndProc;
         extra = base.cbWndExtra;
         wc.hCursor = base.hCursor;
+        // The control is a kind of its parent class and keeps its input behaviour: a list box's
+        // CS_DBLCLKS, so that a double-click reaches it as one. Painting styles stay the model's.
+        inheritedStyle = base.style & CS_DBLCLKS;
     } else {
         wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
     }
@@ -142,7 +146,7 @@ bool registerWindowClass(ModelEntry& entry) {
         // A second attach of the module: its class is there already.
         return existing.lpfnWndProc == controlWindowProc;
     }
-    wc.style = model.fsClassStyle;
+    wc.style = model.fsClassStyle | inheritedStyle;
     wc.lpfnWndProc = controlWindowProc;
     wc.cbWndExtra = extra;
     wc.hInstance = entry.module;
