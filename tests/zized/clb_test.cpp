@@ -212,7 +212,7 @@ TEST_F(ClbTest, FieldsAndConventions) {
     WORD heading = CLB_CreateSeparator("General", RGB(0, 0, 255));
     EXPECT_EQ(CLB_GetItemType(heading), CIT_LABEL);
     EXPECT_EQ(CLB_GetFlags(heading), 0x62);
-    EXPECT_EQ(recordOf(heading).itemData.Label.fc, RGB(0, 0, 255));
+    EXPECT_EQ(COLORREF(recordOf(heading).itemData.Label.fc), RGB(0, 0, 255));
     WORD folder = CLB_CreateFolder("Dialer", RGB(255, 0, 0));
     EXPECT_EQ(CLB_GetFlags(folder), 0x7E);
 
