@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/strings.h"
+#include "sort_key.h"
 
 namespace tlv {
 
@@ -195,22 +196,41 @@ char folderLetter(std::string_view indexString) {
 
 std::vector<IndexEntry> buildIndex(const Database& db, const IndexChoices& choices, IndexMode mode,
                                    const Progress& progress) {
-    std::vector<IndexEntry> entries;
+    // The captions are sorted by their sort keys (lstrcmp's order), kept side by side in one
+    // block, each led by its folder letter; equal keys keep record order.
+    std::vector<IndexEntry> unsorted;
+    std::vector<std::size_t> keyEnds;
+    std::string keys;
+    unsorted.reserve(std::size_t(db.recordCount()));
+    keyEnds.reserve(std::size_t(db.recordCount()));
     for (int n = 1; n <= db.recordCount(); ++n) {
         const ContactRecord& record = db.record(n);
         if (!isInView(record.Category, db.workingView))
             continue;
         std::string caption = indexString(record, choices, mode);
         char folder = mode == IndexMode::Folders ? folderLetter(caption) : 0;
-        entries.push_back({n, std::move(caption), folder});
+        keys += folder;
+        appendSortKey(caption, keys);
+        keyEnds.push_back(keys.size());
+        unsorted.push_back({n, std::move(caption), folder});
         if (progress)
             progress(n);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
-        if (a.folder != b.folder)
-            return a.folder < b.folder;
-        return lstrcmp(a.caption.c_str(), b.caption.c_str()) < 0;
+    struct Sorted {
+        std::string_view key;
+        std::size_t entry;
+    };
+    std::vector<Sorted> order(unsorted.size());
+    for (std::size_t i = 0, from = 0; i < order.size(); from = keyEnds[i], ++i)
+        order[i] = {std::string_view(keys).substr(from, keyEnds[i] - from), i};
+    std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) {
+        int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.entry < b.entry;
     });
+    std::vector<IndexEntry> entries;
+    entries.reserve(order.size());
+    for (const Sorted& sorted : order)
+        entries.push_back(std::move(unsorted[sorted.entry]));
     return entries;
 }
 
@@ -229,12 +249,13 @@ std::string searchedText(const ContactRecord& record, int searchIn) {
     return fieldOf(record, kSearchInFields[std::size_t(searchIn - 1)]);
 }
 
-std::optional<SearchHit> findInIndex(const Database& db, const std::vector<int>& order,
-                                     std::size_t currentPosition, std::string_view searchFor,
-                                     int searchIn, Direction direction, const Progress& progress) {
-    std::string wanted = upperCase(trimBlanks(searchFor));
-    if (wanted.empty() || order.empty() || searchIn < 0 || searchIn > 14)
-        return std::nullopt;
+namespace {
+
+// The walk of Find Next and Find Previous: from the entry after (or before) the current one,
+// wrapping, up to the current entry; `test` looks at one record.
+template <class Test>
+std::optional<SearchHit> walkIndex(const std::vector<int>& order, std::size_t currentPosition,
+                                   Direction direction, const Progress& progress, Test test) {
     const std::size_t count = order.size();
     bool fromCurrent = currentPosition < count;
     std::size_t steps = fromCurrent ? count - 1 : count;
@@ -242,26 +263,145 @@ std::optional<SearchHit> findInIndex(const Database& db, const std::vector<int>&
     std::size_t position = fromCurrent ? currentPosition
                                        : (direction == Direction::Forward ? count - 1 : 0);
     std::size_t progressStep = std::max<std::size_t>(1, count / 100);
-    UpperFinder finder(wanted);
-    bool wantedHasBlank = wanted.find(' ') != std::string::npos;
-    std::string joined;
+    std::size_t nextProgress = progress && count >= 200 ? 0 : steps;
     for (std::size_t step = 0; step < steps; ++step) {
-        position = direction == Direction::Forward ? (position + 1) % count
-                                                   : (position + count - 1) % count;
-        int number = order[position];
-        if (progress && count >= 200 && step % progressStep == 0)
+        if (direction == Direction::Forward)
+            position = position + 1 == count ? 0 : position + 1;
+        else
+            position = position == 0 ? count - 1 : position - 1;
+        if (step == nextProgress) {
             progress(int(step));
-        const ContactRecord& record = db.record(number);
-        std::optional<FieldHit> found = findInRecord(record, searchIn, finder, wantedHasBlank, joined);
-        if (!found)
-            continue;
-        Field field = searchIn == kSearchInAllFields ? kAllFieldsOrder[found->fieldIndex]
-                                                     : kSearchInFields[std::size_t(searchIn - 1)];
-        std::size_t fieldLength = fieldOf(record, field).size();
-        std::size_t length = std::min(wanted.size(), fieldLength - std::min(fieldLength, found->start));
-        return SearchHit{position, number, field, found->start, length};
+            nextProgress += progressStep;
+        }
+        if (std::optional<SearchHit> hit = test(order[position], position))
+            return hit;
     }
     return std::nullopt;
+}
+
+SearchHit hitIn(const ContactRecord& record, int number, std::size_t position, Field field,
+                std::size_t start, std::size_t wantedLength) {
+    std::size_t fieldLength = fieldOf(record, field).size();
+    std::size_t length = std::min(wantedLength, fieldLength - std::min(fieldLength, start));
+    return SearchHit{position, number, field, start, length};
+}
+
+// Searches one record by its fields.
+class RecordSearch {
+public:
+    RecordSearch(const std::string& wanted, int searchIn)
+        : m_wanted(wanted), m_searchIn(searchIn), m_finder(wanted),
+          m_wantedHasBlank(wanted.find(' ') != std::string::npos) {}
+
+    std::optional<SearchHit> operator()(const ContactRecord& record, int number, std::size_t position) {
+        std::optional<FieldHit> found = findInRecord(record, m_searchIn, m_finder, m_wantedHasBlank, m_joined);
+        if (!found)
+            return std::nullopt;
+        Field field = m_searchIn == kSearchInAllFields ? kAllFieldsOrder[found->fieldIndex]
+                                                       : kSearchInFields[std::size_t(m_searchIn - 1)];
+        return hitIn(record, number, position, field, found->start, m_wanted.size());
+    }
+
+private:
+    const std::string& m_wanted;
+    int m_searchIn;
+    UpperFinder m_finder;
+    bool m_wantedHasBlank;
+    std::string m_joined;
+};
+
+// The place in "All Fields" of each "Search in" choice's field.
+std::size_t allFieldsIndexOf(int searchIn) {
+    Field field = kSearchInFields[std::size_t(searchIn - 1)];
+    return std::size_t(std::find(kAllFieldsOrder.begin(), kAllFieldsOrder.end(), field) -
+                       kAllFieldsOrder.begin());
+}
+
+} // namespace
+
+std::optional<SearchHit> findInIndex(const Database& db, const std::vector<int>& order,
+                                     std::size_t currentPosition, std::string_view searchFor,
+                                     int searchIn, Direction direction, const Progress& progress) {
+    std::string wanted = upperCase(trimBlanks(searchFor));
+    if (wanted.empty() || order.empty() || searchIn < 0 || searchIn > 14)
+        return std::nullopt;
+    RecordSearch search(wanted, searchIn);
+    return walkIndex(order, currentPosition, direction, progress, [&](int number, std::size_t position) {
+        return search(db.record(number), number, position);
+    });
+}
+
+void SearchTexts::rebuild(const Database& db) {
+    m_texts.clear();
+    refresh(db, 0);
+    for (int n = 1; n <= db.recordCount(); ++n)
+        refresh(db, n);
+}
+
+void SearchTexts::refresh(const Database& db, int n) {
+    m_texts.resize(std::size_t(db.recordCount()));
+    if (n < 1 || n > db.recordCount())
+        return;
+    const ContactRecord& record = db.record(n);
+    Text& text = m_texts[std::size_t(n - 1)];
+    std::size_t length = kAllFieldsMembers.size() - 1;
+    for (auto member : kAllFieldsMembers)
+        length += (record.*member).size();
+    text.upper.resize(length);
+    const std::array<char, 256>& upper = upperTable();
+    char* out = text.upper.data();
+    for (std::size_t i = 0; i < kAllFieldsMembers.size(); ++i) {
+        if (i > 0)
+            *out++ = ' ';
+        text.start[i] = std::uint32_t(out - text.upper.data());
+        for (char c : record.*kAllFieldsMembers[i])
+            *out++ = upper[std::uint8_t(c)];
+    }
+}
+
+std::optional<SearchHit> findInIndex(const Database& db, const SearchTexts& texts,
+                                     const std::vector<int>& order, std::size_t currentPosition,
+                                     std::string_view searchFor, int searchIn, Direction direction,
+                                     const Progress& progress) {
+    if (texts.size() != std::size_t(db.recordCount()))
+        return findInIndex(db, order, currentPosition, searchFor, searchIn, direction, progress);
+    std::string wanted = upperCase(trimBlanks(searchFor));
+    if (wanted.empty() || order.empty() || searchIn < 0 || searchIn > 14)
+        return std::nullopt;
+    const std::size_t fieldCount = kAllFieldsOrder.size();
+    const std::size_t only = searchIn == kSearchInAllFields ? fieldCount : allFieldsIndexOf(searchIn);
+    RecordSearch bySearchingTheRecord(wanted, searchIn);
+    return walkIndex(order, currentPosition, direction, progress, [&](int number, std::size_t position)
+                                                                       -> std::optional<SearchHit> {
+        const SearchTexts::Text& text = texts.text(number);
+        std::string_view all(text.upper);
+        std::size_t at, field;
+        if (only == fieldCount) {
+            at = all.find(wanted);
+            if (at == std::string_view::npos)
+                return std::nullopt;
+            field = fieldCount - 1;
+            while (field > 0 && text.start[field] > at)
+                --field;
+        } else {
+            std::size_t begin = text.start[only];
+            std::size_t end = only + 1 < fieldCount ? text.start[only + 1] - 1 : all.size();
+            at = all.substr(begin, end - begin).find(wanted);
+            if (at == std::string_view::npos)
+                return std::nullopt;
+            at += begin;
+            field = only;
+        }
+        const ContactRecord& record = db.record(number);
+        SearchHit hit = hitIn(record, number, position, kAllFieldsOrder[field], at - text.start[field],
+                              wanted.size());
+        // A text not brought in step with its record is not trusted: the record decides.
+        const std::string& live = fieldOf(record, hit.field);
+        if (hit.start + hit.length > live.size() ||
+            upperCase(std::string_view(live).substr(hit.start, hit.length)) != wanted.substr(0, hit.length))
+            return bySearchingTheRecord(record, number, position);
+        return hit;
+    });
 }
 
 int deleteAllMarked(Database& db) {

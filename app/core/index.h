@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,37 @@ std::optional<SearchHit> findInIndex(const Database& db, const std::vector<int>&
                                      int searchIn, Direction direction,
                                      const Progress& progress = {});
 inline constexpr const char* kTextNotFoundMessage = "Text was not found.";
+
+// The upper-cased "All Fields" text of every record, so that a Find Next over many records does
+// not upper-case and join fourteen fields per record again and again. The index window keeps it
+// beside its index order: rebuilt with the index, and brought in step through refresh() wherever
+// a single record is stored, added, deleted or moved in (the places that remove and add index
+// entries). A hit found through it is checked against the record itself.
+class SearchTexts {
+public:
+    void rebuild(const Database& db);
+    // Record n's text made anew from the record, after the count is matched to the database (a
+    // deleted last record's text goes, a new record's comes). n outside the records only matches
+    // the count.
+    void refresh(const Database& db, int n);
+    std::size_t size() const { return m_texts.size(); }
+
+    struct Text {
+        std::string upper;                   // the fourteen fields joined by blanks, upper-cased
+        std::array<std::uint32_t, 14> start; // where each field begins in it
+    };
+    const Text& text(int n) const { return m_texts[std::size_t(n - 1)]; }
+
+private:
+    std::vector<Text> m_texts;
+};
+
+// The same walk through the texts of `texts`; when they do not cover every record of the
+// database it searches the records themselves.
+std::optional<SearchHit> findInIndex(const Database& db, const SearchTexts& texts,
+                                     const std::vector<int>& order, std::size_t currentPosition,
+                                     std::string_view searchFor, int searchIn, Direction direction,
+                                     const Progress& progress = {});
 
 // Removes every marked record of the working view (the last record moves into the place, which is
 // examined again; nothing goes to the undelete buffer). An empty database gets one "New DB"

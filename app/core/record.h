@@ -50,8 +50,10 @@ const std::string& fieldOf(const ContactRecord& record, Field field);
 std::optional<Field> fieldByName(std::string_view name);
 const char* fieldName(Field field);
 
-// Trims leading blanks and trailing blanks and NULs; a first non-blank NUL gives "".
-// FIXME: call ZIZED's CleanStr once the library exports it.
+// Trims leading blanks and trailing blanks and NULs; a first non-blank NUL gives "". The same
+// rule as ZIZED's CleanStr, kept here on plain strings: going through host strings for each of
+// the sixteen fields of every record made opening a 30,000-record database about 2.5 times as
+// slow (two host strings and a memory block per field).
 std::string cleanStr(std::string_view text);
 
 // Trims blanks (spaces) at both ends, as the program's own Trim.

@@ -61,59 +61,113 @@ struct SearchFixture : ::testing::Test {
         db.records[3].Note = "unique words";
         order = {1, 2, 3, 4};
     }
+    // Searches the records and, through texts made from them, finds the same.
+    std::optional<tlv::SearchHit> find(std::size_t current, std::string_view text, int searchIn,
+                                       tlv::Direction direction) {
+        auto direct = tlv::findInIndex(db, order, current, text, searchIn, direction);
+        tlv::SearchTexts texts;
+        texts.rebuild(db);
+        auto cached = tlv::findInIndex(db, texts, order, current, text, searchIn, direction);
+        EXPECT_EQ(describe(cached), describe(direct)) << text;
+        return direct;
+    }
+    static std::string describe(const std::optional<tlv::SearchHit>& hit) {
+        if (!hit)
+            return "none";
+        return std::to_string(hit->position) + " " + std::to_string(hit->record) + " " +
+               tlv::fieldName(hit->field) + " " + std::to_string(hit->start) + "+" +
+               std::to_string(hit->length);
+    }
 };
 
 TEST_F(SearchFixture, FindNextWrapsAndSelectsTheText) {
-    auto hit = tlv::findInIndex(db, order, 1, "sm", 0, tlv::Direction::Forward); // from Bob
+    auto hit = find(1, "sm", 0, tlv::Direction::Forward); // from Bob
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->record, 3);
     EXPECT_EQ(hit->field, tlv::Field::Organization);
     EXPECT_EQ(hit->start, 1u);
     EXPECT_EQ(hit->length, 2u);
-    hit = tlv::findInIndex(db, order, 2, " SM ", 0, tlv::Direction::Forward); // from Cy
+    hit = find(2, " SM ", 0, tlv::Direction::Forward); // from Cy
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->record, 2); // wrapped past Di and Ann to Bob
     EXPECT_EQ(hit->position, 1u);
     EXPECT_EQ(hit->field, tlv::Field::LastName);
     EXPECT_EQ(hit->start, 0u);
-    hit = tlv::findInIndex(db, order, 1, "sm", 0, tlv::Direction::Backward); // from Bob backwards
+    hit = find(1, "sm", 0, tlv::Direction::Backward); // from Bob backwards
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->record, 3);
 }
 
 TEST_F(SearchFixture, TextOnlyInTheCurrentRecordIsNotFound) {
-    EXPECT_FALSE(tlv::findInIndex(db, order, 3, "unique", 0, tlv::Direction::Forward));
-    EXPECT_FALSE(tlv::findInIndex(db, order, 3, "unique", 14, tlv::Direction::Backward));
-    auto hit = tlv::findInIndex(db, order, 0, "unique", 14, tlv::Direction::Forward);
+    EXPECT_FALSE(find(3, "unique", 0, tlv::Direction::Forward));
+    EXPECT_FALSE(find(3, "unique", 14, tlv::Direction::Backward));
+    auto hit = find(0, "unique", 14, tlv::Direction::Forward);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->field, tlv::Field::Note);
-    EXPECT_FALSE(tlv::findInIndex(db, order, 0, "unique", 1, tlv::Direction::Forward));
+    EXPECT_FALSE(find(0, "unique", 1, tlv::Direction::Forward));
     // With no current entry every record is tested.
-    EXPECT_TRUE(tlv::findInIndex(db, order, order.size(), "ann", 1, tlv::Direction::Forward));
-    EXPECT_TRUE(tlv::findInIndex(db, order, order.size(), "ROE", 2, tlv::Direction::Backward));
+    EXPECT_TRUE(find(order.size(), "ann", 1, tlv::Direction::Forward));
+    EXPECT_TRUE(find(order.size(), "ROE", 2, tlv::Direction::Backward));
+}
+
+TEST_F(SearchFixture, TextsKeptInStepThroughRefresh) {
+    tlv::SearchTexts texts;
+    texts.rebuild(db);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts.text(2).upper.substr(0, 9), "BOB SMITH");
+
+    // An edit stored through refresh is found; without it the stale text is not trusted.
+    db.records[1].City = "Oslo";
+    auto stale = tlv::findInIndex(db, texts, order, 0, "smith", 2, tlv::Direction::Forward);
+    ASSERT_TRUE(stale);
+    EXPECT_EQ(stale->record, 2);
+    db.records[1].LastName = "Smyth";
+    EXPECT_FALSE(tlv::findInIndex(db, texts, order, 0, "smith", 2, tlv::Direction::Forward))
+        << "a hit in a stale text is checked against the record";
+    texts.refresh(db, 2);
+    EXPECT_EQ(tlv::findInIndex(db, texts, order, 0, "oslo", 0, tlv::Direction::Forward)->field,
+              tlv::Field::City);
+
+    // Deleting record 1 moves the last record in: refreshing the place drops the last text.
+    tlv::UndeleteBuffer buffer;
+    ASSERT_EQ(tlv::deleteRecord(db, buffer, 1), tlv::DeleteResult::Deleted);
+    texts.refresh(db, 1);
+    ASSERT_EQ(texts.size(), 3u);
+    order = {1, 2, 3};
+    auto moved = tlv::findInIndex(db, texts, order, 2, "unique", 14, tlv::Direction::Forward);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->record, 1);
+    // A new record's text comes with refresh; texts that do not cover every record are not used.
+    int added = tlv::newRecord(db);
+    db.record(added).Note = "fresh";
+    order.push_back(added);
+    EXPECT_TRUE(tlv::findInIndex(db, texts, order, 0, "fresh", 0, tlv::Direction::Forward));
+    texts.refresh(db, added);
+    EXPECT_EQ(texts.size(), 4u);
+    EXPECT_EQ(tlv::findInIndex(db, texts, order, 0, "fresh", 0, tlv::Direction::Forward)->record, added);
 }
 
 TEST_F(SearchFixture, MatchesAcrossFieldsCaseAndAccents) {
     db.records[0].Note = "sxsMSm";
     db.records[1].City = "Z\xFCrich";
-    auto across = tlv::findInIndex(db, order, 3, "ann lee", 0, tlv::Direction::Forward);
+    auto across = find(3, "ann lee", 0, tlv::Direction::Forward);
     ASSERT_TRUE(across);
     EXPECT_EQ(across->record, 1);
     EXPECT_EQ(across->field, tlv::Field::FirstName);
     EXPECT_EQ(across->start, 0u);
     EXPECT_EQ(across->length, 3u); // the part inside FirstName
-    auto first = tlv::findInIndex(db, order, 3, "sm", 14, tlv::Direction::Forward);
+    auto first = find(3, "sm", 14, tlv::Direction::Forward);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->start, 2u);
     db.records[0].Note = std::string(60, 'x') + "sXmSms" + std::string(40, 'y'); // a long field
-    auto inLong = tlv::findInIndex(db, order, 3, "sm", 14, tlv::Direction::Forward);
+    auto inLong = find(3, "sm", 14, tlv::Direction::Forward);
     ASSERT_TRUE(inLong);
     EXPECT_EQ(inLong->start, 63u);
-    auto accent = tlv::findInIndex(db, order, 0, "Z\xDCR", 6, tlv::Direction::Forward);
+    auto accent = find(0, "Z\xDCR", 6, tlv::Direction::Forward);
     ASSERT_TRUE(accent);
     EXPECT_EQ(accent->record, 2);
-    EXPECT_FALSE(tlv::findInIndex(db, order, 0, "Lee Acme", 0, tlv::Direction::Forward)); // only in the current record
-    EXPECT_TRUE(tlv::findInIndex(db, order, 1, "Lee Acme", 0, tlv::Direction::Forward));
+    EXPECT_FALSE(find(0, "Lee Acme", 0, tlv::Direction::Forward)); // only in the current record
+    EXPECT_TRUE(find(1, "Lee Acme", 0, tlv::Direction::Forward));
 }
 
 TEST(SearchIn, TextsOfEveryChoice) {

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/module.h"
 #include "record.h"
+#include "record_helpers.h"
 
 namespace {
 
@@ -35,8 +37,16 @@ TEST(CleanStr, TrimsBlanksAndTrailingNuls) {
         {"abc\0\0\0"s, "abc"}, {"  \0xyz"s, ""},   {"a  b", "a  b"},   {"\tab\t", "\tab\t"},
         {"a\0b "s, "a\0b"s}, {"x", "x"},
     };
-    for (const Case& c : cases)
+    platform::programInstance();
+    for (const Case& c : cases) {
         EXPECT_EQ(tlv::cleanStr(c.in), c.out) << c.in;
+        // The same rule as ZIZED's CleanStr on host strings.
+        HLSTR in = VBCreateHlstr(c.in.data(), USHORT(c.in.size()));
+        HLSTR out = CleanStr(in);
+        EXPECT_EQ(std::string(VBDerefHlstr(out), VBGetHlstrLen(out)), c.out) << c.in;
+        VBDestroyHlstr(out);
+        VBDestroyHlstr(in);
+    }
 }
 
 TEST(Validity, IndexFieldsDecide) {

@@ -1,0 +1,186 @@
+// Merging Windows Cardfile files: cards written by the Cardfile test writer, and the real card
+// file beside the project when it is there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../zized/cardfile_writer.h"
+#include "cardfile_import.h"
+#include "platform/module.h"
+#include "database_file.h"
+#include "platform/clock.h"
+#include "temp_dir.h"
+
+namespace {
+
+using cardfixture::Card;
+using cardfixture::Version;
+using cardfixture::writeCardFile;
+using testsupport::TempDir;
+using testsupport::writeFileBytes;
+
+tlv::Database oneRecordDatabase() {
+    tlv::Database db;
+    tlv::ContactRecord r;
+    r.LastName = "Lee";
+    r.Category = 4;
+    db.records.push_back(r);
+    return db;
+}
+
+class CardfileImport : public ::testing::Test {
+protected:
+    void SetUp() override { platform::programInstance(); }
+    TempDir m_dir;
+};
+
+TEST_F(CardfileImport, IndexLineToOrganizationTextToNoteThenTheCheck) {
+    std::string path = m_dir.file("PEOPLE.CRD");
+    writeFileBytes(path, writeCardFile(Version::Cardfile30,
+                                       {
+                                           {"Acme Tools", "12 Mill Road\r\nLeeds", "", false},
+                                           {"3M Company", "St. Paul", "", false},
+                                           {"Painted", "After the bitmap", std::string(37, '\x7E'), false},
+                                           {"", "", "", false},
+                                       })
+                             .bytes);
+    tlv::Database db = oneRecordDatabase();
+    platform::resetBeepCount();
+    int calls = 0;
+    auto result = tlv::importCardfile(db, path, [&](int done) { EXPECT_EQ(done, ++calls); });
+    EXPECT_EQ(result.status, tlv::CardfileStatus::Imported);
+    EXPECT_FALSE(result.message);
+    EXPECT_EQ(result.added, 4);
+    EXPECT_EQ(calls, 4);
+    EXPECT_TRUE(db.DirtyFlag);
+    ASSERT_EQ(db.recordCount(), 5);
+    EXPECT_EQ(db.record(1).LastName, "Lee");
+    EXPECT_EQ(db.record(1).Category, 4) << "the records already there keep their category";
+
+    tlv::ContactRecord acme;
+    acme.Organization = "Acme Tools";
+    acme.Note = "12 Mill Road\r\nLeeds";
+    acme.Category = 1;
+    EXPECT_EQ(db.record(2), acme) << "every other member empty, Category 0 made 1 by the check";
+
+    // An index line starting with a digit, and an empty one, fail the validity rule.
+    for (int n : {3, 5}) {
+        EXPECT_EQ(db.record(n).FirstName, "Invalid");
+        EXPECT_EQ(db.record(n).LastName, "Invalid");
+        EXPECT_EQ(db.record(n).Organization, "Invalid");
+        EXPECT_EQ(db.record(n).Category, 1);
+    }
+    EXPECT_EQ(db.record(3).Note, "St. Paul") << "the card text stays";
+    EXPECT_EQ(db.record(4).Organization, "Painted");
+    EXPECT_EQ(db.record(4).Note, "After the bitmap");
+    EXPECT_EQ(platform::beepCount(), 2u) << "one beep per invalid record";
+}
+
+TEST_F(CardfileImport, RefusalsLeaveTheDatabaseAlone) {
+    std::string v31 = m_dir.file("NEW.CRD");
+    writeFileBytes(v31, writeCardFile(Version::Cardfile31, {{"Plain", "Text", "", false}}).bytes);
+    std::string notCards = m_dir.file("NOTES.TXT");
+    writeFileBytes(notCards, "Just some text, not a card file.");
+    std::string noCards = m_dir.file("EMPTY.CRD");
+    writeFileBytes(noCards, writeCardFile(Version::Cardfile30, {}).bytes);
+    std::string missing = m_dir.file("MISSING.CRD");
+
+    struct Case {
+        std::string path;
+        tlv::CardfileStatus status;
+        std::optional<std::string> message;
+    } cases[] = {
+        {v31, tlv::CardfileStatus::Version31, std::nullopt},
+        {notCards, tlv::CardfileStatus::NotCardFile,
+         "The file " + notCards + " is not a Window's Card File."},
+        {noCards, tlv::CardfileStatus::NoCards, std::nullopt},
+        {missing, tlv::CardfileStatus::CannotOpen,
+         "Cannot find the file " + missing + ".  Make sure no other application is using this file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        tlv::Database db = oneRecordDatabase();
+        tlv::Database before = db;
+        auto result = tlv::importCardfile(db, c.path);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.added, 0);
+        EXPECT_EQ(db.records, before.records);
+        EXPECT_FALSE(db.DirtyFlag);
+    }
+}
+
+TEST_F(CardfileImport, MoreCardsThanTheIndexHoldsAreRefused) {
+    std::string path = m_dir.file("MANY.CRD");
+    writeFileBytes(path, writeCardFile(Version::Cardfile30, std::vector<Card>(3, {"Card", "", "", false})).bytes);
+    tlv::Database db;
+    db.records.resize(std::size_t(tlv::kMaxRecords - 2), tlv::newDatabaseRecord(1));
+    auto result = tlv::importCardfile(db, path);
+    EXPECT_EQ(result.status, tlv::CardfileStatus::Failed);
+    ASSERT_TRUE(result.message);
+    EXPECT_NE(result.message->find(std::to_string(tlv::kMaxRecords)), std::string::npos);
+    EXPECT_EQ(db.recordCount(), tlv::kMaxRecords - 2);
+}
+
+// DOS.TXT lists the cards of DOS.CRD: ".TITLE:" and the index line, ".TEXT:" and the number of
+// lines of the card text that follow.
+struct ListedCard {
+    std::string title;
+    std::string text;
+};
+std::vector<ListedCard> readListing(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < bytes.size()) {
+        std::size_t end = bytes.find('\n', from);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        from = end + 1;
+    }
+    std::vector<ListedCard> cards;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].rfind(".TITLE:", 0) != 0 || lines[i + 1].rfind(".TEXT:", 0) != 0)
+            continue;
+        ListedCard card{lines[i].substr(7), ""};
+        std::size_t n = std::stoul(lines[i + 1].substr(6));
+        for (std::size_t k = 0; k < n && i + 2 + k < lines.size(); ++k)
+            card.text += (k ? "\r\n" : "") + lines[i + 2 + k];
+        cards.push_back(card);
+        i += 1 + n;
+    }
+    return cards;
+}
+
+TEST_F(CardfileImport, RealDosCardFile) {
+    const std::string dir = testsupport::realDataDir();
+    const std::string path = dir + "/crd/DOS.CRD";
+    if (dir.empty() || !std::filesystem::exists(path))
+        GTEST_SKIP() << "the real card files are not here";
+    std::vector<ListedCard> listed = readListing(testsupport::readFileBytes(dir + "/crd/DOS.TXT"));
+    ASSERT_FALSE(listed.empty());
+
+    tlv::Database db = oneRecordDatabase();
+    auto result = tlv::importCardfile(db, path);
+    ASSERT_EQ(result.status, tlv::CardfileStatus::Imported);
+    ASSERT_EQ(result.added, int(listed.size()));
+    ASSERT_EQ(db.recordCount(), 1 + int(listed.size()));
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        SCOPED_TRACE(i);
+        const tlv::ContactRecord& r = db.record(int(i) + 2);
+        EXPECT_EQ(r.Note, listed[i].text);
+        if (tlv::isValidIndexFields("", "", listed[i].title)) {
+            EXPECT_EQ(r.Organization, listed[i].title);
+            EXPECT_EQ(r.FirstName, "");
+        } else {
+            EXPECT_EQ(r.Organization, "Invalid");
+            EXPECT_EQ(r.FirstName, "Invalid");
+        }
+        EXPECT_EQ(r.Category, 1);
+    }
+}
+
+} // namespace
