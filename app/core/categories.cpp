@@ -61,22 +61,6 @@ int categoryDialogResult(int mask, const std::vector<CategoryEntry>& entries) {
     return result;
 }
 
-std::vector<CategoryRow> defaultCategoryRows() {
-    std::vector<CategoryRow> rows{{CategoryRowKind::Folder, "Category Names", ""}};
-    for (int k = 1; k <= 9; ++k)
-        rows.push_back({CategoryRowKind::Text, "Category " + std::to_string(k), ""});
-    return rows;
-}
-
-std::optional<CategoryNames> categoryNamesOf(const std::vector<CategoryRow>& rows) {
-    if (rows.size() != 10)
-        return std::nullopt;
-    CategoryNames names;
-    for (std::size_t k = 0; k < 9; ++k)
-        names[k] = rows[k + 1].text;
-    return names;
-}
-
 void changeMarkedCategory(Database& db, std::uint16_t mask) {
     db.DirtyFlag = true;
     for (ContactRecord& record : db.records) {

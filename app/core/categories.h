@@ -1,5 +1,5 @@
 // Categories: view names, the number of defined categories, the category dialog's entries and
-// result, the ".CAT" default list, and the assignment of categories to marked records.
+// result, and the assignment of categories to marked records.
 #pragma once
 
 #include <array>
@@ -41,18 +41,7 @@ inline constexpr const char* kNoCategoriesMessage =
     "You have not defined any categories for this DataBase file.  See DataBase Category Setup "
     "under the Options Menu.";
 
-// One row of the category names list as the ".CAT" file stores it.
-enum class CategoryRowKind { Folder, Text };
-struct CategoryRow {
-    CategoryRowKind kind;
-    std::string caption;
-    std::string text;
-};
-// The 10 rows a missing or damaged ".CAT" is replaced by: the red folder "Category Names", then
-// "Category 1" to "Category 9" with empty names.
-std::vector<CategoryRow> defaultCategoryRows();
-// The names held by a list of category rows; nullopt unless it has exactly 10 rows.
-std::optional<CategoryNames> categoryNamesOf(const std::vector<CategoryRow>& rows);
+// The names are kept in the ".CAT" list (category_file.h: categoryNamesOf, loadCategoryNames).
 
 // Gives every marked record of the working view the category set `mask`; sets DirtyFlag.
 void changeMarkedCategory(Database& db, std::uint16_t mask);

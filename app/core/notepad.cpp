@@ -14,7 +14,8 @@ std::optional<std::string> loadTextFile(const std::string& path) {
     LONG size = _llseek(file, 0, 2);
     if (size >= 0 && _llseek(file, 0, 0) == 0) {
         std::string bytes(std::size_t(size), '\0');
-        if (size == 0 || _lread(file, bytes.data(), UINT(size)) == UINT(size))
+        // _hread: _lread stops at 64 KB.
+        if (size == 0 || _hread(file, bytes.data(), size) == size)
             text = std::move(bytes);
     }
     _lclose(file);
@@ -25,7 +26,8 @@ bool writeTextFile(const std::string& path, std::string_view text) {
     HFILE file = _lcreat(path.c_str(), 0);
     if (file == HFILE_ERROR)
         return false;
-    bool written = text.empty() || _lwrite(file, text.data(), UINT(text.size())) == UINT(text.size());
+    const LONG size = LONG(text.size());
+    bool written = size == 0 || _hwrite(file, text.data(), size) == size; // _lwrite stops at 64 KB
     return _lclose(file) == 0 && written;
 }
 

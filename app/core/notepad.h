@@ -9,7 +9,7 @@
 namespace tlv {
 
 // A whole file as bytes; nullopt when it cannot be opened or read.
-// FIXME: call ZIZED's LoadText and WriteText once the library exports them.
+// Not ZIZED's LoadText: it reads a 64 KB file as "", which the notepad's next save writes back.
 std::optional<std::string> loadTextFile(const std::string& path);
 // Replaces the file with `text`; false when it cannot be created or written whole.
 bool writeTextFile(const std::string& path, std::string_view text);

@@ -52,18 +52,7 @@ TEST(Categories, DialogResult) {
     EXPECT_EQ(tlv::categoryDialogResult(7, entries), 5);
 }
 
-TEST(Categories, DefaultListAndMarkedChange) {
-    auto rows = tlv::defaultCategoryRows();
-    ASSERT_EQ(rows.size(), 10u);
-    EXPECT_EQ(rows[0].kind, tlv::CategoryRowKind::Folder);
-    EXPECT_EQ(rows[0].caption, "Category Names");
-    EXPECT_EQ(rows[9].caption, "Category 9");
-    auto parsed = tlv::categoryNamesOf(rows);
-    ASSERT_TRUE(parsed);
-    EXPECT_EQ(tlv::definedCategoryCount(*parsed), 0);
-    rows.pop_back();
-    EXPECT_FALSE(tlv::categoryNamesOf(rows));
-
+TEST(Categories, MarkedChange) {
     tlv::Database db;
     db.records.resize(3);
     db.records[0].Mark = "1";

@@ -25,6 +25,21 @@ TEST(Notepad, TextSurvivesAndAMissingFileIsEmpty) {
     EXPECT_FALSE(tlv::saveNotepad("/nonexistent/folder", "x"));
 }
 
+TEST(Notepad, AFileOf64KilobytesIsReadWholeAndSavedBackWhole) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    std::string text;
+    for (int line = 0; text.size() < 65536 + 100; ++line)
+        text += "line " + std::to_string(line) + "\r\n";
+    text.resize(65536 + 7);
+    ASSERT_TRUE(tlv::saveNotepad(folder, text));
+    const std::string loaded = tlv::loadNotepad(folder);
+    EXPECT_EQ(loaded.size(), text.size());
+    EXPECT_EQ(loaded, text);
+    ASSERT_TRUE(tlv::saveNotepad(folder, loaded)); // the save when the notepad is deactivated
+    EXPECT_EQ(readFileBytes(dir.file("notepad.txt")), text);
+}
+
 TEST(Notepad, DropReplacesTheSelectionOrAppends) {
     EXPECT_EQ(tlv::dropOnNotepad("Hello world", 6, 5, "there"), "Hello there");
     EXPECT_EQ(tlv::dropOnNotepad("Hello", 2, 0, " Ann"), "Hello Ann");
