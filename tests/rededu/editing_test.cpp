@@ -98,7 +98,7 @@ TEST_F(EditingTest, TextEditorLiesOverTheValueAreaAndEnterAcceptsAClone) {
                               }});
     ASSERT_NE(result, h);
     EXPECT_EQ(blockString(recordOf(result).itemData.Text.hg), "Smithson") << "Enter is not typed into the text";
-    EXPECT_EQ(recordOf(result).Tag, 77);
+    EXPECT_EQ(+recordOf(result).Tag, 77);
     EXPECT_STREQ(recordOf(result).Caption, "Name");
     EXPECT_EQ(blockString(recordOf(h).itemData.Text.hg), "Smith") << "the item given is unchanged";
     CI_DestroyItem(result);
@@ -295,7 +295,7 @@ TEST_F(EditingTest, ColourAcceptedGivesASolidColour) {
     EXPECT_EQ(m_idleDialogs, 1) << "the colour dialog";
     ASSERT_NE(result, h);
     EXPECT_EQ(recordOf(result).itemData.Color.Solid, 1);
-    EXPECT_EQ(recordOf(result).itemData.Color.rgb, RGB(10, 20, 30));
+    EXPECT_EQ(+recordOf(result).itemData.Color.rgb, RGB(10, 20, 30));
     EXPECT_EQ(recordOf(h).itemData.Color.Solid, 0);
     CI_DestroyItem(result);
     EXPECT_EQ(edit(h, {[](HWND) { key(VK_ESCAPE); }}), h) << "Cancel";
