@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr int kRows = 50000;
+// As many rows as a list box holds: row numbers in its messages are 16-bit.
+constexpr int kRows = 32767;
 long g_compares = 0;
 long g_draws = 0;
 

@@ -591,6 +591,53 @@ TEST_F(RededuList3DFileTest, ForeignTypesLoadAndPaintWithoutHarm) {
 
 namespace {
 
+// The list box holds at most 32,767 rows (its row numbers are 16-bit): a full list refuses
+// List and InsertList with 381 and leaves the refused item to the program; LoadList stops.
+TEST_F(RededuList3DTest, FullListRefusesFurtherRowsWith381) {
+    constexpr int kMax = 32767;
+    HGLOBAL filler = text("filler");
+    CI_SetStick(filler, 1); // one item on every row, so that the rows cost little
+    setProperty(list, "ListUpdate", 0);
+    for (int i = 0; i < kMax; ++i)
+        ASSERT_GE(SendMessage(window(), LB_ADDSTRING, 0, LPARAM(filler.value())), 0) << i;
+    ASSERT_EQ(count(), kMax);
+    EXPECT_EQ(row(kMax - 1), LONG(filler.value()));
+
+    HGLOBAL extra = text("extra");
+    EXPECT_EQ(zizedErrorOf([&] { put("List", kMax, extra); }).number, 381);
+    EXPECT_EQ(zizedErrorOf([&] { put("InsertList", 0, extra); }).number, 381);
+    EXPECT_EQ(zizedErrorOf([&] { put("InsertList", kMax, extra); }).number, 381);
+    EXPECT_EQ(count(), kMax);
+    EXPECT_TRUE(raised.empty());
+    EXPECT_EQ(caption(LONG(extra.value())), "extra"); // still the program's
+
+    // Replacing a row of a full list makes room first.
+    put("List", 5, extra);
+    EXPECT_EQ(row(5), LONG(extra.value()));
+    EXPECT_EQ(count(), kMax);
+
+    // A file loaded into a full list adds nothing and does not fail the load.
+    TempDir dir;
+    {
+        HCTL other = make("RededuList3D", 100, 100, 10, 220);
+        setProperty(other, "List", 0, LONG(text("one").value()));
+        setProperty(other, "List", 1, LONG(text("two").value()));
+        setProperty(other, "SaveList", dir.file("two.gfg"));
+    }
+    EXPECT_EQ(zizedErrorOf([&] { setProperty(list, "LoadList", dir.file("two.gfg")); }).number, 0);
+    EXPECT_EQ(count(), kMax);
+    setProperty(list, "ListUpdate", -1);
+    setProperty(list, "ListIndex", kMax - 1);
+    paint();
+    EXPECT_EQ(number(list, "ListIndex"), kMax - 1);
+
+    host::destroyControl(list);
+    made.erase(made.begin());
+    ASSERT_NE(CI_Lock(filler), nullptr);
+    CI_Unlock(filler);
+    CI_DestroyItem(filler);
+}
+
 TEST_F(RededuList3DTest, ThirtyThousandRowsFillSaveAndLoad) {
     constexpr int kRows = 30000;
     setProperty(list, "ListUpdate", 0);

@@ -270,6 +270,10 @@ LRESULT onEraseBackground(ListBox& box, HDC dc) {
 // ---- items ------------------------------------------------------------------------------------
 
 LRESULT addItem(ListBox& box, int index, LPARAM lParam, bool sorted) {
+    if (box.model.full()) {
+        notify(box, LBN_ERRSPACE);
+        return LB_ERRSPACE;
+    }
     ListBoxItem item;
     if (box.hasStrings()) {
         auto text = reinterpret_cast<LPCSTR>(lParam);

@@ -26,6 +26,9 @@ enum class SelectionMode : std::uint8_t { Single, Multiple, Extended };
 
 class ListBoxModel {
 public:
+    // Row numbers travel in 16-bit signed message fields: a list holds at most this many rows.
+    static constexpr int kMaxRows = 32767;
+
     // Answers -1, 0 or 1 as `newItem` sorts before, with or after the item at `existingIndex`.
     using Compare = std::function<int(const ListBoxItem& newItem, int existingIndex)>;
 
@@ -38,6 +41,7 @@ public:
     SelectionMode mode() const { return m_mode; }
     int count() const { return int(m_items.size()); }
     bool valid(int index) const { return index >= 0 && index < count(); }
+    bool full() const { return count() >= kMaxRows; }
     ListBoxItem& item(int index) { return *m_items[std::size_t(index)]; }
     const ListBoxItem& item(int index) const { return *m_items[std::size_t(index)]; }
 

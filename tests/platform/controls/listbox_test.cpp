@@ -369,3 +369,30 @@ TEST_F(ListBoxWindowTest, DirectoryListingByPatternWithDirectories) {
     EXPECT_EQ(names, (std::vector<std::string>{"[..]", "[sub]", "a.tdb", "b.TDB"}));
     std::filesystem::remove_all(dir);
 }
+
+// Row numbers are 16-bit in the messages: past 32,767 rows a list refuses more rather than
+// holding rows nobody can reach and a count that wraps.
+TEST_F(ListBoxWindowTest, RefusesRowsPastTheSixteenBitLimit) {
+    HWND list = makeList(LBS_OWNERDRAWFIXED | LBS_NOTIFY);
+    SendMessage(list, WM_SETREDRAW, FALSE, 0);
+    constexpr int kMax = 32767;
+    for (int i = 0; i < kMax; ++i)
+        ASSERT_EQ(SendMessage(list, LB_ADDSTRING, 0, LPARAM(i)), i);
+    owner().commands.clear();
+    EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, LPARAM(99999)), LB_ERRSPACE);
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 0, LPARAM(99999)), LB_ERRSPACE);
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, WPARAM(-1), LPARAM(99999)), LB_ERRSPACE);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), kMax);
+    ASSERT_EQ(owner().commands.size(), 3u);
+    EXPECT_EQ(owner().commands.back().code, WORD(LBN_ERRSPACE)); // the notification word
+    // The refused rows went nowhere: the first and the last rows are the ones first added.
+    EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 0, 0), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, WPARAM(kMax - 1), 0), kMax - 1);
+    EXPECT_EQ(SendMessage(list, LB_SETCURSEL, WPARAM(kMax - 1), 0), kMax - 1);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), kMax - 1);
+    // Room made is room to use.
+    ASSERT_EQ(SendMessage(list, LB_DELETESTRING, 5, 0), kMax - 1);
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 5, LPARAM(123456)), 5);
+    EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 5, 0), 123456);
+    EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, LPARAM(7)), LB_ERRSPACE);
+}
