@@ -17,6 +17,7 @@
 #include "platform/comm.h"
 #include "platform/profile.h"
 #include "temp_dir.h"
+#include "fake_modem.h"
 
 using platform::comm::Handshaking;
 using platform::comm::LineSettings;
@@ -24,40 +25,10 @@ using platform::comm::Port;
 
 namespace {
 
-// The fake modem as a child process, with the device it prints.
-class FakeModem {
+// The fake modem started with these arguments.
+class FakeModem : public testsupport::FakeModem {
 public:
-    explicit FakeModem(std::vector<std::string> args) {
-        args.insert(args.begin(), FAKEMODEM);
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, FAKEMODEM, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            m_device += c;
-        close(out[0]);
-    }
-    ~FakeModem() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& device() const { return m_device; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_device;
+    explicit FakeModem(std::vector<std::string> args) : testsupport::FakeModem(FAKEMODEM, std::move(args)) {}
 };
 
 // Reads until the text holds `wanted` or two seconds pass; returns what arrived.
