@@ -540,6 +540,13 @@ int Server::conversationCount() const {
     return count;
 }
 
+int Server::linkCount() const {
+    int count = 0;
+    for (auto& c : engine().connections)
+        if (c->server == m_state.get()) count += int(c->links.size());
+    return count;
+}
+
 // ---- clients -------------------------------------------------------------------------------
 
 std::unique_ptr<Conversation> Conversation::connect(const std::string& application, const std::string& topic,
@@ -605,13 +612,16 @@ bool Conversation::poke(const std::string& item, const std::string& value, int t
 }
 
 bool Conversation::advise(const std::string& item, LinkKind kind, AdviseHandler handler, int timeoutMs) {
-    std::optional<Frame> answer =
-        callAndWait(*m_state, Frame{FrameType::Advise, {item, kind == LinkKind::Warm ? "W" : "H"}}, timeoutMs);
-    if (!answer || answer->type != FrameType::Ack) return false;
+    // The handler is in place before the request goes out: the server may send the first
+    // notice right behind its answer, and both can arrive in one read.
     auto& handlers = m_state->adviseHandlers;
     std::erase_if(handlers, [&](const auto& h) { return equalNoCase(h.first, item); });
     handlers.emplace_back(item, std::move(handler));
-    return true;
+    std::optional<Frame> answer =
+        callAndWait(*m_state, Frame{FrameType::Advise, {item, kind == LinkKind::Warm ? "W" : "H"}}, timeoutMs);
+    if (answer && answer->type == FrameType::Ack) return true;
+    std::erase_if(m_state->adviseHandlers, [&](const auto& h) { return equalNoCase(h.first, item); });
+    return false;
 }
 
 bool Conversation::unadvise(const std::string& item, int timeoutMs) {

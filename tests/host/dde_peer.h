@@ -48,9 +48,10 @@ public:
         std::string text = line + "\n";
         ASSERT_EQ(write(m_in, text.data(), text.size()), ssize_t(text.size()));
     }
-    // The next line of its output, pumping our own DDE work while waiting; "" after 5 s.
+    // The next line of its output, pumping our own DDE work while waiting; "" after 20 s (a
+    // loaded machine running the sanitizer builds is slow to start the peer).
     std::string line() {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             std::size_t end = m_buffer.find('\n');
             if (end != std::string::npos) {
                 std::string l = m_buffer.substr(0, end);

@@ -53,6 +53,8 @@ public:
     // warm links a notice.
     void changed(const std::string& topic, const std::string& item);
     int conversationCount() const;
+    // Advise links (hot and warm) held by its conversations.
+    int linkCount() const;
 
     struct State;
 

@@ -66,7 +66,7 @@ struct Fields {
 };
 
 template <class Predicate> bool pumpUntil(Predicate done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         platform::dde::processEvents(20);
@@ -165,7 +165,8 @@ TEST(Dde, AnotherProgramFollowsAHotLink) {
         readOutput();
         return printed == "Boston\n" && server->conversationCount() == 1;
     })) << printed;
-    platform::dde::processEvents(100); // its advise call
+    // Its advise call: a change made before the link exists would reach nobody.
+    ASSERT_TRUE(pumpUntil([&] { return server->linkCount() == 1; }));
     fields.values["City"] = "Denver";
     server->changed("Info", "City");
     ASSERT_TRUE(pumpUntil([&] {
