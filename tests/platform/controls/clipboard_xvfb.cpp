@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "temp_dir.h"
 
 extern char** environ;
@@ -31,111 +32,10 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string findProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
-
-bool inCi() {
-    const char* ci = std::getenv("CI");
-    return ci && std::strcmp(ci, "true") == 0;
-}
-
-// A child process, killed when the object goes.
-class Child {
-public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() { stop(); }
-
-    // Starts argv[0] (a path); `outputFd` becomes its stdout, /dev/null when -1.
-    bool start(const std::vector<std::string>& argv, int outputFd = -1) {
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (outputFd >= 0)
-            posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-        else
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) m_pid = -1;
-        return rc == 0;
-    }
-
-    // Waits until the child ends or the time is up; its exit status, or -1 while it still runs.
-    int wait(std::chrono::milliseconds limit) {
-        const auto deadline = Clock::now() + limit;
-        while (m_pid > 0) {
-            int status = 0;
-            const pid_t r = waitpid(m_pid, &status, WNOHANG);
-            if (r == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            if (Clock::now() >= deadline) return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-    void stop() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        if (wait(std::chrono::seconds(3)) == -1 && m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
-// Reads what the child writes to `fd` until it holds `needle` (empty: until the end) or the time
-// is up.
-std::string readUntil(int fd, const std::string& needle, std::chrono::milliseconds limit) {
-    std::string output;
-    const auto deadline = Clock::now() + limit;
-    while (needle.empty() || output.find(needle) == std::string::npos) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) break;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, int(left)) <= 0) break;
-        char buffer[512];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        output.append(buffer, std::size_t(n));
-    }
-    return output;
-}
-
-// Runs a program to its end (killed after `limit`); what it printed.
-std::string run(const std::vector<std::string>& argv, std::chrono::milliseconds limit, int& exitStatus) {
-    int fds[2];
-    exitStatus = -1;
-    if (pipe2(fds, O_CLOEXEC) != 0) return {};
-    Child child;
-    const bool started = child.start(argv, fds[1]);
-    close(fds[1]);
-    const std::string output = started ? readUntil(fds[0], {}, limit) : std::string();
-    close(fds[0]);
-    exitStatus = child.wait(std::chrono::milliseconds(500));
-    return output;
-}
+using testsupport::findProgram;
+using testsupport::inCi;
+using testsupport::readUntil;
+using Child = testsupport::ChildProcess;
 
 std::string hex(const std::string& bytes) {
     static const char digits[] = "0123456789ABCDEF";
@@ -196,7 +96,7 @@ TEST_F(ClipboardXvfb, OurTextReachesTheDesktopAsUtf8WithLf) {
 
     int status = 0;
     const std::string read =
-        run({m_xclip, "-o", "-selection", "clipboard"}, std::chrono::seconds(10), status);
+        testsupport::runProgram({m_xclip, "-o", "-selection", "clipboard"}, std::chrono::seconds(10), status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(hex(read), hex(kDesktopText));
 }
@@ -211,7 +111,7 @@ TEST_F(ClipboardXvfb, DesktopTextArrivesAsCodePage1252WithCrLf) {
 
     int status = 0;
     const std::string read =
-        run({TOLVERA_CLIPTOOL, "--get", "--wait", "15"}, std::chrono::seconds(20), status);
+        testsupport::runProgram({TOLVERA_CLIPTOOL, "--get", "--wait", "15"}, std::chrono::seconds(20), status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(read, hex(kAnsiText) + "\n");
 }

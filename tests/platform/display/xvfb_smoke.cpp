@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "temp_dir.h"
 
 extern char** environ;
@@ -32,103 +33,10 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string findProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
-
-bool inCi() {
-    const char* ci = std::getenv("CI");
-    return ci && std::strcmp(ci, "true") == 0;
-}
-
-// A child process, killed when the object goes.
-class Child {
-public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() { stop(); }
-
-    // Starts argv[0] (a path). `keepFd` stays open in the child; `outputFd` becomes its stdout.
-    bool start(const std::vector<std::string>& argv, int outputFd = -1) {
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-        const int rc = posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) m_pid = -1;
-        return rc == 0;
-    }
-
-    // Waits until the child ends or the time is up; its exit status, or -1 while it still runs.
-    int wait(std::chrono::milliseconds limit) {
-        const auto deadline = Clock::now() + limit;
-        while (m_pid > 0) {
-            int status = 0;
-            const pid_t r = waitpid(m_pid, &status, WNOHANG);
-            if (r == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            if (Clock::now() >= deadline) return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-    void stop() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        if (wait(std::chrono::seconds(3)) == -1 && m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
-
-    bool running() const { return m_pid > 0; }
-
-private:
-    pid_t m_pid = -1;
-};
-
-// Runs a program to its end (killed after `limit`) and returns what it printed.
-std::string run(const std::vector<std::string>& argv, std::chrono::milliseconds limit, int& exitStatus) {
-    int fds[2];
-    exitStatus = -1;
-    if (pipe2(fds, O_CLOEXEC) != 0) return {};
-    Child child;
-    const bool started = child.start(argv, fds[1]);
-    close(fds[1]);
-    std::string output;
-    const auto deadline = Clock::now() + limit;
-    while (started) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) break;
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, int(left)) <= 0) break;
-        char buffer[512];
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        output.append(buffer, std::size_t(n));
-    }
-    close(fds[0]);
-    exitStatus = child.wait(std::chrono::milliseconds(500));
-    return output;
-}
+using testsupport::findProgram;
+using testsupport::inCi;
+using testsupport::readUntil;
+using Child = testsupport::ChildProcess;
 
 struct Picture {
     int width = 0;
@@ -217,7 +125,7 @@ TEST(XvfbSmoke, WindemoTakesAClickAndKeysAndShowsItself) {
 
     int status = 0;
     const std::string found =
-        run({xdotool, "search", "--sync", "--onlyvisible", "--name", "Tolvera window demo"},
+        testsupport::runProgram({xdotool, "search", "--sync", "--onlyvisible", "--name", "Tolvera window demo"},
             std::chrono::seconds(20), status);
     ASSERT_EQ(status, 0) << "the demo's window did not appear; log:\n" << readText(log);
     const std::string window = found.substr(0, found.find('\n'));
@@ -227,7 +135,7 @@ TEST(XvfbSmoke, WindemoTakesAClickAndKeysAndShowsItself) {
         std::vector<std::string> argv{xdotool};
         argv.insert(argv.end(), args.begin(), args.end());
         int rc = 0;
-        run(argv, std::chrono::seconds(10), rc);
+        testsupport::runProgram(argv, std::chrono::seconds(10), rc);
         EXPECT_EQ(rc, 0) << "xdotool " << args.front();
     };
     // With no window manager the native window is the client area: window coordinates are client ones.
@@ -237,7 +145,7 @@ TEST(XvfbSmoke, WindemoTakesAClickAndKeysAndShowsItself) {
     xdo({"type", "--delay", "30", "Hi5"});
     xdo({"key", "F2"});
     int secondStatus = 0;
-    run({xdotool, "search", "--onlyvisible", "--name", "Second window"}, std::chrono::seconds(10),
+    testsupport::runProgram({xdotool, "search", "--onlyvisible", "--name", "Second window"}, std::chrono::seconds(10),
         secondStatus);
     EXPECT_EQ(secondStatus, 0) << "the second window is not on the screen";
     ASSERT_TRUE(waitForText(log, "screenshot", std::chrono::seconds(10))) << readText(log);

@@ -1,0 +1,45 @@
+// Other programs run by a test: found on PATH, started without a shell, bounded in time and
+// killed when the test is done with them, whatever happened.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testsupport {
+
+// The program's path on PATH, or "".
+std::string findProgram(const std::string& name);
+
+// True when the tests run in CI (CI=true), where a missing tool is a failure, not a skip.
+bool inCi();
+
+// A child process, killed when the object goes.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() { stop(); }
+
+    // Starts argv[0] (a path); `outputFd` becomes its stdout, /dev/null when -1. Descriptors
+    // without FD_CLOEXEC stay open in the child.
+    bool start(const std::vector<std::string>& argv, int outputFd = -1);
+    // Waits until the child ends or the time is up; its exit status, or -1 while it still runs.
+    int wait(std::chrono::milliseconds limit);
+    // SIGTERM, then SIGKILL after 3 s.
+    void stop();
+    bool running() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// Reads from `fd` until the text holds `needle` (empty: until the end) or the time is up.
+std::string readUntil(int fd, const std::string& needle, std::chrono::milliseconds limit);
+
+// Runs a program to its end (killed after `limit`); what it printed, with its exit status.
+std::string runProgram(const std::vector<std::string>& argv, std::chrono::milliseconds limit, int& exitStatus);
+
+} // namespace testsupport
