@@ -73,3 +73,24 @@ function(tolvera_add_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# tolvera_form_descriptions(<target> <file.frm>...): compiles form descriptions into a program.
+# Each "dir/name.frm" becomes the generated header "dir/name.frm.h" (under the build tree's
+# generated/ folder, which mirrors the source tree and is added to the target's include path),
+# defining `frm::name`, a std::string_view of the description's text.
+function(tolvera_form_descriptions target)
+  set(generated_root ${CMAKE_BINARY_DIR}/generated)
+  foreach(source ${ARGN})
+    get_filename_component(absolute ${source} ABSOLUTE)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${absolute})
+    get_filename_component(stem ${absolute} NAME_WE)
+    set(header ${generated_root}/${relative}.h)
+    add_custom_command(OUTPUT ${header}
+      COMMAND ${CMAKE_COMMAND} -DSOURCE=${absolute} -DHEADER=${header} -DNAME=${stem}
+              -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/embed_form.cmake
+      DEPENDS ${absolute} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/embed_form.cmake
+      COMMENT "Form description ${relative}")
+    target_sources(${target} PRIVATE ${header})
+  endforeach()
+  target_include_directories(${target} PRIVATE ${generated_root})
+endfunction()
