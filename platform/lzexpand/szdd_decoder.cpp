@@ -134,6 +134,7 @@ Probe probeFile(HFILE file) {
         return probe;
     }
     Endpoint input{Endpoint::Role::Input, file};
+    if (_llseek(file, 0, 0) != 0) return probe;
     msszddd_header* header = decompressor->open(decompressor.get(), nameOf(input));
     if (!header) {
         if (decompressor->last_error(decompressor.get()) == MSPACK_ERR_DATAFORMAT) probe.error = LZERROR_UNKNOWNALG;
