@@ -172,6 +172,9 @@ public:
         if (!m_names.insert(upper(name)).second) throw Failure{"two files of the distribution are named " + name};
         const std::string path = (m_out / name).string();
         if (!platform::writeFileSafely(path, bytes)) throw Failure{"cannot write " + path};
+        if (bytes.rfind("\x7F" "ELF", 0) == 0) // SETUP.EXE is started from here as it is
+            fs::permissions(path, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                            fs::perm_options::add);
         m_entries.push_back({name, bytes.size(), setup::crc32(bytes)});
     }
     void finish() {
