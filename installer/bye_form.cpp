@@ -2,6 +2,7 @@
 #include "host/program.h"
 #include "installer/forms.h"
 #include "installer/install_script.h"
+#include "installer/installation.h"
 #include "installer/pictures.h"
 #include "installer/session.h"
 #include "installer/window_helpers.h"
@@ -18,10 +19,6 @@ void showPicture(HCTL control, HPIC picture) {
     VBFreePic(picture);
 }
 
-std::string quotedForCommand(const std::string& path) {
-    return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
-}
-
 } // namespace
 
 void bindByeForm(host::Form& f) {
@@ -34,7 +31,7 @@ void bindByeForm(host::Form& f) {
         WriteProfileString("Tolvera", "Name", s.name.c_str());
         WriteProfileString("Tolvera", "Company", s.company.c_str());
         WriteProfileString("Tolvera", "InstallDir", s.destination.c_str());
-        WinExec(quotedForCommand(platform::joinPath(s.destination, "tolvera.exe")).c_str(), SW_SHOW);
+        WinExec(commandLineWord(platform::joinPath(s.destination, "tolvera.exe")).c_str(), SW_SHOW);
     });
     f.on("ExitButton", "Click", [](host::EventArgs&) {
         platform::deleteFile(platform::joinPath(platform::windowsDirectory(), kScriptName));

@@ -6,15 +6,6 @@ Begin Form ByeForm
    MinButton   = False
    Width       = 6975
    Height      = 4380
-   Begin SSPanel Panel
-      Left        = 0
-      Top         = 0
-      Width       = 6975
-      Height      = 3960
-      BevelWidth  = 2
-      BorderWidth = 3
-      BevelInner  = 1
-   End
    Begin Image ProductPicture
       Left   = 300
       Top    = 300
@@ -66,5 +57,15 @@ Begin Form ByeForm
       Top     = 3180
       Width   = 1375
       Height  = 345
+   End
+   ' Last: the panel lies under the other controls.
+   Begin SSPanel Panel
+      Left        = 0
+      Top         = 0
+      Width       = 6975
+      Height      = 3960
+      BevelWidth  = 2
+      BorderWidth = 3
+      BevelInner  = 1
    End
 End

@@ -6,15 +6,6 @@ Begin Form DirForm
    MinButton   = False
    Width       = 5655
    Height      = 2580
-   Begin SSPanel Panel
-      Left        = 0
-      Top         = 0
-      Width       = 5655
-      Height      = 2160
-      BevelWidth  = 2
-      BorderWidth = 3
-      BevelInner  = 1
-   End
    Begin Label Prompt
       BackColor = &H8000000F&
       Caption = "Please enter destination directory"
@@ -44,5 +35,15 @@ Begin Form DirForm
       Top     = 1440
       Width   = 1125
       Height  = 345
+   End
+   ' Last: the panel lies under the other controls.
+   Begin SSPanel Panel
+      Left        = 0
+      Top         = 0
+      Width       = 5655
+      Height      = 2160
+      BevelWidth  = 2
+      BorderWidth = 3
+      BevelInner  = 1
    End
 End

@@ -19,7 +19,7 @@ bool addIcons(const std::string& group) {
         const IconEntry icon = s.script.readIconEntry();
         if (!ok) continue;
         ok = staysInDirectory(icon.program) &&
-             s.programManager->addItem(s.destination + "/" + icon.program, icon.title);
+             s.programManager->addItem(commandLineWord(s.destination + "/" + icon.program), icon.title);
     }
     return ok;
 }

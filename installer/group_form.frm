@@ -6,15 +6,6 @@ Begin Form GroupForm
    MinButton   = False
    Width       = 6255
    Height      = 4200
-   Begin SSPanel Panel
-      Left        = 0
-      Top         = 0
-      Width       = 6255
-      Height      = 3780
-      BevelWidth  = 2
-      BorderWidth = 3
-      BevelInner  = 1
-   End
    Begin Label Prompt
       BackColor = &H8000000F&
       Caption = "Select to which Program Manager Group file you would like to add Tolvera's Icon to."
@@ -44,5 +35,15 @@ Begin Form GroupForm
       Top     = 2940
       Width   = 1050
       Height  = 345
+   End
+   ' Last: the panel lies under the other controls.
+   Begin SSPanel Panel
+      Left        = 0
+      Top         = 0
+      Width       = 6255
+      Height      = 3780
+      BevelWidth  = 2
+      BorderWidth = 3
+      BevelInner  = 1
    End
 End

@@ -6,15 +6,6 @@ Begin Form InstallForm
    MinButton   = False
    Width       = 6255
    Height      = 3420
-   Begin SSPanel Panel
-      Left        = 0
-      Top         = 0
-      Width       = 6255
-      Height      = 3000
-      BevelWidth  = 2
-      BorderWidth = 3
-      BevelInner  = 1
-   End
    Begin Label SourceLabel
       BackColor = &H8000000F&
       Caption = "Source:"
@@ -69,5 +60,15 @@ Begin Form InstallForm
       Top     = 2160
       Width   = 1250
       Height  = 345
+   End
+   ' Last: the panel lies under the other controls.
+   Begin SSPanel Panel
+      Left        = 0
+      Top         = 0
+      Width       = 6255
+      Height      = 3000
+      BevelWidth  = 2
+      BorderWidth = 3
+      BevelInner  = 1
    End
 End

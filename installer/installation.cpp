@@ -119,6 +119,10 @@ bool beepsTwice(EntryResult result) {
            result == EntryResult::OutsideDirectory;
 }
 
+std::string commandLineWord(const std::string& path) {
+    return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
+}
+
 std::string directoryFromText(const std::string& text) {
     std::size_t begin = text.find_first_not_of(" \t");
     std::size_t end = text.find_last_not_of(" \t");

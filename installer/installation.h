@@ -60,6 +60,10 @@ bool endsInstallation(EntryResult result);
 // The invalid entries beep twice before their message.
 bool beepsTwice(EntryResult result);
 
+// A path as one word of a command line (WinExec, Program Manager's items): in double quotes
+// when it holds a blank.
+std::string commandLineWord(const std::string& path);
+
 // A typed or default directory as the setup program takes it: trimmed, "~/" at its start
 // standing for the home directory.
 std::string directoryFromText(const std::string& text);

@@ -6,15 +6,6 @@ Begin Form MessageForm
    MinButton   = False
    Width       = 5655
    Height      = 2400
-   Begin SSPanel Panel
-      Left        = 0
-      Top         = 0
-      Width       = 5655
-      Height      = 1980
-      BevelWidth  = 2
-      BorderWidth = 3
-      BevelInner  = 1
-   End
    Begin Label Message
       BackColor = &H8000000F&
       Left   = 300
@@ -30,5 +21,15 @@ Begin Form MessageForm
       Top     = 1320
       Width   = 1125
       Height  = 345
+   End
+   ' Last: the panel lies under the other controls.
+   Begin SSPanel Panel
+      Left        = 0
+      Top         = 0
+      Width       = 5655
+      Height      = 1980
+      BevelWidth  = 2
+      BorderWidth = 3
+      BevelInner  = 1
    End
 End

@@ -6,15 +6,6 @@ Begin Form NameF
    MinButton   = False
    Width       = 5655
    Height      = 2940
-   Begin SSPanel Panel
-      Left        = 0
-      Top         = 0
-      Width       = 5655
-      Height      = 2520
-      BevelWidth  = 2
-      BorderWidth = 3
-      BevelInner  = 1
-   End
    Begin Label NameLabel
       BackColor = &H8000000F&
       Caption = "Last Name, First Name"
@@ -51,5 +42,15 @@ Begin Form NameF
       Top     = 1800
       Width   = 1125
       Height  = 345
+   End
+   ' Last: the panel lies under the other controls.
+   Begin SSPanel Panel
+      Left        = 0
+      Top         = 0
+      Width       = 5655
+      Height      = 2520
+      BevelWidth  = 2
+      BorderWidth = 3
+      BevelInner  = 1
    End
 End

@@ -6,15 +6,6 @@ Begin Form YesNoQuestion
    MinButton   = False
    Width       = 5655
    Height      = 2400
-   Begin SSPanel Panel
-      Left        = 0
-      Top         = 0
-      Width       = 5655
-      Height      = 1980
-      BevelWidth  = 2
-      BorderWidth = 3
-      BevelInner  = 1
-   End
    Begin Label Question
       BackColor = &H8000000F&
       Left   = 300
@@ -37,5 +28,15 @@ Begin Form YesNoQuestion
       Top     = 1320
       Width   = 1125
       Height  = 345
+   End
+   ' Last: the panel lies under the other controls.
+   Begin SSPanel Panel
+      Left        = 0
+      Top         = 0
+      Width       = 5655
+      Height      = 1980
+      BevelWidth  = 2
+      BorderWidth = 3
+      BevelInner  = 1
    End
 End

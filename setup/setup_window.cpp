@@ -1,5 +1,7 @@
 #include "setup/setup_window.h"
 
+#include <optional>
+
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "setup/backdrop.h"
@@ -13,6 +15,7 @@ namespace {
 HINSTANCE g_instance;
 bool g_sequenceStarted = false; // the once flag
 int g_lastOutcome = -1;
+std::optional<SetupPaths> g_testPaths;
 
 void onPaint(HWND hwnd) {
     PAINTSTRUCT ps;
@@ -25,7 +28,7 @@ void onPaint(HWND hwnd) {
 void onSetupRequest(HWND hwnd) {
     if (g_sequenceStarted) return;
     g_sequenceStarted = true;
-    g_lastOutcome = int(runSetupSequence(g_instance, hwnd, currentPaths()));
+    g_lastOutcome = int(runSetupSequence(g_instance, hwnd, g_testPaths ? *g_testPaths : currentPaths()));
 }
 
 } // namespace
@@ -78,6 +81,9 @@ int WinMain(HINSTANCE instance) {
 namespace testing {
 int lastOutcome() {
     return g_lastOutcome;
+}
+void setPaths(const SetupPaths* paths) {
+    g_testPaths = paths ? std::optional<SetupPaths>(*paths) : std::nullopt;
 }
 } // namespace testing
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "setup/sequence.h"
 
 namespace setup {
 
@@ -23,6 +24,8 @@ int WinMain(HINSTANCE instance);
 namespace testing {
 // The outcome of the sequence the last main window ran; -1 before any.
 int lastOutcome();
+// Runs the sequences with these paths instead of the program's own (tests); null: its own.
+void setPaths(const SetupPaths* paths);
 } // namespace testing
 
 } // namespace setup
