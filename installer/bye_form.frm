@@ -5,7 +5,7 @@ Begin Form ByeForm
    MaxButton   = False
    MinButton   = False
    Width       = 6975
-   Height      = 4380
+   Height      = 4560
    Begin Image ProductPicture
       Left   = 300
       Top    = 300
@@ -26,19 +26,19 @@ Begin Form ByeForm
       Left    = 1200
       Top     = 660
       Width   = 5400
-      Height  = 450
+      Height  = 675
    End
    Begin Label UserGuide
       BackColor = &H8000000F&
       Caption = "Tolvera has the entire User Guide on-line, you should find time to read it at some point."
       Left    = 1200
-      Top     = 1245
+      Top     = 1425
       Width   = 5400
       Height  = 450
    End
    Begin Image HelpPicture
       Left   = 300
-      Top    = 1830
+      Top    = 2010
       Width  = 720
       Height = 720
    End
@@ -46,7 +46,7 @@ Begin Form ByeForm
       BackColor = &H8000000F&
       Caption = "In the mean time you can click this        button found at the upper right corner of major windows, and position your mouse over buttons and screen objects.   Tolvera will provide you with a brief description of how that object works."
       Left    = 1200
-      Top     = 1830
+      Top     = 2010
       Width   = 5400
       Height  = 900
    End
@@ -54,7 +54,7 @@ Begin Form ByeForm
       Caption = "Exit Setup"
       Default = True
       Left    = 5225
-      Top     = 3180
+      Top     = 3360
       Width   = 1375
       Height  = 345
    End

@@ -3,7 +3,8 @@
 // libmspack names files by strings it passes back to our open callback untouched, so the
 // "names" here are pointers to Endpoint records: the compressed input (a platform file) or
 // the sink. The sink's endpoint counts the bytes and refuses any past the stated length, which
-// stops the library with a write error that is reported as corrupt data.
+// stops the library with a write error that is reported as corrupt data. The library hands over
+// its output in small pieces; they are gathered into blocks before they reach the sink.
 #include "lzexpand/szdd_decoder.h"
 
 #include <mspack.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/lzexpand.h"
 
@@ -31,7 +33,17 @@ struct Endpoint {
     bool overflow = false;
     bool sinkFailed = false;
     bool readFailed = false;
+    std::vector<BYTE> pending; // output not yet handed to the sink
+
+    bool flush() {
+        if (pending.empty() || sinkFailed) return !sinkFailed;
+        if (!(*sink)(pending.data(), pending.size())) sinkFailed = true;
+        pending.clear();
+        return !sinkFailed;
+    }
 };
+
+constexpr std::size_t kOutputBlock = 64 * 1024;
 
 Endpoint* endpointOf(mspack_file* file) { return reinterpret_cast<Endpoint*>(file); }
 
@@ -59,10 +71,9 @@ int writeEndpoint(mspack_file* file, void* buffer, int bytes) {
         e->overflow = true;
         return -1;
     }
-    if (bytes > 0 && !(*e->sink)(static_cast<const BYTE*>(buffer), std::size_t(bytes))) {
-        e->sinkFailed = true;
-        return -1;
-    }
+    const BYTE* data = static_cast<const BYTE*>(buffer);
+    e->pending.insert(e->pending.end(), data, data + bytes);
+    if (e->pending.size() >= kOutputBlock && !e->flush()) return -1;
     e->written += bytes;
     return bytes;
 }
@@ -161,7 +172,9 @@ int expand(HFILE file, const SzddHeader& header, const Sink& sink) {
     Endpoint output{Endpoint::Role::Output};
     output.sink = &sink;
     output.limit = header.length;
-    const int result = decompressor->extract(decompressor.get(), opened, nameOf(output));
+    output.pending.reserve(kOutputBlock);
+    const int extracted = decompressor->extract(decompressor.get(), opened, nameOf(output));
+    const int result = output.flush() ? extracted : MSPACK_ERR_WRITE;
     decompressor->close(decompressor.get(), opened);
     if (output.sinkFailed) return LZERROR_WRITE;
     if (input.readFailed) return LZERROR_BADINHANDLE;
