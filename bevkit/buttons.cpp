@@ -1,6 +1,6 @@
 // The face of a push button: 3D border, optional picture in a recessed dip, caption, focus
 // frame and the dithered look of a disabled button.
-#include "bevkit/internal.h"
+#include "bevkit/bevkit_internal.h"
 
 namespace {
 

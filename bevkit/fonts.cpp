@@ -1,5 +1,5 @@
 // Bold, italic and underlined variants of the font selected in a device context.
-#include "bevkit/internal.h"
+#include "bevkit/bevkit_internal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // objects while painting.
 #include <algorithm>
 
-#include "bevkit/internal.h"
+#include "bevkit/bevkit_internal.h"
 
 namespace bevkit {
 

@@ -1,7 +1,7 @@
 // Group boxes with their caption cut into the frame, and text lines between bitmaps.
 #include <algorithm>
 
-#include "bevkit/internal.h"
+#include "bevkit/bevkit_internal.h"
 
 using namespace bevkit;
 

@@ -17,7 +17,7 @@
 #include "platform/module.h"
 #include "platform/resources.h"
 
-#include "bevkit/internal.h"
+#include "bevkit/bevkit_internal.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <span>
 
-#include "bevkit/internal.h"
 #include "bevkit/text3d.h"
+#include "bevkit/bevkit_internal.h"
 
 namespace bevkit {
 

@@ -15,11 +15,11 @@
 
 #include "host/dde_links.h"
 #include "host/forms_internal.h"
-#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/menus.h"
 #include "platform/module.h"
+#include "platform/user_controls.h"
 
 namespace host {
 

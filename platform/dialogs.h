@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
 #include "platform/resources.h"
 #include "platform/user.h"
+#include "platform/user_controls.h"
 
 // The dialog procedure: TRUE when it handled the message (results of messages that return a
 // value go in DWL_MSGRESULT, except WM_INITDIALOG and the WM_CTLCOLOR family which return it).

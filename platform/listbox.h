@@ -6,7 +6,7 @@
 // the item data and LB_GETTEXT copies that 32-bit value into the buffer.
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 // ---- list boxes -----------------------------------------------------------------------------
 

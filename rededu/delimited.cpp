@@ -1,5 +1,5 @@
 // Delimited-string lists: strings each closed by a NUL, the list closed by one more NUL.
-#include "internal.h"
+#include "rededu/rededu_internal.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "bevkit/bevkit.h"
-#include "internal.h"
-#include "platform/controls.h"
 #include "platform/user.h"
+#include "platform/user_controls.h"
+#include "rededu/rededu_internal.h"
 
 using rededu::LockedItem;
 

@@ -1,7 +1,7 @@
 // Copies of memory blocks.
 #include <cstring>
 
-#include "internal.h"
+#include "rededu/rededu_internal.h"
 
 extern "C" HGLOBAL HG_Duplicate(HGLOBAL hg, UINT auFlags) {
     // The reported size may exceed what was once asked for; the copy takes all of it, so a

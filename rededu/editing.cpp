@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "internal.h"
 #include "platform/commdlg.h"
 #include "platform/dialogs.h"
 #include "platform/listbox.h"
 #include "platform/resources.h"
+#include "rededu/rededu_internal.h"
 
 using rededu::LockedItem;
 

@@ -1,7 +1,7 @@
 // The choice item model: creating, filling, copying, emptying items and their attributes.
 #include <cstring>
 
-#include "internal.h"
+#include "rededu/rededu_internal.h"
 
 using rededu::LockedItem;
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "internal.h"
 #include "platform/files.h"
+#include "rededu/rededu_internal.h"
 
 using rededu::LockedItem;
 

@@ -2,9 +2,9 @@
 // by number.
 #include <array>
 
-#include "internal.h"
 #include "platform/module.h"
 #include "platform/resources.h"
+#include "rededu/rededu_internal.h"
 
 HINSTANCE lhInstance;
 HBITMAP hbOpenFolder;

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "rededu.h"
+#include "rededu/rededu.h"
 
 // Exports a function a second time under its upper-case name, for modules that bind by name.
 #define REDEDU_EXPORT_AS(name, exportName) \

@@ -1,7 +1,7 @@
 // The about box procedure.
 #include "platform/dialogs.h"
 #include "platform/user.h"
-#include "zized.h"
+#include "zized/zized.h"
 
 namespace {
 constexpr WPARAM kHideCommand = 100;

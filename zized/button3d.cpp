@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "bevkit/bevkit.h"
-#include "zized.h"
-#include "platform/controls.h"
+#include "platform/user_controls.h"
+#include "zized/zized.h"
 
 // The upper-case export name of a function, as an alias of it in this unit.
 #define ZIZED_EXPORT_ALIAS(ret, exportName, name, params) \

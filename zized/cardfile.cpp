@@ -8,7 +8,7 @@
 // every path; nothing survives between calls.
 #include <cstring>
 
-#include "record_helpers.h"
+#include "zized/record_helpers.h"
 
 #include "platform/files.h"
 #include "platform/memory.h"

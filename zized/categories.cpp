@@ -6,7 +6,7 @@
 // A subscript that the host refuses (a caller breaking the documented limits) reads as record 0
 // with no categories and an empty key, and a write to it is dropped, so a bad call cannot touch
 // memory outside the arrays.
-#include "record_helpers.h"
+#include "zized/record_helpers.h"
 
 #include "platform/strings.h"
 

@@ -1,6 +1,6 @@
 // The CLB_ item functions: a flat interface over the REDEDU items for the program, and the folder
 // and re-measure operations on the rows of a choice list window.
-#include "clb.h"
+#include "zized/clb.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@
 #include "platform/memory.h"
 #include "platform/user.h"
 #include "rededu/rededu.h"
-#include "zized.h"
+#include "zized/zized.h"
 
 // The upper-case export name of a function, as an alias of it in this unit.
 #define CLB_EXPORT_AS(name, exportName) extern "C" decltype(name) exportName __attribute__((alias(#name)))

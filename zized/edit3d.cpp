@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "zized.h"
-#include "platform/controls.h"
 #include "platform/memory.h"
+#include "platform/user_controls.h"
+#include "zized/zized.h"
 
 // The upper-case export name of a function, as an alias of it in this unit.
 #define ZIZED_EXPORT_ALIAS(ret, exportName, name, params) \

@@ -7,7 +7,7 @@
 #include "platform/module.h"
 #include "platform/resources.h"
 #include "rededu/rededu.h"
-#include "zized.h"
+#include "zized/zized.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "zized.h"
+#include "zized/zized.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The MDI form hook and the plain text window class.
 #include "platform/user.h"
-#include "zized.h"
+#include "zized/zized.h"
 
 extern "C" {
 

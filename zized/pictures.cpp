@@ -1,5 +1,5 @@
 // GetPicBitmap: the bitmap inside a host picture.
-#include "zized.h"
+#include "zized/zized.h"
 
 extern "C" HBITMAP GetPicBitmap(HPIC hpic) {
     if (!hpic) return HBITMAP();

@@ -6,7 +6,6 @@
 // window property "HCLB"; it is made when LeftMargin is first set and goes with the window.
 #include <cstring>
 
-#include "clb.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/listbox.h"
@@ -14,7 +13,8 @@
 #include "platform/strings.h"
 #include "platform/user.h"
 #include "rededu/rededu.h"
-#include "zized.h"
+#include "zized/clb.h"
+#include "zized/zized.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Text3D: a label whose caption is drawn plain, inset or raised.
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "zized.h"
+#include "zized/zized.h"
 
 namespace {
 

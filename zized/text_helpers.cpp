@@ -2,7 +2,7 @@
 // alignment grid and packing two 16-bit numbers.
 #include <string>
 
-#include "record_helpers.h"
+#include "zized/record_helpers.h"
 
 #include "platform/files.h"
 #include "platform/gdi.h"

@@ -1,7 +1,7 @@
 // Zized3D: a bevelled panel with a caption; it can hold other controls.
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "zized.h"
+#include "zized/zized.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "category_file.h"
+#include "app/core/category_file.h"
 
-#include "clb.h"
-#include "database_file.h"
+#include "app/core/database_file.h"
+#include "zized/clb.h"
 
 namespace tlv {
 

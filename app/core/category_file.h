@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "categories.h"
-#include "choice_list_file.h"
+#include "app/core/categories.h"
+#include "app/core/choice_list_file.h"
 
 namespace tlv {
 

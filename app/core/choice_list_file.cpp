@@ -1,10 +1,10 @@
-#include "choice_list_file.h"
+#include "app/core/choice_list_file.h"
 
 #include <cstring>
 #include <utility>
 
 #include "platform/files.h"
-#include "rededu.h"
+#include "rededu/rededu.h"
 
 namespace tlv {
 

@@ -1,8 +1,8 @@
-#include "dial_sequence.h"
+#include "app/core/dial_sequence.h"
 
 #include <utility>
 
-#include "dialing.h"
+#include "app/core/dialing.h"
 #include "platform/clock.h"
 
 namespace tlv {

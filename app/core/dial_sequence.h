@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "choice_list_file.h"
+#include "app/core/choice_list_file.h"
 #include "platform/comm.h"
 
 namespace tlv {

@@ -1,4 +1,4 @@
-#include "labels.h"
+#include "app/core/labels.h"
 
 #include <cstdlib>
 

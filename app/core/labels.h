@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "choice_list_file.h"
-#include "record.h"
+#include "app/core/choice_list_file.h"
+#include "app/core/record.h"
 
 namespace tlv {
 

@@ -1,8 +1,8 @@
-#include "settings.h"
+#include "app/core/settings.h"
 
 #include <charconv>
 
-#include "database_file.h"
+#include "app/core/database_file.h"
 #include "platform/profile.h"
 
 namespace tlv {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "choice_list_file.h"
-#include "index.h"
+#include "app/core/choice_list_file.h"
+#include "app/core/index.h"
 
 namespace tlv {
 

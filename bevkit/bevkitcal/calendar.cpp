@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bevkit/internal.h"
+#include "bevkit/bevkit_internal.h"
 
 using namespace bevkit;
 

@@ -5,8 +5,8 @@
 #include "platform/memory.h"
 #include "platform/user.h"
 
+#include "bevkit/bevkit_internal.h"
 #include "bevkit/bevkitcal/calendar.h"
-#include "bevkit/internal.h"
 #include "bevkit/popups.h"
 
 using namespace bevkit;

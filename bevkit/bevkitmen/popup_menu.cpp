@@ -8,9 +8,9 @@
 #include "platform/memory.h"
 #include "platform/user.h"
 
+#include "bevkit/bevkit_internal.h"
 #include "bevkit/bevkitmen/menu3d.h"
 #include "bevkit/bevkitmen/menu_entries.h"
-#include "bevkit/internal.h"
 #include "bevkit/popups.h"
 
 using namespace bevkit;

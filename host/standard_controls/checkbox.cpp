@@ -1,6 +1,6 @@
 // CheckBox: Value 0 unchecked, 1 checked, 2 grayed; a click or a new Value raises Click.
 #include "host/forms_internal.h"
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 

@@ -1,7 +1,7 @@
 // CommandButton: the standard push button; Click when pressed. The Default button takes ENTER
 // and the Cancel button ESCAPE anywhere on its form (see forms.cpp).
 #include "host/forms_internal.h"
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 

@@ -1,7 +1,7 @@
 // Frame: a captioned group box that holds other controls.
 #include "host/forms_internal.h"
 #include "platform/gdi.h"
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 

@@ -1,8 +1,8 @@
 // Label: text drawn in the control's colours and font. Setting the Caption raises Change, so
 // that a hidden label serves as a command channel between windows.
 #include "host/forms_internal.h"
-#include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 

@@ -1,7 +1,7 @@
 // OptionButton: one of the option buttons of its container; choosing one clears the others of
 // the same container and raises Click.
 #include "host/forms_internal.h"
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 

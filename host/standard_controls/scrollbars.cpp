@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/forms_internal.h"
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 

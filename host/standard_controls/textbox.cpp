@@ -2,7 +2,7 @@
 // SelStart/SelLength/SelText, MaxLength and PasswordChar; every change of its text raises Change.
 // MultiLine, ScrollBars and Alignment shape the window, so setting them makes it again.
 #include "host/forms_internal.h"
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/commdlg.h"
-#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
+#include "platform/user_controls.h"
 
 namespace commdlg {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "display/backend.h"
-#include "gdi/objects.h"
+#include "platform/display/backend.h"
+#include "platform/gdi/objects.h"
 #include "platform/resources.h"
 #include "platform/user.h"
 

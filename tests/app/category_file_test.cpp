@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "category_file.h"
+#include "app/core/category_file.h"
 #include "platform/memory.h"
 #include "platform/module.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "host/host.h"
 #include "host/printer_object.h"
 #include "platform/profile.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using host::Continuation;
 using host::LineKind;

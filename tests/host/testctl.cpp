@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "tests/host/testctl.h"
 #include "platform/module.h"
-#include "testctl.h"
 
 using namespace testctl;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "display/test_backend.h"
 #include "platform/dialogs.h"
+#include "platform/display/test_backend.h"
 #include "platform/keys.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"

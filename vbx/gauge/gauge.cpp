@@ -6,9 +6,9 @@
 #include <string>
 
 #include "bevkit/bevkit.h"
-#include "host/three/flood.h"
 #include "host/vbapi.h"
 #include "platform/module.h"
+#include "vbx/three/flood.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "bevkit/bevkit.h"
-#include "host/three/three.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
+#include "vbx/three/three.h"
 
 namespace three {
 

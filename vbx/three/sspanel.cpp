@@ -14,8 +14,8 @@
 #include <string>
 
 #include "bevkit/bevkit.h"
-#include "host/three/flood.h"
-#include "host/three/three.h"
+#include "vbx/three/flood.h"
+#include "vbx/three/three.h"
 
 namespace three {
 

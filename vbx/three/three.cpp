@@ -1,5 +1,5 @@
 // _THREE.VBX: the module entry and what its two controls share.
-#include "host/three/three.h"
+#include "vbx/three/three.h"
 
 #include <string>
 

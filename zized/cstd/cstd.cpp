@@ -1,5 +1,5 @@
 // The common 3D property block, model registration and the common message handler.
-#include "cstd/cstd.h"
+#include "zized/cstd/cstd.h"
 
 #include <algorithm>
 #include <cstddef>

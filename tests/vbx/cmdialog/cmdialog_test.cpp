@@ -11,7 +11,7 @@
 #include "host/printer_object.h"
 #include "platform/dialogs.h"
 #include "platform/testdisplay.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

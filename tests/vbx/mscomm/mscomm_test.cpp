@@ -15,8 +15,8 @@
 #include "host/host.h"
 #include "platform/profile.h"
 #include "platform/testdisplay.h"
-#include "temp_dir.h"
-#include "fake_modem.h"
+#include "tests/support/fake_modem.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
