@@ -3,11 +3,6 @@
 
 #include "bevkit/bevkit.h"
 
-// Defines the upper-case export name of a function as an alias of it. The alias must sit in the
-// translation unit that defines the function.
-#define BEVKIT_EXPORT_ALIAS(ret, exportName, name, params)                                                   \
-    extern "C" ret exportName params __attribute__((alias(#name)))
-
 namespace bevkit {
 
 // Fills (left, top, right, bottom) with a brush; empty or inverted rectangles draw nothing.

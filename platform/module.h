@@ -38,6 +38,12 @@ struct ModuleRegistration {
 #define TOLVERA_MODULE(fileName, entry, exit)                                                         \
     static ::platform::ModuleRegistration tolveraModuleRegistration_ { fileName, entry, exit }
 
+// A library's function exported a second time under its upper-case export name, which is how
+// other modules bind to it (GetProcAddress(module, "GLDRAWFRAME3D")):
+//     TOLVERA_EXPORT_ALIAS(GLDrawZized3D, GLDRAWFRAME3D);
+// The function has C linkage and is defined in the same source file as the alias.
+#define TOLVERA_EXPORT_ALIAS(name, exportName) extern "C" decltype(name) exportName __attribute__((alias(#name)))
+
 // Loads a library by path, or by file name from the program directory, found without regard to
 // case. The library's TOLVERA_MODULE registration runs while it is loaded and calls its entry.
 // A library already loaded gains one use. Result < 32 on failure, as classic (2: not found,

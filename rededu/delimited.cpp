@@ -1,4 +1,5 @@
 // Delimited-string lists: strings each closed by a NUL, the list closed by one more NUL.
+#include "platform/module.h"
 #include "rededu/rededu_internal.h"
 
 namespace {
@@ -47,6 +48,6 @@ extern "C" LPSTR DT_ExtractStr(LPCSTR text, SHORT num) {
     return const_cast<LPSTR>(text + i);
 }
 
-REDEDU_EXPORT_AS(DT_Strlen, DT_STRLEN);
-REDEDU_EXPORT_AS(DT_StrCount, DT_STRCOUNT);
-REDEDU_EXPORT_AS(DT_ExtractStr, DT_EXTRACTSTR);
+TOLVERA_EXPORT_ALIAS(DT_Strlen, DT_STRLEN);
+TOLVERA_EXPORT_ALIAS(DT_StrCount, DT_STRCOUNT);
+TOLVERA_EXPORT_ALIAS(DT_ExtractStr, DT_EXTRACTSTR);

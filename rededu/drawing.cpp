@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bevkit/bevkit.h"
+#include "platform/module.h"
 #include "platform/user.h"
 #include "platform/user_controls.h"
 #include "rededu/rededu_internal.h"
@@ -238,6 +239,6 @@ extern "C" LRESULT CI_WM_DRAWITEM(HWND hwnd, UINT, WPARAM, LPARAM lParam) {
     return 0;
 }
 
-REDEDU_EXPORT_AS(CI_GetCaptionBoxHeight, CI_GETCAPTIONBOXHEIGHT);
-REDEDU_EXPORT_AS(CI_DrawItem, CI_DRAWITEM);
-REDEDU_EXPORT_AS(CI_DrawCaptionBox, CI_DRAWCAPTIONBOX);
+TOLVERA_EXPORT_ALIAS(CI_GetCaptionBoxHeight, CI_GETCAPTIONBOXHEIGHT);
+TOLVERA_EXPORT_ALIAS(CI_DrawItem, CI_DRAWITEM);
+TOLVERA_EXPORT_ALIAS(CI_DrawCaptionBox, CI_DRAWCAPTIONBOX);

@@ -1,6 +1,7 @@
 // Copies of memory blocks.
 #include <cstring>
 
+#include "platform/module.h"
 #include "rededu/rededu_internal.h"
 
 extern "C" HGLOBAL HG_Duplicate(HGLOBAL hg, UINT auFlags) {
@@ -27,4 +28,4 @@ HGLOBAL blockFromBytes(const void* bytes, std::size_t count) {
 
 } // namespace rededu
 
-REDEDU_EXPORT_AS(HG_Duplicate, HG_DUPLICATE);
+TOLVERA_EXPORT_ALIAS(HG_Duplicate, HG_DUPLICATE);

@@ -9,6 +9,7 @@
 #include "platform/commdlg.h"
 #include "platform/dialogs.h"
 #include "platform/listbox.h"
+#include "platform/module.h"
 #include "platform/resources.h"
 #include "rededu/rededu_internal.h"
 
@@ -399,7 +400,7 @@ void registerEditorDialogs(HINSTANCE instance) {
 
 } // namespace rededu
 
-REDEDU_EXPORT_AS(CI_EditItem, CI_EDITITEM);
-REDEDU_EXPORT_AS(DefEditTextItemProc, DEFEDITTEXTITEMPROC);
-REDEDU_EXPORT_AS(EditSubclassProc, EDITSUBCLASSPROC);
-REDEDU_EXPORT_AS(DefSelectionProc, DEFSELECTIONPROC);
+TOLVERA_EXPORT_ALIAS(CI_EditItem, CI_EDITITEM);
+TOLVERA_EXPORT_ALIAS(DefEditTextItemProc, DEFEDITTEXTITEMPROC);
+TOLVERA_EXPORT_ALIAS(EditSubclassProc, EDITSUBCLASSPROC);
+TOLVERA_EXPORT_ALIAS(DefSelectionProc, DEFSELECTIONPROC);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/module.h"
 #include "rededu/rededu_internal.h"
 
 using rededu::LockedItem;
@@ -147,5 +148,5 @@ extern "C" HGLOBAL CI_ReadItem(HFILE FileHandle) {
     return hItem;
 }
 
-REDEDU_EXPORT_AS(CI_WriteItem, CI_WRITEITEM);
-REDEDU_EXPORT_AS(CI_ReadItem, CI_READITEM);
+TOLVERA_EXPORT_ALIAS(CI_WriteItem, CI_WRITEITEM);
+TOLVERA_EXPORT_ALIAS(CI_ReadItem, CI_READITEM);

@@ -125,4 +125,4 @@ WORD bitmapOfFileNumber(WORD number) {
 
 } // namespace rededu
 
-REDEDU_EXPORT_AS(CI_RegisterFileBitmap, CI_REGISTERFILEBITMAP);
+TOLVERA_EXPORT_ALIAS(CI_RegisterFileBitmap, CI_REGISTERFILEBITMAP);

@@ -5,10 +5,6 @@
 
 #include "rededu/rededu.h"
 
-// Exports a function a second time under its upper-case name, for modules that bind by name.
-#define REDEDU_EXPORT_AS(name, exportName) \
-    extern "C" decltype(name) exportName __attribute__((alias(#name)))
-
 namespace rededu {
 
 // Locks a block for the lifetime of the object.

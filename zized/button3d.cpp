@@ -4,12 +4,9 @@
 #include <cstddef>
 
 #include "bevkit/bevkit.h"
+#include "platform/module.h"
 #include "platform/user_controls.h"
 #include "zized/zized.h"
-
-// The upper-case export name of a function, as an alias of it in this unit.
-#define ZIZED_EXPORT_ALIAS(ret, exportName, name, params) \
-    extern "C" ret exportName params __attribute__((alias(#name)))
 
 namespace {
 
@@ -183,7 +180,7 @@ extern "C" LRESULT Button3DCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wPar
     }
     return VBZYRStd(hctl, hwnd, msg, wParam, lParam);
 }
-ZIZED_EXPORT_ALIAS(LRESULT, BUTTON3DCTLPROC, Button3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(Button3DCtlProc, BUTTON3DCTLPROC);
 
 MODEL Button3DModel = [] {
     MODEL m;

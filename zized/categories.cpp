@@ -8,10 +8,8 @@
 // memory outside the arrays.
 #include "zized/record_helpers.h"
 
+#include "platform/module.h"
 #include "platform/strings.h"
-
-#define RECORD_HELPER_EXPORT_AS(name, exportName)                                                            \
-    extern "C" decltype(name) exportName __attribute__((alias(#name)))
 
 namespace {
 
@@ -134,8 +132,8 @@ void PlaceIndexPos(HAD TDB, HAD SVL, SHORT SVLL) {
 
 } // extern "C"
 
-RECORD_HELPER_EXPORT_AS(CountCategory, COUNTCATEGORY);
-RECORD_HELPER_EXPORT_AS(PlaceCategory, PLACECATEGORY);
-RECORD_HELPER_EXPORT_AS(InsertCategory, INSERTCATEGORY);
-RECORD_HELPER_EXPORT_AS(SortCategory, SORTCATEGORY);
-RECORD_HELPER_EXPORT_AS(PlaceIndexPos, PLACEINDEXPOS);
+TOLVERA_EXPORT_ALIAS(CountCategory, COUNTCATEGORY);
+TOLVERA_EXPORT_ALIAS(PlaceCategory, PLACECATEGORY);
+TOLVERA_EXPORT_ALIAS(InsertCategory, INSERTCATEGORY);
+TOLVERA_EXPORT_ALIAS(SortCategory, SORTCATEGORY);
+TOLVERA_EXPORT_ALIAS(PlaceIndexPos, PLACEINDEXPOS);

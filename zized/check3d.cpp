@@ -5,12 +5,8 @@
 
 #include "bevkit/bevkit.h"
 #include "platform/memory.h"
+#include "platform/module.h"
 #include "zized/zized.h"
-
-// The upper-case export name of a function, as an alias of it in this unit.
-#define ZIZED_EXPORT_ALIAS(ret, exportName, name, params) \
-    extern "C" ret exportName params __attribute__((alias(#name)))
-
 
 namespace {
 
@@ -229,7 +225,7 @@ extern "C" LRESULT Check3DCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wPara
     }
     return VBZYRStd(hctl, hwnd, msg, wParam, lParam);
 }
-ZIZED_EXPORT_ALIAS(LRESULT, CHECK3DCTLPROC, Check3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(Check3DCtlProc, CHECK3DCTLPROC);
 
 MODEL Check3DModel = [] {
     MODEL m;

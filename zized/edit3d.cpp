@@ -6,12 +6,9 @@
 #include <cstring>
 
 #include "platform/memory.h"
+#include "platform/module.h"
 #include "platform/user_controls.h"
 #include "zized/zized.h"
-
-// The upper-case export name of a function, as an alias of it in this unit.
-#define ZIZED_EXPORT_ALIAS(ret, exportName, name, params) \
-    extern "C" ret exportName params __attribute__((alias(#name)))
 
 namespace {
 
@@ -239,7 +236,7 @@ extern "C" LRESULT Edit3DCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam
     }
     return VBZYRStd(hctl, hwnd, msg, wParam, lParam);
 }
-ZIZED_EXPORT_ALIAS(LRESULT, EDIT3DCTLPROC, Edit3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(Edit3DCtlProc, EDIT3DCTLPROC);
 
 MODEL Edit3DModel = [] {
     MODEL m;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/gdi.h"
+#include "platform/module.h"
 #include "platform/user.h"
 #include "zized/zized.h"
 
@@ -151,4 +152,4 @@ MODEL Group3DModel = {
 
 } // extern "C"
 
-CSTD_EXPORT_ALIAS(LRESULT, GROUP3DCTLPROC, Group3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(Group3DCtlProc, GROUP3DCTLPROC);

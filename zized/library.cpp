@@ -303,7 +303,7 @@ void VBTERMCC() {
 
 } // extern "C"
 
-CSTD_EXPORT_ALIAS(int, LIBMAIN, LibMain, (HINSTANCE, WORD, WORD, LPSTR));
+TOLVERA_EXPORT_ALIAS(LibMain, LIBMAIN);
 
 namespace zized {
 const Bitmaps& bitmaps() {

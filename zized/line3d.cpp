@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "platform/gdi.h"
+#include "platform/module.h"
 #include "platform/user.h"
 #include "zized/zized.h"
 
@@ -145,4 +146,4 @@ MODEL Line3DModel = {
 
 } // extern "C"
 
-CSTD_EXPORT_ALIAS(LRESULT, LINE3DCTLPROC, Line3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(Line3DCtlProc, LINE3DCTLPROC);

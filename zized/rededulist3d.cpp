@@ -10,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/listbox.h"
 #include "platform/memory.h"
+#include "platform/module.h"
 #include "platform/strings.h"
 #include "platform/user.h"
 #include "rededu/rededu.h"
@@ -595,4 +596,4 @@ MODEL RededuList3DModel = {
 
 } // extern "C"
 
-CSTD_EXPORT_ALIAS(LRESULT, REDEDULIST3DCTLPROC, RededuList3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(RededuList3DCtlProc, REDEDULIST3DCTLPROC);

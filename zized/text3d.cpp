@@ -1,5 +1,6 @@
 // Text3D: a label whose caption is drawn plain, inset or raised.
 #include "platform/gdi.h"
+#include "platform/module.h"
 #include "platform/user.h"
 #include "zized/zized.h"
 
@@ -138,4 +139,4 @@ MODEL Text3DModel = {
 
 } // extern "C"
 
-CSTD_EXPORT_ALIAS(LRESULT, TEXT3DCTLPROC, Text3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(Text3DCtlProc, TEXT3DCTLPROC);

@@ -1,5 +1,6 @@
 // Zized3D: a bevelled panel with a caption; it can hold other controls.
 #include "platform/gdi.h"
+#include "platform/module.h"
 #include "platform/user.h"
 #include "zized/zized.h"
 
@@ -188,4 +189,4 @@ MODEL Zized3DModel = {
 
 } // extern "C"
 
-CSTD_EXPORT_ALIAS(LRESULT, ZIZED3DCTLPROC, Zized3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(Zized3DCtlProc, ZIZED3DCTLPROC);

@@ -116,10 +116,6 @@ inline int CSTD_CodeIndex(const void* entry) {
                                                                                : -1;
 }
 
-// The upper-case export name of a function: an alias of it, in the unit that defines it.
-#define CSTD_EXPORT_ALIAS(ret, exportName, name, params)                                                     \
-    extern "C" ret exportName params __attribute__((alias(#name)))
-
 // The window-class style of every model: redraw the whole window when its size changes.
 constexpr UINT kCstdClassStyle = CS_HREDRAW | CS_VREDRAW;
 // Frame style of NonclientZized.
