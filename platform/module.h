@@ -37,6 +37,9 @@ struct ModuleRegistration {
 // entry and exit may be null.
 #define TOLVERA_MODULE(fileName, entry, exit)                                                         \
     static ::platform::ModuleRegistration tolveraModuleRegistration_ { fileName, entry, exit }
+// The library's own instance, after its TOLVERA_MODULE line in the same source file (what its
+// entry is given; null before the library is loaded).
+#define TOLVERA_MODULE_INSTANCE (tolveraModuleRegistration_.instance)
 
 // A library's function exported a second time under its upper-case export name, which is how
 // other modules bind to it (GetProcAddress(module, "GLDRAWFRAME3D")):

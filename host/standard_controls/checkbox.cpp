@@ -50,20 +50,18 @@ LRESULT checkProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam
     return standardProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.fl = MODEL_fFocusOk;
-    m.pctlproc = checkProc;
-    m.flWndStyle = WS_TABSTOP | BS_3STATE;
-    m.npszDefCtlName = "Check";
-    m.npszClassName = "ThunderCheckBox";
-    m.npszParentClassName = "Button";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kValue;
-    m.nValueProp = kValue;
-    return m;
-}();
+MODEL model = {
+    .fl = MODEL_fFocusOk,
+    .pctlproc = checkProc,
+    .flWndStyle = WS_TABSTOP | BS_3STATE,
+    .npszDefCtlName = "Check",
+    .npszClassName = "ThunderCheckBox",
+    .npszParentClassName = "Button",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kValue,
+    .nValueProp = kValue,
+};
 
 } // namespace
 

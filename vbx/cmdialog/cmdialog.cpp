@@ -22,8 +22,6 @@
 
 namespace {
 
-HINSTANCE g_instance;
-
 constexpr ERR kErrCancel = 32755;
 constexpr ERR kErrDialogBase = 32767;
 
@@ -117,7 +115,7 @@ PROPINFO gPrinterDefault{"PrinterDefault", DT_BOOL | kStored, offsetof(DialogDat
 PROPINFO gMaxFileSize{"MaxFileSize", DT_SHORT | kStored, offsetof(DialogData, maxFileSize), 0, 256};
 PROPINFO gHDC{"hDC", DT_SHORT | PF_fGetData | PF_fNoShow | PF_fNoRuntimeW, offsetof(DialogData, hDC)};
 
-PPROPINFO g_properties[] = {PPROPINFO_STD_CTLNAME,
+PPROPINFO CommonDialogProperties[] = {PPROPINFO_STD_CTLNAME,
                             PPROPINFO_STD_INDEX,
                             PPROPINFO_STD_LEFT,
                             PPROPINFO_STD_TOP,
@@ -148,7 +146,7 @@ PPROPINFO g_properties[] = {PPROPINFO_STD_CTLNAME,
                             &gMaxFileSize,
                             &gHDC,
                             nullptr};
-PEVENTINFO g_events[] = {nullptr};
+PEVENTINFO CommonDialogEvents[] = {nullptr};
 
 DialogData* dataOf(HCTL hctl) {
     return static_cast<DialogData*>(VBDerefControl(hctl));
@@ -345,31 +343,24 @@ LRESULT CommonDialogCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPA
     return VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL g_model = [] {
-    MODEL m;
-    m.fl = MODEL_fInvisAtRun;
-    m.pctlproc = CommonDialogCtlProc;
-    m.cbCtlExtra = sizeof(DialogData);
-    m.npszDefCtlName = "CMDialog";
-    m.npszClassName = "CommonDialog";
-    m.npproplist = g_properties;
-    m.npeventlist = g_events;
-    m.nDefProp = kAction;
-    m.usCtlVersion = 1;
-    return m;
-}();
-
-int LibMain(HINSTANCE instance) {
-    g_instance = instance;
-    return 1;
-}
+MODEL CommonDialogModel = {
+    .fl = MODEL_fInvisAtRun,
+    .pctlproc = CommonDialogCtlProc,
+    .cbCtlExtra = sizeof(DialogData),
+    .npszDefCtlName = "CMDialog",
+    .npszClassName = "CommonDialog",
+    .npproplist = CommonDialogProperties,
+    .npeventlist = CommonDialogEvents,
+    .nDefProp = kAction,
+    .usCtlVersion = 1,
+};
 
 } // namespace
 
-TOLVERA_MODULE("_CMDIALO.VBX", LibMain, nullptr);
+TOLVERA_MODULE("_CMDIALO.VBX", nullptr, nullptr);
 
 extern "C" BOOL VBINITCC(USHORT, BOOL) {
-    return VBRegisterModel(g_instance, &g_model);
+    return VBRegisterModel(TOLVERA_MODULE_INSTANCE, &CommonDialogModel);
 }
 
 extern "C" void VBTERMCC() {}

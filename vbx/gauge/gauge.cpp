@@ -12,7 +12,6 @@
 
 namespace {
 
-HINSTANCE g_instance;
 int g_attaches = 0;
 
 struct GaugeData {
@@ -49,7 +48,7 @@ PROPINFO gMin{"Min", DT_SHORT | kStored, offsetof(GaugeData, min), 0, 0};
 PROPINFO gMax{"Max", DT_SHORT | kStored, offsetof(GaugeData, max), 0, 100};
 PROPINFO gValue{"Value", DT_SHORT | kStored, offsetof(GaugeData, value), 0, 0};
 
-PPROPINFO g_properties[] = {PPROPINFO_STD_CTLNAME,
+PPROPINFO SetupGaugeProperties[] = {PPROPINFO_STD_CTLNAME,
                             PPROPINFO_STD_INDEX,
                             PPROPINFO_STD_BACKCOLOR,
                             PPROPINFO_STD_FORECOLOR,
@@ -67,7 +66,7 @@ PPROPINFO g_properties[] = {PPROPINFO_STD_CTLNAME,
                             &gMax,
                             &gValue,
                             nullptr};
-PEVENTINFO g_events[] = {nullptr};
+PEVENTINFO SetupGaugeEvents[] = {nullptr};
 
 GaugeData* dataOf(HCTL hctl) {
     return static_cast<GaugeData*>(VBDerefControl(hctl));
@@ -161,31 +160,24 @@ LRESULT SetupGaugeCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARA
     return VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL g_model = [] {
-    MODEL m;
-    m.pctlproc = SetupGaugeCtlProc;
-    m.cbCtlExtra = sizeof(GaugeData);
-    m.npszDefCtlName = "Gauge";
-    m.npszClassName = "SetupGauge";
-    m.npproplist = g_properties;
-    m.npeventlist = g_events;
-    m.nDefProp = kValue;
-    m.nValueProp = kValue;
-    m.usCtlVersion = 1;
-    return m;
-}();
-
-int LibMain(HINSTANCE instance) {
-    g_instance = instance;
-    return 1;
-}
+MODEL SetupGaugeModel = {
+    .pctlproc = SetupGaugeCtlProc,
+    .cbCtlExtra = sizeof(GaugeData),
+    .npszDefCtlName = "Gauge",
+    .npszClassName = "SetupGauge",
+    .npproplist = SetupGaugeProperties,
+    .npeventlist = SetupGaugeEvents,
+    .nDefProp = kValue,
+    .nValueProp = kValue,
+    .usCtlVersion = 1,
+};
 
 } // namespace
 
-TOLVERA_MODULE("_GAUG.VBX", LibMain, nullptr);
+TOLVERA_MODULE("_GAUG.VBX", nullptr, nullptr);
 
 extern "C" BOOL VBINITCC(USHORT, BOOL) {
-    if (!VBRegisterModel(g_instance, &g_model)) return FALSE;
+    if (!VBRegisterModel(TOLVERA_MODULE_INSTANCE, &SetupGaugeModel)) return FALSE;
     if (g_attaches++ == 0) GLEnable();
     return TRUE;
 }

@@ -74,8 +74,6 @@ CommData* dataOf(HCTL hctl) {
     return static_cast<CommData*>(VBDerefControl(hctl));
 }
 
-HINSTANCE g_instance;
-
 enum Position : USHORT {
     kCtlName,
     kIndex,
@@ -141,7 +139,7 @@ PROPINFO gInBufferSize{"InBufferSize", DT_SHORT | PF_fSetData | PF_fGetData | PF
 PROPINFO gOutBufferSize{"OutBufferSize", DT_SHORT | PF_fSetData | PF_fGetData | PF_fSaveData,
                         offsetof(CommData, outBufferSize), 0, 512};
 
-PPROPINFO g_properties[] = {PPROPINFO_STD_CTLNAME,
+PPROPINFO MSCommProperties[] = {PPROPINFO_STD_CTLNAME,
                             PPROPINFO_STD_INDEX,
                             PPROPINFO_STD_LEFT,
                             PPROPINFO_STD_TOP,
@@ -168,7 +166,7 @@ PPROPINFO g_properties[] = {PPROPINFO_STD_CTLNAME,
                             nullptr};
 
 EVENTINFO gOnComm{"OnComm", 0, 0, nullptr, ""};
-PEVENTINFO g_events[] = {&gOnComm, nullptr};
+PEVENTINFO MSCommEvents[] = {&gOnComm, nullptr};
 
 ERR commError(int number) {
     switch (number) {
@@ -392,32 +390,24 @@ LRESULT MSCommCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lP
     return VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL g_model = [] {
-    MODEL m;
-    m.fl = MODEL_fInvisAtRun;
-    m.pctlproc = MSCommCtlProc;
-    m.cbCtlExtra = sizeof(CommData);
-    m.npszDefCtlName = "Comm";
-    m.npszClassName = "MSComm";
-    m.npproplist = g_properties;
-    m.npeventlist = g_events;
-    m.nDefProp = kInput;
-    m.nDefEvent = 0;
-    m.usCtlVersion = 1;
-    return m;
-}();
-
-int LibMain(HINSTANCE instance) {
-    g_instance = instance;
-    return 1;
-}
+MODEL MSCommModel = {
+    .fl = MODEL_fInvisAtRun,
+    .pctlproc = MSCommCtlProc,
+    .cbCtlExtra = sizeof(CommData),
+    .npszDefCtlName = "Comm",
+    .npszClassName = "MSComm",
+    .npproplist = MSCommProperties,
+    .npeventlist = MSCommEvents,
+    .nDefProp = kInput,
+    .usCtlVersion = 1,
+};
 
 } // namespace
 
-TOLVERA_MODULE("__MSCOM.VBX", LibMain, nullptr);
+TOLVERA_MODULE("__MSCOM.VBX", nullptr, nullptr);
 
 extern "C" BOOL VBINITCC(USHORT, BOOL) {
-    return VBRegisterModel(g_instance, &g_model);
+    return VBRegisterModel(TOLVERA_MODULE_INSTANCE, &MSCommModel);
 }
 
 extern "C" void VBTERMCC() {}

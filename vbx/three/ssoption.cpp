@@ -79,7 +79,7 @@ PROPINFO gFont3D{"Font3D",
                  "4 - Inset w/heavy shading\0",
                  4};
 
-PPROPINFO g_properties[] = {PPROPINFO_STD_CTLNAME,
+PPROPINFO SSOptionProperties[] = {PPROPINFO_STD_CTLNAME,
                             PPROPINFO_STD_INDEX,
                             PPROPINFO_STD_BACKCOLOR,
                             PPROPINFO_STD_FORECOLOR,
@@ -108,7 +108,7 @@ PPROPINFO g_properties[] = {PPROPINFO_STD_CTLNAME,
                             nullptr};
 
 EVENTINFO gClickInfo{"Click", 1, 1, nullptr, "Value As Integer"};
-PEVENTINFO g_events[] = {&gClickInfo, PEVENTINFO_STD_DBLCLICK, nullptr};
+PEVENTINFO SSOptionEvents[] = {&gClickInfo, PEVENTINFO_STD_DBLCLICK, nullptr};
 enum EventPosition : USHORT { kClickEvent, kDblClickEvent };
 
 OptionData* dataOf(HCTL hctl) {
@@ -252,28 +252,26 @@ LRESULT SSOptionCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM 
     return VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL g_model = [] {
-    MODEL m;
-    m.fl = MODEL_fFocusOk;
-    m.pctlproc = SSOptionCtlProc;
-    m.fsClassStyle = CS_DBLCLKS;
-    m.cbCtlExtra = sizeof(OptionData);
-    m.npszDefCtlName = "Option3D";
-    m.npszClassName = "SSOption";
-    m.npproplist = g_properties;
-    m.npeventlist = g_events;
-    m.nDefProp = kValue;
-    m.nDefEvent = kClickEvent;
-    m.nValueProp = kValue;
-    m.usCtlVersion = 1;
-    return m;
-}();
+MODEL SSOptionModel = {
+    .fl = MODEL_fFocusOk,
+    .pctlproc = SSOptionCtlProc,
+    .fsClassStyle = CS_DBLCLKS,
+    .cbCtlExtra = sizeof(OptionData),
+    .npszDefCtlName = "Option3D",
+    .npszClassName = "SSOption",
+    .npproplist = SSOptionProperties,
+    .npeventlist = SSOptionEvents,
+    .nDefProp = kValue,
+    .nDefEvent = kClickEvent,
+    .nValueProp = kValue,
+    .usCtlVersion = 1,
+};
 
 } // namespace
 
 LPMODEL optionModel() {
-    g_self = &g_model;
-    return &g_model;
+    g_self = &SSOptionModel;
+    return &SSOptionModel;
 }
 
 } // namespace three

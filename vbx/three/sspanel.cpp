@@ -155,7 +155,7 @@ PROPINFO gAutoSize{"AutoSize",
 PROPINFO gOutline{"Outline", DT_BOOL | kStored, offsetof(PanelData, outline)};
 PROPINFO gPicture{"Picture", DT_PICTURE | kStored, offsetof(PanelData, picture)};
 
-PPROPINFO g_properties[] = {PPROPINFO_STD_CTLNAME,
+PPROPINFO SSPanelProperties[] = {PPROPINFO_STD_CTLNAME,
                             PPROPINFO_STD_INDEX,
                             PPROPINFO_STD_BACKCOLOR,
                             PPROPINFO_STD_FORECOLOR,
@@ -191,7 +191,7 @@ PPROPINFO g_properties[] = {PPROPINFO_STD_CTLNAME,
                             &gPicture,
                             nullptr};
 
-PEVENTINFO g_events[] = {PEVENTINFO_STD_CLICK, PEVENTINFO_STD_DBLCLICK, nullptr};
+PEVENTINFO SSPanelEvents[] = {PEVENTINFO_STD_CLICK, PEVENTINFO_STD_DBLCLICK, nullptr};
 enum EventPosition : USHORT { kClickEvent, kDblClickEvent };
 
 PanelData* dataOf(HCTL hctl) {
@@ -408,27 +408,25 @@ LRESULT SSPanelCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM l
     return VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL g_model = [] {
-    MODEL m;
-    m.fl = MODEL_fChildrenOk;
-    m.pctlproc = SSPanelCtlProc;
-    m.fsClassStyle = CS_DBLCLKS;
-    m.flWndStyle = WS_CLIPCHILDREN;
-    m.cbCtlExtra = sizeof(PanelData);
-    m.npszDefCtlName = "Panel3D";
-    m.npszClassName = "SSPanel";
-    m.npproplist = g_properties;
-    m.npeventlist = g_events;
-    m.nDefProp = kCaption;
-    m.nDefEvent = kClickEvent;
-    m.usCtlVersion = 1;
-    return m;
-}();
+MODEL SSPanelModel = {
+    .fl = MODEL_fChildrenOk,
+    .pctlproc = SSPanelCtlProc,
+    .fsClassStyle = CS_DBLCLKS,
+    .flWndStyle = WS_CLIPCHILDREN,
+    .cbCtlExtra = sizeof(PanelData),
+    .npszDefCtlName = "Panel3D",
+    .npszClassName = "SSPanel",
+    .npproplist = SSPanelProperties,
+    .npeventlist = SSPanelEvents,
+    .nDefProp = kCaption,
+    .nDefEvent = kClickEvent,
+    .usCtlVersion = 1,
+};
 
 } // namespace
 
 LPMODEL panelModel() {
-    return &g_model;
+    return &SSPanelModel;
 }
 
 } // namespace three

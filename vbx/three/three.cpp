@@ -8,8 +8,6 @@
 
 namespace three {
 
-HINSTANCE g_instance;
-
 COLORREF colorProperty(HCTL hctl, USHORT position) {
     LONG_PTR value = 0;
     if (VBGetControlProperty(hctl, position, &value)) return kFace;
@@ -38,20 +36,15 @@ std::string captionOf(HWND hwnd) {
 
 namespace {
 
-int LibMain(HINSTANCE instance) {
-    three::g_instance = instance;
-    return 1;
-}
-
 int g_attaches = 0;
 
 } // namespace
 
-TOLVERA_MODULE("_THREE.VBX", LibMain, nullptr);
+TOLVERA_MODULE("_THREE.VBX", nullptr, nullptr);
 
 extern "C" BOOL VBINITCC(USHORT, BOOL) {
-    if (!VBRegisterModel(three::g_instance, three::panelModel())) return FALSE;
-    if (!VBRegisterModel(three::g_instance, three::optionModel())) return FALSE;
+    if (!VBRegisterModel(TOLVERA_MODULE_INSTANCE, three::panelModel())) return FALSE;
+    if (!VBRegisterModel(TOLVERA_MODULE_INSTANCE, three::optionModel())) return FALSE;
     // BEVKIT's shared objects live while the module is attached.
     if (g_attaches++ == 0) GLEnable();
     return TRUE;

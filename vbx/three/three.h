@@ -9,8 +9,6 @@
 
 namespace three {
 
-extern HINSTANCE g_instance;
-
 LPMODEL panelModel();
 LPMODEL optionModel();
 

@@ -12,15 +12,7 @@
 
 namespace {
 
-constexpr FLONG S = PF_fSetData;
-constexpr FLONG G = PF_fGetData;
-constexpr FLONG N = PF_fSetMsg;
-constexpr FLONG C = PF_fSetCheck;
-constexpr FLONG F = PF_fSaveData;
-constexpr FLONG Q = PF_fGetMsg;
-constexpr FLONG H = PF_fNoShow;
-constexpr FLONG R = PF_fNoRuntimeW;
-constexpr FLONG E = PF_fUpdateOnEdit;
+using namespace cstd::flags;
 
 constexpr USHORT at(std::size_t offset) {
     return USHORT(offset);
@@ -549,6 +541,24 @@ PaintScope::~PaintScope() {
     if (m_began) EndPaint(m_hwnd, &m_ps);
 }
 
+OffscreenPaint::OffscreenPaint(HDC target, const RECT& client)
+    : m_target(target), m_client(client), m_memory(CreateCompatibleDC(target)),
+      m_bitmap(CreateCompatibleBitmap(target, client.right, client.bottom)), m_oldBitmap(SelectObject(m_memory, m_bitmap)) {}
+
+OffscreenPaint::~OffscreenPaint() {
+    BitBlt(m_target, 0, 0, m_client.right, m_client.bottom, m_memory, 0, 0, SRCCOPY);
+    if (m_oldFont) SelectObject(m_memory, m_oldFont);
+    SelectObject(m_memory, m_oldBitmap);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_memory);
+}
+
+void OffscreenPaint::selectFont(HFONT font) {
+    if (!font) return;
+    const HGDIOBJ previous = SelectObject(m_memory, font);
+    if (!m_oldFont) m_oldFont = previous;
+}
+
 WORD verticalFormat(const tagCSTD* cs) {
     switch (CSTD_VALIGN_CONS[std::min<BYTE>(cs->VALIGN, 2)]) {
     case 8: return 0x08;    // bottom
@@ -596,6 +606,17 @@ ERR setDefault(HCTL hctl, USHORT position, LONG_PTR value) {
     default: return err;
     }
     return 0;
+}
+
+void setDefaults(HCTL hctl, std::initializer_list<Default> defaults) {
+    for (const Default& d : defaults) setDefault(hctl, d.position, d.value);
+}
+
+LRESULT createWithDefaults(HCTL hctl, HWND hwnd, WPARAM wParam, LPARAM lParam,
+                           std::initializer_list<Default> defaults) {
+    const LRESULT result = VBZYRStd(hctl, hwnd, WM_NCCREATE, wParam, lParam);
+    setDefaults(hctl, defaults);
+    return result;
 }
 
 } // namespace cstd

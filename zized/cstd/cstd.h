@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "bevkit/bevkit.h"
 #include "host/vbapi.h"
@@ -116,6 +117,61 @@ inline int CSTD_CodeIndex(const void* entry) {
                                                                                : -1;
 }
 
+// ---- writing a control model ----------------------------------------------------------------
+//
+// Every ZIZED control writes its model the same way (Group3D is the shortest example):
+// - its property list, `PPROPINFO <Name>Properties[]`, standard properties by PPROPINFO_STD_*,
+//   common ones by PPROPINFO_CSTD_CODE, its own by the address of their PROPINFO (flags from
+//   cstd::flags), ended by nullptr; runs that several lists share are the CSTD_*_PROPERTIES
+//   macros below;
+// - `enum <Name>Property : USHORT` naming every position of that list in the same order, with
+//   CSTD_*_POSITIONS where the list has the matching run, ended by kPropertyCount and checked
+//   against the list with static_assert; the event list and its enum likewise (Button3D and
+//   Check3D share theirs, zized/button_events.h);
+// - its MODEL as designated initialisers, fields in their order, defaults left out,
+//   fsClassStyle kCstdClassStyle;
+// - its control procedure, which hands what it does not handle to VBZYRStd, exported again under
+//   its upper-case name with TOLVERA_EXPORT_ALIAS (platform/module.h).
+
+// The standard properties from Left to Tag, as every list has them after CtlName and Index.
+#define CSTD_PLACEMENT_PROPERTIES                                                                            \
+    PPROPINFO_STD_LEFT, PPROPINFO_STD_TOP, PPROPINFO_STD_WIDTH, PPROPINFO_STD_HEIGHT, PPROPINFO_STD_VISIBLE, \
+        PPROPINFO_STD_PARENT, PPROPINFO_STD_DRAGMODE, PPROPINFO_STD_DRAGICON, PPROPINFO_STD_TAG
+#define CSTD_PLACEMENT_POSITIONS kLeft, kTop, kWidth, kHeight, kVisible, kParent, kDragMode, kDragIcon, kTag
+// The font properties, FontName to FontItalic.
+#define CSTD_FONT_PROPERTIES                                                                                 \
+    PPROPINFO_STD_FONTNAME, PPROPINFO_STD_FONTSIZE, PPROPINFO_STD_FONTUNDER, PPROPINFO_STD_FONTSTRIKE,       \
+        PPROPINFO_STD_FONTBOLD, PPROPINFO_STD_FONTITALIC
+#define CSTD_FONT_POSITIONS kFontName, kFontSize, kFontUnderline, kFontStrikethru, kFontBold, kFontItalic
+// The link properties and _DDE, which answer DDE requests with the caption.
+#define CSTD_LINK_PROPERTIES                                                                                 \
+    PPROPINFO_STD_LINKITEM, PPROPINFO_STD_LINKMODE, PPROPINFO_STD_LINKTIMEOUT, PPROPINFO_STD_LINKTOPIC,      \
+        PPROPINFO_CSTD_CODE(IPROP_CSTD_DDE)
+#define CSTD_LINK_POSITIONS kLinkItem, kLinkMode, kLinkTimeout, kLinkTopic, kDDE
+// Events: the mouse buttons and moves, the keys, and the link conversation.
+#define CSTD_MOUSE_EVENTS PEVENTINFO_STD_MOUSEDOWN, PEVENTINFO_STD_MOUSEMOVE, PEVENTINFO_STD_MOUSEUP
+#define CSTD_MOUSE_EVENT_POSITIONS kMouseDownEvent, kMouseMoveEvent, kMouseUpEvent
+#define CSTD_KEY_EVENTS PEVENTINFO_STD_KEYDOWN, PEVENTINFO_STD_KEYPRESS, PEVENTINFO_STD_KEYUP
+#define CSTD_KEY_EVENT_POSITIONS kKeyDownEvent, kKeyPressEvent, kKeyUpEvent
+#define CSTD_LINK_EVENTS                                                                                     \
+    PEVENTINFO_STD_LINKCLOSE, PEVENTINFO_STD_LINKERROR, PEVENTINFO_STD_LINKNOTIFY, PEVENTINFO_STD_LINKOPEN
+#define CSTD_LINK_EVENT_POSITIONS kLinkCloseEvent, kLinkErrorEvent, kLinkNotifyEvent, kLinkOpenEvent
+
+// The property flags as the framework's tables write them, one letter each (host/vbapi.h says
+// what each means): DT_SHORT | S | G | N | F.
+namespace cstd::flags {
+constexpr FLONG S = PF_fSetData;
+constexpr FLONG G = PF_fGetData;
+constexpr FLONG N = PF_fSetMsg;
+constexpr FLONG C = PF_fSetCheck;
+constexpr FLONG F = PF_fSaveData;
+constexpr FLONG Q = PF_fGetMsg;
+constexpr FLONG H = PF_fNoShow;
+constexpr FLONG R = PF_fNoRuntimeW;
+constexpr FLONG E = PF_fUpdateOnEdit;
+constexpr FLONG A = PF_fPropArray;
+} // namespace cstd::flags
+
 // The window-class style of every model: redraw the whole window when its size changes.
 constexpr UINT kCstdClassStyle = CS_HREDRAW | CS_VREDRAW;
 // Frame style of NonclientZized.
@@ -172,6 +228,15 @@ private:
 // keeps read-only while the program runs (_NOBKERASE, NonclientZized) is stored in its field
 // directly, as the host would store it. Booleans take -1 for true.
 ERR setDefault(HCTL hctl, USHORT position, LONG_PTR value);
+struct Default {
+    USHORT position;
+    LONG_PTR value;
+};
+// The creation defaults of a control, in order, each as setDefault sets it.
+void setDefaults(HCTL hctl, std::initializer_list<Default> defaults);
+// WM_NCCREATE for a control with nothing else to do then: the common handling, then `defaults`.
+LRESULT createWithDefaults(HCTL hctl, HWND hwnd, WPARAM wParam, LPARAM lParam,
+                           std::initializer_list<Default> defaults);
 
 // The device context of a paint request: the one supplied in wParam, or a window paint begun
 // here and ended when the scope closes.
@@ -189,6 +254,28 @@ private:
     PAINTSTRUCT m_ps{};
     HDC m_dc;
     bool m_began;
+};
+
+// An off-screen copy of the client area: drawing goes to dc(), and the picture reaches the
+// window's device context in one block transfer when the scope closes, so that the layers of a
+// frame never flicker. A font selected with selectFont is deselected again before that.
+class OffscreenPaint {
+public:
+    OffscreenPaint(HDC target, const RECT& client);
+    ~OffscreenPaint();
+    OffscreenPaint(const OffscreenPaint&) = delete;
+    OffscreenPaint& operator=(const OffscreenPaint&) = delete;
+    HDC dc() const { return m_memory; }
+    // Selects `font` into dc() (nothing for a null font).
+    void selectFont(HFONT font);
+
+private:
+    HDC m_target;
+    RECT m_client;
+    HDC m_memory;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_oldBitmap;
+    HGDIOBJ m_oldFont;
 };
 
 // Formatting flags of AlignVer and AlignHor: top 0, bottom 0x08, middle 0x04; left 0,

@@ -1,0 +1,26 @@
+// The event list of the two buttons, Button3D and Check3D, which raise the same events in the
+// same order.
+#pragma once
+
+#include "zized/cstd/cstd.h"
+
+namespace zized {
+
+enum ButtonEvent : USHORT {
+    kClickEvent,
+    kDragDropEvent,
+    kDragOverEvent,
+    CSTD_MOUSE_EVENT_POSITIONS,
+    kGotFocusEvent,
+    kLostFocusEvent,
+    CSTD_KEY_EVENT_POSITIONS,
+    CSTD_LINK_EVENT_POSITIONS,
+    kEventCount
+};
+
+inline PEVENTINFO ButtonEvents[] = {PEVENTINFO_STD_CLICK, PEVENTINFO_STD_DRAGDROP, PEVENTINFO_STD_DRAGOVER,
+                                    CSTD_MOUSE_EVENTS,    PEVENTINFO_STD_GOTFOCUS, PEVENTINFO_STD_LOSTFOCUS,
+                                    CSTD_KEY_EVENTS,      CSTD_LINK_EVENTS,        nullptr};
+static_assert(sizeof ButtonEvents / sizeof ButtonEvents[0] == kEventCount + 1);
+
+} // namespace zized
