@@ -49,7 +49,7 @@ LoadedList loadModemSetup(const std::string& path) {
     return loadSettingsList(path, modemSetupDefaults(), CountRule::AtLeast, WriteBack::Yes);
 }
 
-bool modemRowChanged(ChoiceList& list, std::size_t row) {
+bool modemRowChanged(ChoiceRows& list, std::size_t row) {
     if (list.size() < kModemSetupRows)
         return false;
     if (row != 0) {
@@ -68,7 +68,7 @@ bool modemRowChanged(ChoiceList& list, std::size_t row) {
     return true;
 }
 
-ModemStrings modemStringsOf(const ChoiceList& list) {
+ModemStrings modemStringsOf(const ChoiceRows& list) {
     ModemStrings strings;
     if (list.size() < kModemSetupRows)
         return strings;

@@ -111,7 +111,7 @@ std::vector<SettingRow> labelSetupDefaults() {
             yesNo("Zized Sample", true)};
 }
 
-LabelSetup labelSetupOf(const ChoiceList& list) {
+LabelSetup labelSetupOf(const ChoiceRows& list) {
     LabelSetup setup;
     if (list.size() < kLabelSetupRows)
         return setup;
