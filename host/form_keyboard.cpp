@@ -17,7 +17,6 @@ SHORT shiftState() {
     return shift;
 }
 
-
 HCTL buttonWith(Form& form, const char* property) {
     for (HCTL c : form.controls())
         if (forms::isStandardControl(c) && eqi(c->model->className, "ThunderCommandButton") &&

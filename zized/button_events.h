@@ -6,21 +6,9 @@
 
 namespace zized {
 
-enum ButtonEvent : USHORT {
-    kClickEvent,
-    kDragDropEvent,
-    kDragOverEvent,
-    CSTD_MOUSE_EVENT_POSITIONS,
-    kGotFocusEvent,
-    kLostFocusEvent,
-    CSTD_KEY_EVENT_POSITIONS,
-    CSTD_LINK_EVENT_POSITIONS,
-    kEventCount
-};
+enum ButtonEvent : USHORT { kClickEvent, CSTD_INPUT_EVENT_POSITIONS, CSTD_LINK_EVENT_POSITIONS, kEventCount };
 
-inline PEVENTINFO ButtonEvents[] = {PEVENTINFO_STD_CLICK, PEVENTINFO_STD_DRAGDROP, PEVENTINFO_STD_DRAGOVER,
-                                    CSTD_MOUSE_EVENTS,    PEVENTINFO_STD_GOTFOCUS, PEVENTINFO_STD_LOSTFOCUS,
-                                    CSTD_KEY_EVENTS,      CSTD_LINK_EVENTS,        nullptr};
+inline PEVENTINFO ButtonEvents[] = {PEVENTINFO_STD_CLICK, CSTD_INPUT_EVENTS, CSTD_LINK_EVENTS, nullptr};
 static_assert(sizeof ButtonEvents / sizeof ButtonEvents[0] == kEventCount + 1);
 
 } // namespace zized

@@ -62,12 +62,7 @@ enum RededuList3DProperty : USHORT {
 };
 
 enum RededuList3DEvent : USHORT {
-    kDragDropEvent,
-    kDragOverEvent,
-    CSTD_MOUSE_EVENT_POSITIONS,
-    kGotFocusEvent,
-    kLostFocusEvent,
-    CSTD_KEY_EVENT_POSITIONS,
+    CSTD_INPUT_EVENT_POSITIONS,
     kItemSelChanged,
     kItemChanging,
     kItemChanged,
@@ -130,10 +125,8 @@ EVENTINFO ItemChangedInfo{"ItemChanged", 2, 3, nullptr, "CIndex As Integer, Item
 EVENTINFO ItemDestroyingInfo{"ItemDestroying", 2, 3, nullptr, "CIndex As Integer, ItemHandle as Long"};
 EVENTINFO ItemEditingInfo{"ItemEditing", 3, 4, nullptr, "CIndex As Integer, ItemHandle as Long, Cancel as Integer"};
 
-PEVENTINFO RededuList3DEvents[] = {PEVENTINFO_STD_DRAGDROP, PEVENTINFO_STD_DRAGOVER,  CSTD_MOUSE_EVENTS,
-                                   PEVENTINFO_STD_GOTFOCUS, PEVENTINFO_STD_LOSTFOCUS, CSTD_KEY_EVENTS,
-                                   &ItemSelChangedInfo,     &ItemChangingInfo,        &ItemChangedInfo,
-                                   &ItemDestroyingInfo,     &ItemEditingInfo,         nullptr};
+PEVENTINFO RededuList3DEvents[] = {CSTD_INPUT_EVENTS,   &ItemSelChangedInfo, &ItemChangingInfo, &ItemChangedInfo,
+                                   &ItemDestroyingInfo, &ItemEditingInfo,    nullptr};
 static_assert(sizeof RededuList3DEvents / sizeof RededuList3DEvents[0] == kEventCount + 1);
 
 // Event parameter blocks: one pointer per parameter, the last parameter first, then the slot of

@@ -148,11 +148,16 @@ inline int CSTD_CodeIndex(const void* entry) {
     PPROPINFO_STD_LINKITEM, PPROPINFO_STD_LINKMODE, PPROPINFO_STD_LINKTIMEOUT, PPROPINFO_STD_LINKTOPIC,      \
         PPROPINFO_CSTD_CODE(IPROP_CSTD_DDE)
 #define CSTD_LINK_POSITIONS kLinkItem, kLinkMode, kLinkTimeout, kLinkTopic, kDDE
-// Events: the mouse buttons and moves, the keys, and the link conversation.
+// Events: the mouse buttons and moves; dragging, the mouse, the focus and the keys of a control
+// that takes the focus; the link conversation.
 #define CSTD_MOUSE_EVENTS PEVENTINFO_STD_MOUSEDOWN, PEVENTINFO_STD_MOUSEMOVE, PEVENTINFO_STD_MOUSEUP
 #define CSTD_MOUSE_EVENT_POSITIONS kMouseDownEvent, kMouseMoveEvent, kMouseUpEvent
-#define CSTD_KEY_EVENTS PEVENTINFO_STD_KEYDOWN, PEVENTINFO_STD_KEYPRESS, PEVENTINFO_STD_KEYUP
-#define CSTD_KEY_EVENT_POSITIONS kKeyDownEvent, kKeyPressEvent, kKeyUpEvent
+#define CSTD_INPUT_EVENTS                                                                                    \
+    PEVENTINFO_STD_DRAGDROP, PEVENTINFO_STD_DRAGOVER, CSTD_MOUSE_EVENTS, PEVENTINFO_STD_GOTFOCUS,             \
+        PEVENTINFO_STD_LOSTFOCUS, PEVENTINFO_STD_KEYDOWN, PEVENTINFO_STD_KEYPRESS, PEVENTINFO_STD_KEYUP
+#define CSTD_INPUT_EVENT_POSITIONS                                                                           \
+    kDragDropEvent, kDragOverEvent, CSTD_MOUSE_EVENT_POSITIONS, kGotFocusEvent, kLostFocusEvent, kKeyDownEvent, \
+        kKeyPressEvent, kKeyUpEvent
 #define CSTD_LINK_EVENTS                                                                                     \
     PEVENTINFO_STD_LINKCLOSE, PEVENTINFO_STD_LINKERROR, PEVENTINFO_STD_LINKNOTIFY, PEVENTINFO_STD_LINKOPEN
 #define CSTD_LINK_EVENT_POSITIONS kLinkCloseEvent, kLinkErrorEvent, kLinkNotifyEvent, kLinkOpenEvent
