@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Rewrites quoted includes into the one form the tree uses: the path from the repository root.
+"""Brings code written before the re-layout (a branch merged after it) onto the tree's rules.
 
-For code written before the re-layout (a branch merged after it): an include that does not name
-a file from the root is looked up the way the old include directories found it, and headers
-that moved or were renamed get their new paths. Each block of includes is sorted again.
+- Includes: an include that does not name its file from the repository root is looked up the
+  way the old include directories found it, and headers that moved or were renamed get their
+  new paths; each block of includes is sorted again.
+- Export aliases: the old per-library macros (BEVKIT_, CSTD_, ZIZED_EXPORT_ALIAS(ret, EXPORT,
+  name, params); REDEDU_, CLB_, RECORD_HELPER_EXPORT_AS(name, EXPORT)) become
+  TOLVERA_EXPORT_ALIAS(name, EXPORT) from platform/module.h.
 
-    scripts/rootify_includes.py FILE...       rewrite the files in place
-    scripts/rootify_includes.py --check FILE  list what would change, change nothing
+    scripts/after_relayout.py FILE...          rewrite the files in place
+    scripts/after_relayout.py --check FILE...  list what would change, change nothing
 
 An include that still cannot be found is reported and left as it is.
 """
@@ -92,6 +95,22 @@ def sort_blocks(lines):
     return out
 
 
+OLD_ALIAS_FOUR = re.compile(r'\b(?:BEVKIT|CSTD|ZIZED)_EXPORT_ALIAS\(\s*[^,]+?,\s*(\w+)\s*,\s*(\w+)\s*,\s*\((?:[^()]|\([^()]*\))*\)\s*\)')
+OLD_ALIAS_TWO = re.compile(r'\b(?:REDEDU|CLB|RECORD_HELPER)_EXPORT_AS\(\s*(\w+)\s*,\s*(\w+)\s*\)')
+OLD_ALIAS_DEFINE = re.compile(r'^#define (?:BEVKIT|CSTD|ZIZED|REDEDU|CLB|RECORD_HELPER)_EXPORT_(?:ALIAS|AS)\(.*\n(?:.*alias\(#name\)\)\)\n)?', re.M)
+
+
+def export_aliases(text):
+    before = text
+    text = OLD_ALIAS_DEFINE.sub("", text)
+    text = OLD_ALIAS_FOUR.sub(lambda m: f"TOLVERA_EXPORT_ALIAS({m.group(2)}, {m.group(1)})", text)
+    text = OLD_ALIAS_TWO.sub(lambda m: f"TOLVERA_EXPORT_ALIAS({m.group(1)}, {m.group(2)})", text)
+    if text != before and '"platform/module.h"' not in text:
+        text = re.sub(r'^(#include "[^"]+"\n)(?![\s\S]*^#include ")', r'\1#include "platform/module.h"\n', text,
+                      count=1, flags=re.M)
+    return text
+
+
 def rootify(path, check):
     source = os.path.relpath(os.path.abspath(path), ROOT)
     with open(path, encoding="utf-8", errors="surrogateescape") as f:
@@ -107,6 +126,11 @@ def rootify(path, check):
         elif target != m.group(2):
             changed.append((k + 1, m.group(2), target))
             lines[k] = f'{m.group(1)}"{target}"{m.group(3)}'
+    text = "\n".join(lines)
+    aliased = export_aliases(text)
+    if aliased != text:
+        changed.append(("-", "*_EXPORT_ALIAS / *_EXPORT_AS", "TOLVERA_EXPORT_ALIAS"))
+        lines = aliased.split("\n")
     if not changed:
         return False
     for number, old, new in changed:
