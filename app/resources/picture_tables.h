@@ -18,17 +18,16 @@ inline constexpr std::string_view kPalette = ".=C0C0C0 L=C0C0C0 K=000000 W=FFFFF
                                              "T=008080 c=00FFFF";
 
 // main_toolbar_pictures.cpp
-extern const PixelTable kNewFile, kOpenFile, kSave, kNewRecord, kDeleteRecord, kUndeleteRecord,
-    kSearch, kSearchNext, kSearchPrevious, kFieldComposer, kLabelDesign, kFormDesign, kQuickPrint,
-    kCopyRecord, kDial, kNotepad, kFileManager, kCalculator, kTutorial;
+extern const PixelTable kNewFile, kOpenFile, kSave, kNewRecord, kDeleteRecord, kUndeleteRecord, kSearch,
+    kSearchNext, kSearchPrevious, kFieldComposer, kLabelDesign, kFormDesign, kQuickPrint, kCopyRecord, kDial,
+    kNotepad, kFileManager, kCalculator, kTutorial;
 // index_pictures.cpp
-extern const PixelTable kIndexListToggle, kCategoryView, kOpenAllFolders, kCloseAllFolders, kMarkOff,
-    kMarkOn;
+extern const PixelTable kIndexListToggle, kCategoryView, kOpenAllFolders, kCloseAllFolders, kMarkOff, kMarkOn;
 // composer_pictures.cpp
 extern const PixelTable kInsertField, kFormatting, kEraser, kMoveUp, kMoveDown;
 // designer_pictures.cpp (Label Design and Form Design)
-extern const PixelTable kTextTool, kFont, kAlignLeft, kAlignRight, kAlignCenter, kAlignTop,
-    kAlignBottom, kAlignMiddle, kUndoMove, kPrintTest, kPrint, kLabelSetup, kCentre, kNewLabel,
-    kDuplicate, kReassign, kMergeOrder, kMarkRecords, kPageSetup;
+extern const PixelTable kTextTool, kFont, kAlignLeft, kAlignRight, kAlignCenter, kAlignTop, kAlignBottom,
+    kAlignMiddle, kUndoMove, kPrintTest, kPrint, kLabelSetup, kCentre, kNewLabel, kDuplicate, kReassign,
+    kMergeOrder, kMarkRecords, kPageSetup;
 
 } // namespace tlv20::pictures

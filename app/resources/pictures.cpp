@@ -87,7 +87,9 @@ constexpr PictureEntry kEntries[] = {
 
 } // namespace
 
-std::span<const PictureEntry> pictureEntries() { return kEntries; }
+std::span<const PictureEntry> pictureEntries() {
+    return kEntries;
+}
 
 void registerPictures(HINSTANCE module) {
     for (const PictureEntry& entry : kEntries)

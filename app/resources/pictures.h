@@ -62,39 +62,39 @@ constexpr WORD kPictureComposerNew = 1220;         // Button3D20 (as New File)
 constexpr WORD kPictureComposerFormatting = 1250;  // SpecialF: a paragraph mark and a plus
 
 // ---- Label Design (VOForm): 1300 + n ----------------------------------------------------------
-constexpr WORD kPictureLabelFont = 1301;          // Button3D1: a large A and a small a
-constexpr WORD kPictureLabelAlignCenter = 1302;   // Button3D2: bars centred on a line
-constexpr WORD kPictureLabelAlignMiddle = 1303;   // Button3D3: bars centred on a line across
-constexpr WORD kPictureLabelAlignRight = 1304;    // Button3D4: bars against a line at the right
-constexpr WORD kPictureLabelAlignLeft = 1305;     // Button3D5: bars against a line at the left
-constexpr WORD kPictureLabelSave = 1306;          // Button3D6 (as Save)
-constexpr WORD kPictureLabelNewField = 1307;      // Button3D7 (as the composer's Insert Field)
-constexpr WORD kPictureLabelAlignBottom = 1308;   // Button3D8: bars standing on a line
-constexpr WORD kPictureLabelAlignTop = 1309;      // Button3D9: bars hanging from a line
-constexpr WORD kPictureLabelOpen = 1310;          // Button3D10 (as Open File)
-constexpr WORD kPictureLabelErase = 1311;         // Button3D11 (as the composer's Erase)
-constexpr WORD kPictureLabelNew = 1312;           // Button3D12 (as New File)
-constexpr WORD kPictureLabelPrintTest = 1313;     // Button3D13: a printer with a label
-constexpr WORD kPictureLabelSetup = 1314;         // Button3D14: a grid of dots and a set square
-constexpr WORD kPictureLabelText = 1315;          // Button3D15: a capital A over a red line
-constexpr WORD kPictureLabelUndoMove = 1316;      // Button3D16: a box, an arrow to its old place
-constexpr WORD kPictureLabelComposerFile = 1319;  // Button3D19 (as the main Field Composer)
-constexpr WORD kPictureLabelCenter = 1350;        // CButton: a box centred, arrows pointing in
+constexpr WORD kPictureLabelFont = 1301;         // Button3D1: a large A and a small a
+constexpr WORD kPictureLabelAlignCenter = 1302;  // Button3D2: bars centred on a line
+constexpr WORD kPictureLabelAlignMiddle = 1303;  // Button3D3: bars centred on a line across
+constexpr WORD kPictureLabelAlignRight = 1304;   // Button3D4: bars against a line at the right
+constexpr WORD kPictureLabelAlignLeft = 1305;    // Button3D5: bars against a line at the left
+constexpr WORD kPictureLabelSave = 1306;         // Button3D6 (as Save)
+constexpr WORD kPictureLabelNewField = 1307;     // Button3D7 (as the composer's Insert Field)
+constexpr WORD kPictureLabelAlignBottom = 1308;  // Button3D8: bars standing on a line
+constexpr WORD kPictureLabelAlignTop = 1309;     // Button3D9: bars hanging from a line
+constexpr WORD kPictureLabelOpen = 1310;         // Button3D10 (as Open File)
+constexpr WORD kPictureLabelErase = 1311;        // Button3D11 (as the composer's Erase)
+constexpr WORD kPictureLabelNew = 1312;          // Button3D12 (as New File)
+constexpr WORD kPictureLabelPrintTest = 1313;    // Button3D13: a printer with a label
+constexpr WORD kPictureLabelSetup = 1314;        // Button3D14: a grid of dots and a set square
+constexpr WORD kPictureLabelText = 1315;         // Button3D15: a capital A over a red line
+constexpr WORD kPictureLabelUndoMove = 1316;     // Button3D16: a box, an arrow to its old place
+constexpr WORD kPictureLabelComposerFile = 1319; // Button3D19 (as the main Field Composer)
+constexpr WORD kPictureLabelCenter = 1350;       // CButton: a box centred, arrows pointing in
 
 // ---- Form Design (FormDesign): 1400 + n -------------------------------------------------------
-constexpr WORD kPictureFormPrint = 1401;          // Button3D1: a printer with a page of text
-constexpr WORD kPictureFormDuplicate = 1402;      // Button3D2: a label and its copies
-constexpr WORD kPictureFormOpen = 1404;           // Button3D4 (as Open File)
-constexpr WORD kPictureFormNew = 1405;            // Button3D5 (as New File)
-constexpr WORD kPictureFormSave = 1406;           // Button3D6 (as Save)
-constexpr WORD kPictureFormPageSetup = 1407;      // Button3D7: a portrait and a landscape page
-constexpr WORD kPictureFormNewLabel = 1414;       // Button3D14: a label with a yellow star
-constexpr WORD kPictureFormEraseLabel = 1415;     // Button3D15 (as the composer's Erase)
-constexpr WORD kPictureFormMark = 1416;           // Button3D16: a list with red check marks
-constexpr WORD kPictureFormReassign = 1417;       // Button3D17: a label and two arrows swapping
-constexpr WORD kPictureFormMergeOrder = 1418;     // Button3D18: label 1, an arrow, label 2
-constexpr WORD kPictureFormUndoMove = 1419;       // Button3D19 (as Label Design's Undo Move)
-constexpr WORD kPictureFormCenter = 1450;         // CenterO (as Label Design's CButton)
+constexpr WORD kPictureFormPrint = 1401;      // Button3D1: a printer with a page of text
+constexpr WORD kPictureFormDuplicate = 1402;  // Button3D2: a label and its copies
+constexpr WORD kPictureFormOpen = 1404;       // Button3D4 (as Open File)
+constexpr WORD kPictureFormNew = 1405;        // Button3D5 (as New File)
+constexpr WORD kPictureFormSave = 1406;       // Button3D6 (as Save)
+constexpr WORD kPictureFormPageSetup = 1407;  // Button3D7: a portrait and a landscape page
+constexpr WORD kPictureFormNewLabel = 1414;   // Button3D14: a label with a yellow star
+constexpr WORD kPictureFormEraseLabel = 1415; // Button3D15 (as the composer's Erase)
+constexpr WORD kPictureFormMark = 1416;       // Button3D16: a list with red check marks
+constexpr WORD kPictureFormReassign = 1417;   // Button3D17: a label and two arrows swapping
+constexpr WORD kPictureFormMergeOrder = 1418; // Button3D18: label 1, an arrow, label 2
+constexpr WORD kPictureFormUndoMove = 1419;   // Button3D19 (as Label Design's Undo Move)
+constexpr WORD kPictureFormCenter = 1450;     // CenterO (as Label Design's CButton)
 
 // Registers every picture above as a bitmap of `module`, so that
 // LoadBitmap(module, MAKEINTRESOURCE(kPictureMainButton5)) gives the picture.

@@ -22,11 +22,13 @@ namespace fs = std::filesystem;
 int contactsInSource() {
     std::ifstream in(TOLVERA_SAMPLE_SOURCE);
     int count = 0;
-    for (std::string line; std::getline(in, line);) count += line == "Contact" || line == "Contact\r";
+    for (std::string line; std::getline(in, line);)
+        count += line == "Contact" || line == "Contact\r";
     return count;
 }
 
-const tlv::ContactRecord* find(const tlv::Database& db, std::string_view firstName, std::string_view lastName) {
+const tlv::ContactRecord* find(const tlv::Database& db, std::string_view firstName,
+                               std::string_view lastName) {
     auto it = std::find_if(db.records.begin(), db.records.end(), [&](const tlv::ContactRecord& r) {
         return r.FirstName == firstName && r.LastName == lastName;
     });
@@ -49,7 +51,8 @@ protected:
 
 TEST_F(SampleDatabaseTest, TheBuildWritesTheDatabaseAndItsTwoCompanionsAlone) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(TOLVERA_SAMPLE_DIR)) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(TOLVERA_SAMPLE_DIR))
+        names.insert(entry.path().filename());
     EXPECT_EQ(names, (std::set<std::string>{"SAMPLE.TDB", "SAMPLE.fns", "SAMPLE.CAT"}));
 }
 
@@ -81,17 +84,24 @@ TEST_F(SampleDatabaseTest, EveryContactOpensAsAValidCurrentRecord) {
 TEST_F(SampleDatabaseTest, TextsAreWindowsAnsiWithLineBreaksKept) {
     const tlv::ContactRecord* uncle = find(m_db, "J\xFCrgen", "Vogelsang");
     ASSERT_TRUE(uncle);
-    EXPECT_EQ(uncle->Address, "Schwarzwaldstra\xDF" "e 118");
+    EXPECT_EQ(uncle->Address, "Schwarzwaldstra\xDF"
+                              "e 118");
     const tlv::ContactRecord* sister = find(m_db, "H\xE9l\xE8ne", "Marchetti");
     ASSERT_TRUE(sister);
     EXPECT_EQ(sister->Address, "14, rue des Capucins\r\n3e \xE9tage, porte gauche");
     EXPECT_EQ(sister->Category, 1 | 2); // Family, Friends
     const tlv::ContactRecord* grandmother = find(m_db, "Margit", "S\xF8rensen");
     ASSERT_TRUE(grandmother);
-    EXPECT_NE(grandmother->Note.find("10.\r\n\r\nRecipe for \xE6" "bleskiver"), std::string::npos);
-    const tlv::ContactRecord* publisher = find(m_db, "Luc\xED" "a", "Fern\xE1ndez");
+    EXPECT_NE(grandmother->Note.find("10.\r\n\r\nRecipe for \xE6"
+                                     "bleskiver"),
+              std::string::npos);
+    const tlv::ContactRecord* publisher = find(m_db,
+                                               "Luc\xED"
+                                               "a",
+                                               "Fern\xE1ndez");
     ASSERT_TRUE(publisher);
-    EXPECT_EQ(publisher->Organization, "Ediciones \xD1" "and\xFA");
+    EXPECT_EQ(publisher->Organization, "Ediciones \xD1"
+                                       "and\xFA");
     const tlv::ContactRecord* friendInIceland = find(m_db, "Sigr\xED\xF0ur", "J\xF3nsd\xF3ttir");
     ASSERT_TRUE(friendInIceland);
     EXPECT_EQ(friendInIceland->City, "Reykjav\xEDk");

@@ -15,7 +15,8 @@ TEST(SampleSourceTest, AContactBecomesAWindowsAnsiRecord) {
                                                 "\n"
                                                 "Contact\n"
                                                 "  FirstName:  Fran\xC3\xA7oise  \n"
-                                                "  Address: 1, rue Pa\xC3\xAF" "enne\n"
+                                                "  Address: 1, rue Pa\xC3\xAF"
+                                                "enne\n"
                                                 "  Address: B\xC3\xA2timent C\n"
                                                 "  Note: first\n"
                                                 "  Note:\n"
@@ -32,7 +33,8 @@ TEST(SampleSourceTest, AContactBecomesAWindowsAnsiRecord) {
     ASSERT_EQ(read.book.contacts.size(), 2u);
     const tlv::ContactRecord& first = read.book.contacts[0];
     EXPECT_EQ(first.FirstName, "Fran\xE7oise");
-    EXPECT_EQ(first.Address, "1, rue Pa\xEF" "enne\r\nB\xE2timent C");
+    EXPECT_EQ(first.Address, "1, rue Pa\xEF"
+                             "enne\r\nB\xE2timent C");
     EXPECT_EQ(first.Note, "first\r\n\r\nthird");
     EXPECT_EQ(first.Category, 1 | 4);
     EXPECT_EQ(first.Mark, "1");
@@ -48,7 +50,8 @@ TEST(SampleSourceTest, FaultsAreReportedWithTheirLine) {
     } cases[] = {
         {"Contact\nFirstName: Ann\nNickname: Annie\nCategories: Family\n", "line 4: no field \"Nickname\""},
         {"Contact\nFirstName: Ann\nVersion: 2.0\nCategories: Family\n", "line 4: no field \"Version\""},
-        {"Contact\nLastName: Nowak\nFirstName: \xC5\x81ucja\nCategories: Family\n", "line 4: a character that Windows ANSI"},
+        {"Contact\nLastName: Nowak\nFirstName: \xC5\x81ucja\nCategories: Family\n",
+         "line 4: a character that Windows ANSI"},
         {"Contact\nFirstName: Ann\nTitle: Managing Director Europe\nCategories: Family\n",
          "line 2: Title has 24 characters; its field holds 20"},
         {"Contact\nFirstName: Ann\nAddress: " + std::string(70, 'x') + "\nAddress: " + std::string(61, 'y') +
@@ -58,11 +61,16 @@ TEST(SampleSourceTest, FaultsAreReportedWithTheirLine) {
         {"Contact\nOrganization: 3M\nCategories: Family\n", "line 2: not a valid record"},
         {"Contact\nFirstName: Ann\n", "line 2: the contact is in no category"},
         {"Contact\nFirstName: Ann\nCategories: Family, Pets\n", "line 4: no category \"Pets\""},
-        {"Contact\nFirstName: Ann\nLastName: Lee\nLastName: Li\nCategories: Family\n", "line 5: LastName is given twice"},
-        {"Contact\nFirstName: Ann\nMarked: maybe\nCategories: Family\n", "line 4: Marked is \"yes\" or \"no\""},
-        {"Category 1: Kin\nContact\nFirstName: Ann\nCategories: Family\n", "line 2: Category 1 is named twice"},
-        {"Category 10: Pets\nContact\nFirstName: Ann\nCategories: Family\n", "line 2: expected \"Category N: Name\""},
-        {"Contact\nOrganization: Acme\nFirstName Ann\nCategories: Family\n", "line 4: expected \"Name: value\""},
+        {"Contact\nFirstName: Ann\nLastName: Lee\nLastName: Li\nCategories: Family\n",
+         "line 5: LastName is given twice"},
+        {"Contact\nFirstName: Ann\nMarked: maybe\nCategories: Family\n",
+         "line 4: Marked is \"yes\" or \"no\""},
+        {"Category 1: Kin\nContact\nFirstName: Ann\nCategories: Family\n",
+         "line 2: Category 1 is named twice"},
+        {"Category 10: Pets\nContact\nFirstName: Ann\nCategories: Family\n",
+         "line 2: expected \"Category N: Name\""},
+        {"Contact\nOrganization: Acme\nFirstName Ann\nCategories: Family\n",
+         "line 4: expected \"Name: value\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.contact);

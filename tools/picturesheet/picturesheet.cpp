@@ -24,7 +24,9 @@ constexpr COLORREF kNavy = RGB(0, 0, 128);
 
 enum class Face { Up, Pressed, Disabled };
 
-bool isMarkBox(WORD id) { return id == tlv20::kPictureMarkOff || id == tlv20::kPictureMarkOn; }
+bool isMarkBox(WORD id) {
+    return id == tlv20::kPictureMarkOff || id == tlv20::kPictureMarkOn;
+}
 
 const char* sectionOf(WORD id) {
     if (id < 1100) return "Main window toolbar";
@@ -34,7 +36,9 @@ const char* sectionOf(WORD id) {
     return "Form Design";
 }
 
-void text(HDC dc, int x, int y, const std::string& line) { TextOut(dc, x, y, line.c_str(), int(line.size())); }
+void text(HDC dc, int x, int y, const std::string& line) {
+    TextOut(dc, x, y, line.c_str(), int(line.size()));
+}
 
 // A picture as the program shows it, at (x, y) of `dc`, one pixel per pixel.
 void drawFace(HDC dc, int x, int y, HBITMAP picture, Face face) {
@@ -66,8 +70,8 @@ void drawMarkRows(HDC dc, int x, int y, HBITMAP picture) {
     DeleteDC(source);
 }
 
-// The 1x drawing of `draw` enlarged kScale times at (x, y).
-template <class Draw> void drawEnlarged(HDC dc, int x, int y, int width, int height, Draw draw) {
+// The 1x drawing of `draw` (width x height from its origin) enlarged `scale` times at (x, y).
+template <class Draw> void drawEnlarged(HDC dc, int x, int y, int width, int height, int scale, Draw draw) {
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP small = CreateBitmap(width, height, 1, 32, nullptr);
     HBITMAP previous = SelectObject(memory, small);
@@ -75,7 +79,7 @@ template <class Draw> void drawEnlarged(HDC dc, int x, int y, int width, int hei
     FillRect(memory, &all, HBRUSH(GetStockObject(LTGRAY_BRUSH)));
     draw(memory);
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, x, y, width * kScale, height * kScale, memory, 0, 0, width, height, SRCCOPY);
+    StretchBlt(dc, x, y, width * scale, height * scale, memory, 0, 0, width, height, SRCCOPY);
     SelectObject(memory, previous);
     DeleteObject(small);
     DeleteDC(memory);
@@ -85,13 +89,13 @@ void drawEntry(HDC dc, int x, int y, const tlv20::PictureEntry& entry, HINSTANCE
     HBITMAP picture = LoadBitmap(module, MAKEINTRESOURCE(entry.id));
     if (isMarkBox(entry.id)) {
         drawMarkRows(dc, x, y, picture);
-        drawEnlarged(dc, x + 3 * (kFaceWidth + 6), y, 2 * kFaceWidth, kRowHeight,
+        drawEnlarged(dc, x + 3 * (kFaceWidth + 6), y, 2 * kFaceWidth, kRowHeight, kScale,
                      [&](HDC memory) { drawMarkRows(memory, 0, 0, picture); });
     } else {
         drawFace(dc, x, y, picture, Face::Up);
         drawFace(dc, x + kFaceWidth + 6, y, picture, Face::Pressed);
         drawFace(dc, x + 2 * (kFaceWidth + 6), y, picture, Face::Disabled);
-        drawEnlarged(dc, x + 3 * (kFaceWidth + 6), y, kFaceWidth, kFaceHeight,
+        drawEnlarged(dc, x + 3 * (kFaceWidth + 6), y, kFaceWidth, kFaceHeight, kScale,
                      [&](HDC memory) { drawFace(memory, 0, 0, picture, Face::Up); });
     }
     DeleteObject(picture);
@@ -111,10 +115,10 @@ constexpr WORD kMainToolbarOrder[] = {
     tlv20::kPictureMainButton11, tlv20::kPictureMainButton18, tlv20::kPictureMainButton17,
     tlv20::kPictureMainButton14, tlv20::kPictureMainButton15, tlv20::kPictureMainButton16,
     tlv20::kPictureMainButton2};
-constexpr WORD kIndexToolbarOrder[] = {
-    tlv20::kPictureIndexButton1, tlv20::kPictureIndexButton2, tlv20::kPictureIndexButton3,
-    tlv20::kPictureIndexButton4, tlv20::kPictureIndexButton5, tlv20::kPictureIndexButton6,
-    tlv20::kPictureIndexButton7};
+constexpr WORD kIndexToolbarOrder[] = {tlv20::kPictureIndexButton1, tlv20::kPictureIndexButton2,
+                                       tlv20::kPictureIndexButton3, tlv20::kPictureIndexButton4,
+                                       tlv20::kPictureIndexButton5, tlv20::kPictureIndexButton6,
+                                       tlv20::kPictureIndexButton7};
 constexpr int kStripScale = 2;
 constexpr int kStripHeight = kHeadingHeight + kFaceHeight * (1 + kStripScale) + 16;
 
@@ -129,16 +133,8 @@ void drawStrip(HDC dc, int y, std::span<const WORD> order, HINSTANCE module) {
         }
     };
     draw(dc, kMargin, y);
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP small = CreateBitmap(width, kFaceHeight, 1, 32, nullptr);
-    HBITMAP previous = SelectObject(memory, small);
-    draw(memory, 0, 0);
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, kMargin, y + kFaceHeight + 8, width * kStripScale, kFaceHeight * kStripScale, memory, 0, 0,
-               width, kFaceHeight, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteObject(small);
-    DeleteDC(memory);
+    drawEnlarged(dc, kMargin, y + kFaceHeight + 8, width, kFaceHeight, kStripScale,
+                 [&](HDC memory) { draw(memory, 0, 0); });
 }
 
 // Lays the sheet out: a heading for each window, then its entries in rows of kColumns cells.
@@ -176,7 +172,8 @@ int main(int argc, char** argv) {
 
     auto entries = tlv20::pictureEntries();
     const int width = 2 * kMargin + kColumns * kCellWidth;
-    const int height = layOut(entries, [](int, const char*) {}, [](int, int, const tlv20::PictureEntry&) {});
+    const int height = layOut(
+        entries, [](int, const char*) {}, [](int, int, const tlv20::PictureEntry&) {});
     HDC dc = CreateCompatibleDC(HDC());
     HBITMAP canvas = CreateBitmap(width, height, 1, 32, nullptr);
     HBITMAP previous = SelectObject(dc, canvas);
@@ -208,7 +205,9 @@ int main(int argc, char** argv) {
             text(dc, kMargin, top + 6, title);
             SelectObject(dc, font);
         },
-        [&](int left, int top, const tlv20::PictureEntry& entry) { drawEntry(dc, left, top, entry, module); });
+        [&](int left, int top, const tlv20::PictureEntry& entry) {
+            drawEntry(dc, left, top, entry, module);
+        });
 
     BOOL saved = SaveBitmapAsPng(canvas, output);
     SelectObject(dc, previousFont);

@@ -27,7 +27,8 @@ std::vector<std::string> writeSampleDatabase(const SampleBook& book, const std::
     // The settings a database gets when it is first opened: the defaults, category view 511.
     tlv::ChoiceList settings(tlv::databaseSettingsDefaults());
     const std::string settingsPath = tlv::companionName(path, "fns");
-    if (!tlv::writeChoiceListFile(settingsPath, settings)) errors.push_back("Unable to write " + settingsPath);
+    if (!tlv::writeChoiceListFile(settingsPath, settings))
+        errors.push_back("Unable to write " + settingsPath);
 
     tlv::ChoiceList categories = tlv::defaultCategoryList();
     for (int k = 1; k <= int(book.categories.size()); ++k)

@@ -28,12 +28,14 @@ std::size_t widthOf(Field field) {
     return 0;
 }
 
-constexpr Field kTextFields[] = {Field::FirstName, Field::LastName, Field::Title,     Field::Organization,
-                                 Field::Address,   Field::City,     Field::State,     Field::ZipCode,
+constexpr Field kTextFields[] = {Field::FirstName, Field::LastName, Field::Title,       Field::Organization,
+                                 Field::Address,   Field::City,     Field::State,       Field::ZipCode,
                                  Field::Country,   Field::Phone,    Field::SecondPhone, Field::Fax,
                                  Field::AddInfo,   Field::Note};
 
-bool isMultiLine(Field field) { return field == Field::Address || field == Field::Note; }
+bool isMultiLine(Field field) {
+    return field == Field::Address || field == Field::Note;
+}
 
 // The contact being read, with what is needed to check it when it ends.
 struct PendingContact {
@@ -85,19 +87,24 @@ private:
             error(line, "a character that Windows ANSI (code page 1252) does not have");
             return;
         }
-        if (m_contact) readField(line, key, *value);
-        else readCategoryName(line, key, *value);
+        if (m_contact)
+            readField(line, key, *value);
+        else
+            readCategoryName(line, key, *value);
     }
 
     void readCategoryName(int line, std::string_view key, const std::string& name) {
         constexpr std::string_view kPrefix = "Category ";
-        if (key.size() != kPrefix.size() + 1 || !key.starts_with(kPrefix) || key.back() < '1' || key.back() > '9') {
+        if (key.size() != kPrefix.size() + 1 || !key.starts_with(kPrefix) || key.back() < '1' ||
+            key.back() > '9') {
             error(line, "expected \"Category N: Name\" (N from 1 to 9) or \"Contact\"");
             return;
         }
         std::string& slot = m_result.book.categories[std::size_t(key.back() - '1')];
-        if (!slot.empty()) error(line, std::string(key) + " is named twice");
-        else slot = name;
+        if (!slot.empty())
+            error(line, std::string(key) + " is named twice");
+        else
+            slot = name;
     }
 
     void readField(int line, std::string_view key, const std::string& value) {
@@ -109,12 +116,15 @@ private:
         if (key == "Marked") {
             if (m_contact->markedGiven) error(line, "Marked is given twice");
             m_contact->markedGiven = true;
-            if (value == "yes") record.Mark = "1";
-            else if (value != "no") error(line, "Marked is \"yes\" or \"no\"");
+            if (value == "yes")
+                record.Mark = "1";
+            else if (value != "no")
+                error(line, "Marked is \"yes\" or \"no\"");
             return;
         }
         std::optional<Field> field = tlv::fieldByName(key);
-        if (!field || std::find(std::begin(kTextFields), std::end(kTextFields), *field) == std::end(kTextFields)) {
+        if (!field ||
+            std::find(std::begin(kTextFields), std::end(kTextFields), *field) == std::end(kTextFields)) {
             error(line, "no field \"" + std::string(key) + "\"");
             return;
         }
@@ -133,9 +143,12 @@ private:
             std::size_t comma = std::min(names.find(',', start), names.size());
             std::string_view name = trimmed(std::string_view(names).substr(start, comma - start));
             const auto& categories = m_result.book.categories;
-            auto found = name.empty() ? categories.end() : std::find(categories.begin(), categories.end(), name);
-            if (found == categories.end()) error(line, "no category \"" + std::string(name) + "\"");
-            else m_contact->record.Category |= std::uint16_t(1u << (found - categories.begin()));
+            auto found =
+                name.empty() ? categories.end() : std::find(categories.begin(), categories.end(), name);
+            if (found == categories.end())
+                error(line, "no category \"" + std::string(name) + "\"");
+            else
+                m_contact->record.Category |= std::uint16_t(1u << (found - categories.begin()));
             start = comma + 1;
         }
     }
@@ -151,8 +164,9 @@ private:
         }
         if (record.Category == 0) error(m_contact->line, "the contact is in no category");
         if (!tlv::isValidRecord(record))
-            error(m_contact->line, "not a valid record: FirstName, LastName or Organization must be given, each "
-                                   "beginning with a letter A to Z");
+            error(m_contact->line,
+                  "not a valid record: FirstName, LastName or Organization must be given, each "
+                  "beginning with a letter A to Z");
         m_result.book.contacts.push_back(record);
         m_contact.reset();
     }
@@ -163,6 +177,8 @@ private:
 
 } // namespace
 
-ReadResult readSampleBook(std::string_view source) { return Reader().read(source); }
+ReadResult readSampleBook(std::string_view source) {
+    return Reader().read(source);
+}
 
 } // namespace samplegen

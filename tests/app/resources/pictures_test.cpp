@@ -13,7 +13,7 @@ namespace {
 
 const HINSTANCE kModule(0x7702); // a module of the test's own
 
-class PicturesTest : public ::testing::Test {
+class ButtonPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override { tlv20::registerPictures(kModule); }
     void TearDown() override { platform::resources::removeAll(kModule); }
@@ -42,13 +42,16 @@ Loaded load(WORD id) {
 }
 
 const std::set<COLORREF> kVgaColours = {
-    RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0), RGB(0, 0, 128),   RGB(128, 0, 128),
-    RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
-    RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+    RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
 
-bool isMarkBox(WORD id) { return id == tlv20::kPictureMarkOff || id == tlv20::kPictureMarkOn; }
+bool isMarkBox(WORD id) {
+    return id == tlv20::kPictureMarkOff || id == tlv20::kPictureMarkOn;
+}
 
-TEST_F(PicturesTest, EveryPictureLoadsAtItsSizeInTheVgaColours) {
+TEST_F(ButtonPicturesTest, EveryPictureLoadsAtItsSizeInTheVgaColours) {
     for (const tlv20::PictureEntry& entry : tlv20::pictureEntries()) {
         SCOPED_TRACE(std::string(entry.constant));
         Loaded picture = load(entry.id);
@@ -60,19 +63,21 @@ TEST_F(PicturesTest, EveryPictureLoadsAtItsSizeInTheVgaColours) {
     }
 }
 
-TEST_F(PicturesTest, EveryButtonOfTheTwoToolbarsHasItsPicture) {
+TEST_F(ButtonPicturesTest, EveryButtonOfTheTwoToolbarsHasItsPicture) {
     std::set<WORD> ids;
     for (const tlv20::PictureEntry& entry : tlv20::pictureEntries())
         EXPECT_TRUE(ids.insert(entry.id).second) << entry.constant << " is registered twice";
-    for (WORD n = 1; n <= 19; ++n) EXPECT_TRUE(ids.count(WORD(tlv20::kPictureMainButton1 + n - 1))) << n;
-    for (WORD n = 1; n <= 7; ++n) EXPECT_TRUE(ids.count(WORD(tlv20::kPictureIndexButton1 + n - 1))) << n;
+    for (WORD n = 1; n <= 19; ++n)
+        EXPECT_TRUE(ids.count(WORD(tlv20::kPictureMainButton1 + n - 1))) << n;
+    for (WORD n = 1; n <= 7; ++n)
+        EXPECT_TRUE(ids.count(WORD(tlv20::kPictureIndexButton1 + n - 1))) << n;
     EXPECT_EQ(tlv20::kPictureMainButton19, 1019);
     EXPECT_TRUE(ids.count(tlv20::kPictureMarkOff) && ids.count(tlv20::kPictureMarkOn));
 }
 
 // Buttons share a picture only by sharing its table (New, Open, Save, Erase, ... in several
 // windows); any two tables draw different pictures.
-TEST_F(PicturesTest, DifferentTablesDrawDifferentPictures) {
+TEST_F(ButtonPicturesTest, DifferentTablesDrawDifferentPictures) {
     std::map<std::vector<COLORREF>, std::string_view> seen;
     std::set<const platform::resources::PixelTable*> tables;
     for (const tlv20::PictureEntry& entry : tlv20::pictureEntries()) {
