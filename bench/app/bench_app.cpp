@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "compose.h"
-#include "database_file.h"
-#include "delimited_reader.h"
-#include "index.h"
+#include "app/core/compose.h"
+#include "app/core/database_file.h"
+#include "app/core/delimited_reader.h"
+#include "app/core/index.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <variant>
 #include <vector>
 
-#include "common/debug_log.h"
-#include "lzexpand/szdd_decoder.h"
+#include "platform/common/debug_log.h"
+#include "platform/lzexpand/szdd_decoder.h"
 #include "platform/safe_write.h"
 
 namespace platform::lz {

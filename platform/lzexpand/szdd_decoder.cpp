@@ -5,7 +5,7 @@
 // the sink. The sink's endpoint counts the bytes and refuses any past the stated length, which
 // stops the library with a write error that is reported as corrupt data. The library hands over
 // its output in small pieces; they are gathered into blocks before they reach the sink.
-#include "lzexpand/szdd_decoder.h"
+#include "platform/lzexpand/szdd_decoder.h"
 
 #include <mspack.h>
 
