@@ -6,7 +6,7 @@
 
 #include "installer/installation.h"
 #include "platform/lzexpand.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tools/distbuilder/szdd_compressor.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "setup/dialogs.h"
 #include "setup/sequence.h"
 #include "setup/setup_window.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

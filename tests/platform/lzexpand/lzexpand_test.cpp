@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/lzexpand.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tools/distbuilder/szdd_compressor.h"
 
 namespace {
