@@ -2,6 +2,8 @@
 // Classic names, numbers and semantics; coordinates are logical units of the DC (pixels).
 #pragma once
 
+#include <cstddef>
+
 #include "platform/types.h"
 
 // ---- structures ----------------------------------------------------------------------------
@@ -423,3 +425,17 @@ void GrayString(HDC dc, HBRUSH brush, void* outputProc, LPARAM data, int count, 
 // Writes the bitmap, or an area of what a DC shows, as a PNG file. Returns TRUE on success.
 BOOL SaveBitmapAsPng(HBITMAP bitmap, LPCSTR path);
 BOOL SaveDCAreaAsPng(HDC dc, const RECT* area, LPCSTR path);
+
+namespace platform::testing {
+// The census of live drawing objects (stock objects not counted), for tests that prove an
+// operation deletes what it creates.
+struct GdiCensus {
+    std::size_t pens = 0;
+    std::size_t brushes = 0;
+    std::size_t fonts = 0;
+    std::size_t bitmaps = 0;
+    std::size_t regions = 0;
+    friend bool operator==(const GdiCensus&, const GdiCensus&) = default;
+};
+GdiCensus gdiCensus();
+} // namespace platform::testing
