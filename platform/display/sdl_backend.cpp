@@ -156,10 +156,13 @@ int SdlBackend::screenHeight() const {
 NativeId SdlBackend::createNative(NativeKind kind, const gdi::Rect& rect, const std::string& titleUtf8) {
     if (!m_videoStarted) return 0;
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (kind == NativeKind::Framed)
-        flags |= SDL_WINDOW_RESIZABLE;
-    else
+    switch (kind) {
+    case NativeKind::Framed: flags |= SDL_WINDOW_RESIZABLE; break;
+    case NativeKind::Borderless:
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+        break;
+    case NativeKind::Plain: flags |= SDL_WINDOW_BORDERLESS; break;
+    }
     const int s = m_scale;
     SDL_Window* window =
         SDL_CreateWindow(titleUtf8.c_str(), rect.left * s, rect.top * s, std::max(1, rect.width()) * s,

@@ -5,6 +5,13 @@
 
 namespace display {
 
+namespace {
+// Framed and plain windows are the window manager's to stack and activate; popups are not.
+bool managed(NativeKind kind) {
+    return kind != NativeKind::Borderless;
+}
+} // namespace
+
 TestBackend::TestBackend(int screenWidth, int screenHeight)
     : m_screenWidth(screenWidth), m_screenHeight(screenHeight) {}
 
@@ -47,7 +54,7 @@ void TestBackend::injectMouseButton(MouseButton button, Press press, int x, int 
     // A click into an inactive framed window activates it first, as window managers do.
     if (press == Press::Down) {
         NativeId target = nativeAt(x, y);
-        if (const TestNative* n = native(target); n && n->kind == NativeKind::Framed && target != m_active) {
+        if (const TestNative* n = native(target); n && managed(n->kind) && target != m_active) {
             raiseNative(target);
             activate(target);
         }
@@ -194,7 +201,7 @@ void TestBackend::showNative(NativeId id, bool visible) {
     TestNative* n = find(id);
     if (!n || n->visible == visible) return;
     n->visible = visible;
-    if (n->kind != NativeKind::Framed) return;
+    if (!managed(n->kind)) return;
     if (visible)
         activate(id);
     else if (m_active == id)
@@ -217,7 +224,7 @@ void TestBackend::raiseNative(NativeId id) {
 
 void TestBackend::keepPopupsOnTop() {
     std::stable_partition(m_natives.begin(), m_natives.end(),
-                          [](const TestNative& n) { return n.kind == NativeKind::Framed; });
+                          [](const TestNative& n) { return managed(n.kind); });
 }
 
 void TestBackend::setNativeResizable(NativeId id, bool resizable) {
