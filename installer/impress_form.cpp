@@ -17,6 +17,7 @@ void bindImpressForm(host::Form& f) {
         host::setProperty(panel, "Picture", std::int32_t(picture.value()));
         VBFreePic(picture);
     });
+    onCloseBox(f, nullptr);
     f.on("SplashTimer", "Timer", [&f](host::EventArgs&) {
         HCTL timer = f.control("SplashTimer");
         if (std::get<std::int32_t>(host::getProperty(timer, "Interval")) != 1000) {

@@ -409,7 +409,8 @@ TEST(SetupProgram, AWholeInstallationThroughItsWindows) {
     EXPECT_FALSE(splash.visible());
     EXPECT_FALSE(loaded("NameF"));
     testdisplay::advanceClock(1000); // the name window, modal: the user steps run inside it
-    EXPECT_EQ(question, "You entered that your name is Doe, Jane and that your company is Doe & Sons.  Is this "
+    // The label shows the "&" as it is typed, not as the mark of an access key.
+    EXPECT_EQ(question, "You entered that your name is Doe, Jane and that your company is Doe && Sons.  Is this "
                         "information correct?");
     for (int i = 0; i < 20 && !user.done(); ++i) {
         user.actOnVisible();
@@ -486,6 +487,43 @@ TEST(SetupProgram, AnInvalidDestinationIsRefusedAndCancelAbortsAfterTheQuestion)
     EXPECT_FALSE(fs::exists(env.root.file("no")));
     EXPECT_EQ(SetupStandIn::closeRequests, 1);
     EXPECT_FALSE(loaded("DirForm"));
+}
+
+TEST(SetupProgram, TheCloseBoxOfAWindowAsksAsCancelDoesAndTellsSetup) {
+    Environment env;
+    Distribution dist(env.root);
+    expandWorkingFiles(dist, env);
+    SetupStandIn setupWindow;
+    User user;
+    std::vector<std::string> questions;
+    auto closeBox = [](host::Form& f) { testdisplay::userCloseWindow(f.hwnd()); };
+    user.when("NameF", closeBox);
+    user.when("YesNoQuestion", [&](host::Form& f) {
+        questions.push_back(textOf(f, "Question", "Caption"));
+        closeBox(f); // the question's close box is No
+    });
+    user.when("NameF", [](host::Form& f) {
+        typeInto(f, "FName", "Jane");
+        click(f, "OkButton");
+    });
+    user.when("YesNoQuestion", [](host::Form& f) { click(f, "YesButton"); });
+    ASSERT_TRUE(installer::startSetupProgram(dist.dir + "/"));
+    testdisplay::advanceClock(5000);
+    EXPECT_EQ(SetupStandIn::closeRequests, 0);
+    user.when("SourceForm", closeBox);
+    user.when("YesNoQuestion", [&](host::Form& f) {
+        questions.push_back(textOf(f, "Question", "Caption"));
+        click(f, "YesButton");
+    });
+    for (int i = 0; i < 20 && !user.done(); ++i) {
+        user.actOnVisible();
+        testdisplay::pumpUntilIdle();
+    }
+    ASSERT_TRUE(user.done()) << "stuck before " << user.next();
+    EXPECT_EQ(questions, std::vector<std::string>(2, "Are you sure you want to abort installation?"));
+    EXPECT_EQ(SetupStandIn::closeRequests, 1);
+    EXPECT_FALSE(loaded("SourceForm"));
+    EXPECT_FALSE(loaded("NameF"));
 }
 
 TEST(SetupProgram, ARefusingProgramManagerAndACutScriptAreReported) {
