@@ -212,7 +212,12 @@ void SdlBackend::setNativeTitle(NativeId id, const std::string& titleUtf8) {
 }
 
 void SdlBackend::raiseNative(NativeId id) {
-    if (Native* n = find(id); n && n->visible) SDL_RaiseWindow(n->window);
+    Native* n = find(id);
+    if (!n || !n->visible) return;
+    SDL_RaiseWindow(n->window);
+    // Raising asks the window manager for the focus; without one nobody would give it, and the
+    // keyboard would stay with no window once the window that had it went (a closed dialog).
+    if (n->kind != NativeKind::Borderless) SDL_SetWindowInputFocus(n->window);
 }
 
 void SdlBackend::setNativeResizable(NativeId id, bool resizable) {
