@@ -23,9 +23,9 @@ Begin Form GroupForm
    Begin CommandButton AddButton
       Caption = "&Add Icon to Program Manager Gourp"
       Default = True
-      Left    = 1650
+      Left    = 1350
       Top     = 2940
-      Width   = 3000
+      Width   = 3300
       Height  = 345
    End
    Begin CommandButton SkipButton

@@ -45,6 +45,8 @@ void installFiles(host::Form& f) {
         host::setProperty(gauge, "Value", std::int32_t(value));
         host::doEvents();
     }
+    // Hidden first: the group window may show a message as it loads.
+    f.hide();
     host::form("GroupForm").show();
     f.unload();
 }
