@@ -224,6 +224,10 @@ void TestBackend::setNativeResizable(NativeId id, bool resizable) {
     if (TestNative* n = find(id)) n->resizable = resizable;
 }
 
+void TestBackend::setNativeOwner(NativeId id, NativeId owner) {
+    if (TestNative* n = find(id)) n->owner = owner;
+}
+
 void TestBackend::present(NativeId id, const gdi::Surface& surface, const gdi::Region& dirty) {
     TestNative* n = find(id);
     if (!n) return;

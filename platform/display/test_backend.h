@@ -25,6 +25,7 @@ struct TestNative {
     gdi::Rect rect; // client rectangle on the screen (framed) or the whole window (borderless)
     bool visible = false;
     bool resizable = true;
+    NativeId owner = 0; // as setNativeOwner last said
     std::string title;
     gdi::Surface picture; // what the last presents put on screen, in the surface's size
     int presentCount = 0;
@@ -86,6 +87,7 @@ public:
     void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
     void beep(int frequencyHz, int milliseconds) override { m_tones.emplace_back(frequencyHz, milliseconds); }
     void setNativeResizable(NativeId id, bool resizable) override;
+    void setNativeOwner(NativeId id, NativeId owner) override;
     void captureMouse(bool capture) override { m_mouseCaptured = capture; }
     void warpMouse(int x, int y) override;
     bool asyncKeyDown(int virtualKey) override;

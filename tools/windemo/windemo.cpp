@@ -1,7 +1,7 @@
 // windemo: two windows on the platform layer, to look at by eye and for the X server smoke test.
 //
 // The main window holds three painted panels and a text line that shows the typed characters;
-// a second window stands beside it. Clicks and keys are logged one per line:
+// a second window, owned by the main one, stands beside it. Clicks and keys are logged one per line:
 //   click <window> <button> <clientX>,<clientY> screen <x>,<y>
 //   dblclick <window> <clientX>,<clientY>
 //   keydown <virtual key>     char <code>     screenshot <path> <width>x<height>
@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
     AdjustWindowRect(&secondFrame, WS_OVERLAPPEDWINDOW, FALSE);
     g_demo.second = CreateWindow("WinDemoSecond", "Second window", WS_OVERLAPPEDWINDOW, secondFrame.left,
                                  secondFrame.top, secondFrame.right - secondFrame.left,
-                                 secondFrame.bottom - secondFrame.top, HWND(), HMENU(), HINSTANCE(), nullptr);
+                                 secondFrame.bottom - secondFrame.top, g_demo.main, HMENU(), HINSTANCE(), nullptr);
 
     ShowWindow(g_demo.second, SW_SHOWNORMAL);
     ShowWindow(g_demo.main, SW_SHOWNORMAL);

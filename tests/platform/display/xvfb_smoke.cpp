@@ -148,6 +148,24 @@ TEST(XvfbSmoke, WindemoTakesAClickAndKeysAndShowsItself) {
     testsupport::runProgram({xdotool, "search", "--onlyvisible", "--name", "Second window"}, std::chrono::seconds(10),
         secondStatus);
     EXPECT_EQ(secondStatus, 0) << "the second window is not on the screen";
+    // The window manager is told that the main window is nobody's and the second one its main's.
+    const std::string xprop = findProgram("xprop");
+    if (xprop.empty()) {
+        ADD_FAILURE() << "xprop is missing (scripts/deps.sh installs x11-utils)";
+    } else {
+        auto transientFor = [&](const std::string& id) {
+            int rc = 0;
+            std::string out = testsupport::runProgram({xprop, "-id", id, "WM_TRANSIENT_FOR"}, std::chrono::seconds(10), rc);
+            auto hash = out.find('#');
+            return hash == std::string::npos ? std::string("none") : out.substr(out.find_first_not_of(' ', hash + 1));
+        };
+        const std::string second = testsupport::runProgram(
+            {xdotool, "search", "--onlyvisible", "--name", "Second window"}, std::chrono::seconds(10), secondStatus);
+        EXPECT_EQ(transientFor(window), "none");
+        char mainId[32];
+        std::snprintf(mainId, sizeof mainId, "0x%lx\n", std::stoul(window));
+        EXPECT_EQ(transientFor(second.substr(0, second.find('\n'))), mainId);
+    }
     ASSERT_TRUE(waitForText(log, "screenshot", std::chrono::seconds(10))) << readText(log);
 
     const std::string text = readText(log);
