@@ -4,6 +4,7 @@
 
 #include "display/keymap.h"
 #include "display/test_backend.h"
+#include "display/test_frame.h"
 #include "display/virtual_time.h"
 #include "gdi/objects.h"
 #include "platform/gdi.h"
@@ -311,7 +312,20 @@ HBITMAP captureWindow(HWND hwnd, Area area) {
     pumpUntilIdle();
     const WindowPicture picture = pictureOf(hwnd, area);
     if (!picture.surface) return HBITMAP();
-    return bitmapOf(*picture.surface, picture.area);
+    HBITMAP bitmap = bitmapOf(*picture.surface, picture.area);
+    // The surface of a framed window holds what is inside the window manager's frame: the frame
+    // itself is drawn here, as the test display's window manager would show it.
+    const user::Window* w = user::windowOrNull(hwnd);
+    if (area == Area::Window && bitmap && w && !w->isChild() && w->framed) {
+        HDC dc = CreateCompatibleDC(HDC());
+        HBITMAP old = SelectObject(dc, bitmap);
+        const RECT whole{0, 0, SHORT(picture.area.width()), SHORT(picture.area.height())};
+        display::drawFrame(dc, whole, user::frameInsetsOf(*w),
+                           {w->text, w->style, w->native != 0 && screen().activeNative() == w->native});
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    return bitmap;
 }
 
 BOOL saveWindowPng(HWND hwnd, const char* path, Area area) {
