@@ -137,6 +137,20 @@ TEST(Text, BitmapFacesAreCrispUnlessWinIniAsksForSmoothText) {
     }
 }
 
+// Crisp bold text at dialog sizes keeps the weight of a bold face: its stems are not snapped to
+// the single pixel of the regular face.
+TEST(Text, CrispBoldTextIsHeavierThanRegular) {
+    auto inkOf = [](int weight) {
+        Canvas canvas(120, 20);
+        canvas.useFont("MS Sans Serif", -11, weight, 0, 0, 0, NONANTIALIASED_QUALITY);
+        SetBkMode(canvas.dc(), TRANSPARENT);
+        TextOut(canvas.dc(), 2, 2, "Name: Password", 14);
+        return canvas.inkedCount();
+    };
+    const int regular = inkOf(FW_NORMAL), bold = inkOf(FW_BOLD);
+    EXPECT_GT(bold * 10, regular * 13) << "regular " << regular << ", bold " << bold;
+}
+
 TEST(Text, MonochromeSurfacesGetWholePixels) {
     HDC dc = CreateCompatibleDC(HDC());
     HBITMAP bitmap = CreateBitmap(60, 24, 1, 1, nullptr);
