@@ -9,6 +9,7 @@
 #include "host/program.h"
 #include "platform/gdi.h"
 #include "platform/testdisplay.h"
+#include "tools/demo_output.h"
 
 namespace {
 
@@ -365,6 +366,8 @@ int main(int argc, char** argv) {
                 result = 1;
             }
         } else {
+            demo::sayWhatToTry("hostsample", "type a name, drag one from the list onto the Name field, try the menus "
+                                             "and Add and Clear; close the window to end");
             result = host::runMessageLoop();
         }
     } catch (const host::HostError& e) {

@@ -8,7 +8,7 @@
 //
 //   windemo [--log FILE] [--screenshot FILE] [--shot-and-quit] [--timeout SECONDS]
 //
-// F2 writes the main window's client area as a PNG (default "windemo.png"); CONTROL+Q or
+// F2 writes the main window's client area as a PNG (default build/windemo.png); CONTROL+Q or
 // closing the main window ends the program; --timeout ends it after that many seconds.
 #include <cstdarg>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/user.h"
+#include "tools/demo_output.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ constexpr RECT kTextLine = {10, 90, 390, 114};
 
 struct Demo {
     FILE* log = stdout;
-    std::string screenshotPath = "windemo.png";
+    std::string screenshotPath = demo::outputPath("windemo.png");
     bool shotAndQuit = false;
     int timeoutSeconds = 0;
     HWND main;
@@ -298,6 +299,9 @@ int main(int argc, char** argv) {
         SetTimer(g_demo.main, kTimeoutTimer, UINT(g_demo.timeoutSeconds) * 1000, nullptr);
     if (g_demo.shotAndQuit) PostMessage(g_demo.main, kShotMessage, 0, 0);
     logLine("ready");
+    if (!g_demo.shotAndQuit)
+        demo::sayWhatToTry("windemo", "click the panels, type into the main window, F2 saves it as build/windemo.png, "
+                                      "Ctrl+Q ends");
 
     MSG msg;
     while (GetMessage(&msg, HWND(), 0, 0)) {
