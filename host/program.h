@@ -225,7 +225,8 @@ void setHelpFile(std::string_view path);
 // at the topic of a context number (0: its contents) in the desktop's browser, through xdg-open
 // started without a shell. The guide is an HTML file with an anchor per context number (see
 // help.cpp for where it is looked for). Throws HostError 5 when no help file is set or there is
-// no desktop, 53 when the guide or xdg-open cannot be found or started.
+// no desktop, 53 when the guide or xdg-open cannot be found or started; the texts are short
+// enough for a one-line status label.
 void showHelp(LONG context, std::string_view helpFile = {});
 // The guide's absolute path for a help file, empty when there is none.
 std::string helpGuidePath(const std::string& helpFile);
