@@ -202,8 +202,16 @@ TEST_F(TestDisplayApi, WholeWindowCapturesOfFramedWindowsShowTheirFrame) {
         }
     EXPECT_GT(title, 20) << "the title";
     EXPECT_GT(boxes, 3 * 19 * 10) << "the system menu, minimise and maximise boxes";
+    // The screen shows the same frame where the window stands.
+    HBITMAP screen = testdisplay::captureScreen();
+    SelectObject(dc, screen);
+    EXPECT_EQ(GetPixel(dc, 400 + 40, 300 + 8), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(GetPixel(dc, 400, 300), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(GetPixel(dc, 400 + 10, 300 + 60), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 398, 300), RGB(0, 128, 128)) << "the desktop beside it";
     SelectObject(dc, old);
     DeleteDC(dc);
+    DeleteObject(HGDIOBJ(screen));
     DeleteObject(HGDIOBJ(picture));
     DestroyWindow(framed);
 }
