@@ -1,5 +1,5 @@
 // _THREE.VBX (SSPanel, SSOption) and _GAUG.VBX (SetupGauge): their pixels on the test display,
-// option groups inside a panel, the gauge's range. With TOLVERA_SAVE_SCREENSHOTS set the
+// option groups inside a panel, the gauge's range. With TOLVERA_UPDATE_DOCS set the
 // windows are also saved as docs/three-panel.png and docs/gauge.png.
 #include <gtest/gtest.h>
 
@@ -232,8 +232,8 @@ TEST_F(ThreeTest, GaugeFillsToItsValue) {
 
 // The pictures in docs/: a page of the setup program's kind and its copy gauge.
 TEST_F(ThreeTest, Screenshots) {
-    if (!std::getenv("TOLVERA_SAVE_SCREENSHOTS"))
-        GTEST_SKIP() << "set TOLVERA_SAVE_SCREENSHOTS to write docs/*.png";
+    if (!std::getenv("TOLVERA_UPDATE_DOCS"))
+        GTEST_SKIP() << "set TOLVERA_UPDATE_DOCS to write docs/*.png";
     RECT client;
     GetClientRect(form, &client);
     ASSERT_GE(client.right, 420);
