@@ -9,10 +9,10 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "host/internal.h"
-#include "platform/controls.h"
+#include "host/control_internal.h"
 #include "platform/dialogs.h"
 #include "platform/module.h"
+#include "platform/user_controls.h"
 
 namespace host::detail {
 

@@ -8,7 +8,7 @@
 // control module.
 #include <vector>
 
-#include "host/internal.h"
+#include "host/control_internal.h"
 
 namespace host {
 

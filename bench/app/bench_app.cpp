@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "app/core/compose.h"
+#include "app/core/database_file.h"
+#include "app/core/delimited_reader.h"
+#include "app/core/index.h"
 #include "bench/support/targets.h"
-#include "compose.h"
-#include "database_file.h"
-#include "delimited_reader.h"
-#include "index.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "display/test_frame.h"
+#include "platform/display/test_frame.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "gdi/objects.h"
 #include "platform/gdi.h"
+#include "platform/gdi/objects.h"
 
 namespace display {
 

@@ -1,6 +1,6 @@
 // Xlib's headers define macros (None, CursorShape, KeyPress...) that clash with our names; they
 // are kept to this file.
-#include "display/x11_hints.h"
+#include "platform/display/x11_hints.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>

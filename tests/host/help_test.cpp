@@ -12,7 +12,7 @@
 
 #include "host/program.h"
 #include "platform/gdi.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

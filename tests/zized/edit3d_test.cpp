@@ -2,9 +2,9 @@
 // creation and re-creation at run time.
 #include <string>
 
-#include "platform/controls.h"
 #include "platform/keys.h"
-#include "controls3d_fixture.h"
+#include "platform/user_controls.h"
+#include "tests/zized/controls3d_fixture.h"
 
 namespace {
 

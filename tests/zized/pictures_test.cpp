@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "zized_fixture.h"
+#include "tests/zized/zized_fixture.h"
 
 using PicturesTest = ZizedFixture;
 

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
+#include "platform/user_controls.h"
 #include "tools/demo_output.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "dialog_driver.h"
 #include "platform/commdlg.h"
 #include "platform/listbox.h"
-#include "temp_dir.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "gdi/glyph_cache.h"
+#include "platform/gdi/glyph_cache.h"
 #include "platform/profile.h"
-#include "temp_dir.h"
-#include "text_canvas.h"
+#include "tests/platform/gdi/text_canvas.h"
+#include "tests/support/temp_dir.h"
 
 using texttest::Canvas;
 using texttest::Ink;
