@@ -34,6 +34,7 @@ struct Registry {
     std::unordered_map<WORD, Form*> byWindow;
     std::function<void(Form&)> modalIdle;
     int loading = 0;
+    Form* startup = nullptr; // the start-up form (program_forms.cpp)
 };
 Registry& registry();
 

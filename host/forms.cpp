@@ -298,6 +298,7 @@ bool Form::visible() const { return m_state->loaded && IsWindow(m_state->hwnd) &
 void Form::load() {
     State& st = *m_state;
     if (st.loaded) return;
+    if (!forms::registry().startup) forms::registry().startup = this;
     forms::registerStandardControls();
     registerFormClass();
     detail::setKeyFilter(forms::controlKeyFilter);
