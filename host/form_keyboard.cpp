@@ -37,25 +37,12 @@ bool hasProperty(HCTL hctl, const char* name) { return propertyPosition(hctl, na
 
 LRESULT dialogCodeOf(HWND hwnd) { return SendMessage(hwnd, WM_GETDLGCODE, 0, 0); }
 
-// The access key of a caption: the letter after a single "&", upper-cased; 0 for none.
-char accessKeyOf(const std::string& caption) {
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&') continue;
-        if (caption[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return AnsiUpper(caption[i + 1]);
-    }
-    return 0;
-}
-
 // Whether an entry of the menu bar has this access key: the menu then opens rather than a control
 // taking it.
 bool menuBarTakes(const Form::State& st, char key) {
     if (!st.menuBar) return false;
     for (HCTL m : st.childrenOf(nullptr))
-        if (Form::State::menuVisible(m) && m->numbers[STDPROP_ENABLED] && accessKeyOf(Form::State::menuCaption(m)) == AnsiUpper(key))
+        if (Form::State::menuVisible(m) && m->numbers[STDPROP_ENABLED] && platform::accessKeyOf(Form::State::menuCaption(m).c_str()) == AnsiUpper(key))
             return true;
     return false;
 }

@@ -60,15 +60,7 @@ char mnemonicOf(HWND control) {
     if (isClass(control, "Static") && (styleOf(control) & SS_NOPREFIX)) return 0;
     char text[256];
     GetWindowText(control, text, sizeof text);
-    for (const char* p = text; *p; ++p) {
-        if (*p != '&') continue;
-        if (p[1] == '&') {
-            ++p;
-            continue;
-        }
-        return p[1] ? AnsiUpper(p[1]) : 0;
-    }
-    return 0;
+    return platform::accessKeyOf(text);
 }
 
 // The mnemonic of a key press: TRUE when a control of the dialog took it.

@@ -550,7 +550,7 @@ bool onChar(char c) {
     if (g_mode->levels.empty()) {
         Menu* bar = findMenu(g_mode->bar);
         for (std::size_t i = 0; bar && i < bar->items.size(); ++i)
-            if (mnemonicOf(bar->items[i].text) == upper) {
+            if (platform::accessKeyOf(bar->items[i].text.c_str()) == upper) {
                 const MenuItem item = bar->items[i];
                 if (item.popup)
                     openBarPopup(int(i), true);
@@ -568,7 +568,7 @@ bool onChar(char c) {
     Level& top = g_mode->levels.back();
     Menu* m = findMenu(top.menu);
     for (std::size_t i = 0; m && i < m->items.size(); ++i)
-        if (!m->items[i].separator() && mnemonicOf(m->items[i].text) == upper) {
+        if (!m->items[i].separator() && platform::accessKeyOf(m->items[i].text.c_str()) == upper) {
             select(g_mode->levels.size() - 1, int(i));
             activateSelected();
             return true;
