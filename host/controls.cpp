@@ -153,7 +153,8 @@ void createControlWindow(HCTL hctl) {
     if (!hctl->numbers[STDPROP_ENABLED]) style |= WS_DISABLED;
     // A model with the TabStop property is a tab stop as the property says, from the start.
     const auto& props = hctl->model->properties;
-    if (std::any_of(props.begin(), props.end(), [](const PropertyEntry& p) { return p.standardNumber == STDPROP_TABSTOP; }))
+    if (std::any_of(props.begin(), props.end(),
+                    [](const PropertyEntry& p) { return p.standardNumber == STDPROP_TABSTOP; }))
         style = hctl->numbers[STDPROP_TABSTOP] ? style | WS_TABSTOP : style & ~DWORD(WS_TABSTOP);
     hctl->id = registry().nextId++;
     if (registry().nextId > 0x7FFF) registry().nextId = 1000;

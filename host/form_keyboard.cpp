@@ -33,16 +33,21 @@ SHORT shiftState() {
     return shift;
 }
 
-bool hasProperty(HCTL hctl, const char* name) { return propertyPosition(hctl, name) >= 0; }
+bool hasProperty(HCTL hctl, const char* name) {
+    return propertyPosition(hctl, name) >= 0;
+}
 
-LRESULT dialogCodeOf(HWND hwnd) { return SendMessage(hwnd, WM_GETDLGCODE, 0, 0); }
+LRESULT dialogCodeOf(HWND hwnd) {
+    return SendMessage(hwnd, WM_GETDLGCODE, 0, 0);
+}
 
 // Whether an entry of the menu bar has this access key: the menu then opens rather than a control
 // taking it.
 bool menuBarTakes(const Form::State& st, char key) {
     if (!st.menuBar) return false;
     for (HCTL m : st.childrenOf(nullptr))
-        if (Form::State::menuVisible(m) && m->numbers[STDPROP_ENABLED] && platform::accessKeyOf(Form::State::menuCaption(m).c_str()) == AnsiUpper(key))
+        if (Form::State::menuVisible(m) && m->numbers[STDPROP_ENABLED] &&
+            platform::accessKeyOf(Form::State::menuCaption(m).c_str()) == AnsiUpper(key))
             return true;
     return false;
 }
@@ -75,7 +80,8 @@ bool navigate(Form& form, Form::State& st, HCTL control, UINT message, WPARAM wP
 
 // Enter on a focused push button (a command button, a 3D button) presses it.
 bool pressFocusedButton(HCTL control) {
-    if (!control || !(dialogCodeOf(control->hwnd) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) return false;
+    if (!control || !(dialogCodeOf(control->hwnd) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        return false;
     if (!IsWindowEnabled(control->hwnd)) return true;
     SendMessage(GetParent(control->hwnd), WM_COMMAND, WPARAM(GetDlgCtrlID(control->hwnd)),
                 MAKELPARAM(control->hwnd.value(), BN_CLICKED));
@@ -96,7 +102,8 @@ void focusFirstControl(Form::State& st) {
     HWND focus = GetFocus();
     if (focus && focus != st.hwnd && IsChild(st.hwnd, focus)) return;
     HWND target = st.savedFocus;
-    if (!target || !IsWindow(target) || !IsChild(st.hwnd, target) || !IsWindowVisible(target) || !IsWindowEnabled(target))
+    if (!target || !IsWindow(target) || !IsChild(st.hwnd, target) || !IsWindowVisible(target) ||
+        !IsWindowEnabled(target))
         target = GetNextDlgTabItem(st.hwnd, HWND(), FALSE);
     if (target && target != st.hwnd) platform::dialogs::focusControl(st.hwnd, target);
 }
@@ -134,7 +141,8 @@ std::vector<HWND> tabOrder(const Form::State& st) {
         const DWORD style = DWORD(GetWindowLong(w, GWL_STYLE));
         DWORD wanted = continues ? style & ~WS_GROUP : style | WS_GROUP;
         if (option && hasProperty(e.hctl, "TabStop"))
-            wanted = !continues && e.hctl->numbers[STDPROP_TABSTOP] ? wanted | WS_TABSTOP : wanted & ~WS_TABSTOP;
+            wanted =
+                !continues && e.hctl->numbers[STDPROP_TABSTOP] ? wanted | WS_TABSTOP : wanted & ~WS_TABSTOP;
         if (wanted != style) SetWindowLong(w, GWL_STYLE, LONG_PTR(wanted));
         order.push_back(w);
         previous = w;
@@ -151,7 +159,8 @@ bool handleKey(Form* form, Form::State* st, HCTL control, UINT message, WPARAM& 
         SHORT shift = shiftState();
         int shortcut = key | ((shift & 1) ? 0x100 : 0) | ((shift & 2) ? 0x200 : 0) | ((shift & 4) ? 0x400 : 0);
         if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU && st && st->runShortcut(shortcut)) return true;
-        if (message == WM_KEYDOWN && form && st && navigate(*form, *st, control, message, wParam, lParam)) return true;
+        if (message == WM_KEYDOWN && form && st && navigate(*form, *st, control, message, wParam, lParam))
+            return true;
         SHORT keyCode = SHORT(key);
         if (st && st->keyPreview) {
             st->raise("KeyDown", {&keyCode, &shift}, {ET_I2, ET_I2});
@@ -169,7 +178,8 @@ bool handleKey(Form* form, Form::State* st, HCTL control, UINT message, WPARAM& 
             bool isButton = control && eqi(control->model->className, "ThunderCommandButton");
             HCTL button = nullptr;
             if (key == VK_ESCAPE) button = buttonWith(*form, "Cancel");
-            else if (pressFocusedButton(control)) return true;
+            else if (pressFocusedButton(control))
+                return true;
             else if (!multiLine && !isButton) button = buttonWith(*form, "Default");
             if (button) {
                 forms::fire(button, "Click");

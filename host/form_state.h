@@ -55,8 +55,8 @@ struct Form::State {
     std::map<HCTL, bool> shown;              // an entry's Visible as its menus show it
     HMENU trackedPopup;                      // the last popupMenu's menu, destroyed at the next
     std::vector<std::pair<HCTL, int>> linksToOpen; // client links of the description, opened after Load
-    LONG nextTabIndex = 0;                   // the TabIndex the next control made takes unless given
-    HWND savedFocus;                         // the control that had the focus when the form was left
+    LONG nextTabIndex = 0;                         // the TabIndex the next control made takes unless given
+    HWND savedFocus;                               // the control that had the focus when the form was left
 
     std::string caption;
     LONG left = 1500, top = 1500, width = 6000, height = 4500;

@@ -317,7 +317,8 @@ void Form::load() {
         st.nextTabIndex = 0;
         st.savedFocus = HWND();
         // The form's keyboard is a dialog's (form_keyboard.cpp); it goes with the window.
-        platform::dialogs::setKeyboardLayout(hwnd, {[state = &st](HWND) { return forms::tabOrder(*state); }, false});
+        platform::dialogs::setKeyboardLayout(
+            hwnd, {[state = &st](HWND) { return forms::tabOrder(*state); }, false});
         try {
             st.createChildren(st.description.children, hwnd, nullptr);
         } catch (...) {

@@ -69,16 +69,22 @@ void unloadAllForms() {
 
 void setModalIdleHook(std::function<void(Form&)> hook) { forms::registry().modalIdle = std::move(hook); }
 
-void setStartupForm(Form& form) { forms::registry().startup = &form; }
-Form* startupForm() { return forms::registry().startup; }
+void setStartupForm(Form& form) {
+    forms::registry().startup = &form;
+}
+Form* startupForm() {
+    return forms::registry().startup;
+}
 
 int runMessageLoop() {
     MSG msg;
     bool startupWasLoaded = false; // a start-up form set but not loaded yet ends nothing
     while (anyLoaded()) {
         const Form* startup = forms::registry().startup;
-        if (startup && startup->loaded()) startupWasLoaded = true;
-        else if (startup && startupWasLoaded) break;
+        if (startup && startup->loaded())
+            startupWasLoaded = true;
+        else if (startup && startupWasLoaded)
+            break;
         if (!GetMessage(&msg, HWND(), 0, 0)) return int(msg.wParam);
         TranslateMessage(&msg);
         DispatchMessage(&msg);

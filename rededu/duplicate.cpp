@@ -4,7 +4,9 @@
 #include "platform/module.h"
 #include "rededu/rededu_internal.h"
 
-extern "C" HGLOBAL HG_Duplicate(HGLOBAL hg, UINT auFlags) { return rededu::duplicateBlock(hg, auFlags); }
+extern "C" HGLOBAL HG_Duplicate(HGLOBAL hg, UINT auFlags) {
+    return rededu::duplicateBlock(hg, auFlags);
+}
 
 namespace rededu {
 

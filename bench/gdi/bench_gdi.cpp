@@ -109,8 +109,8 @@ public:
                 m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    void checkRatio(benchsupport::Targets& targets, const char* label, const std::string& a, const std::string& b,
-                    double target) const {
+    void checkRatio(benchsupport::Targets& targets, const char* label, const std::string& a,
+                    const std::string& b, double target) const {
         auto ia = m_times.find(a), ib = m_times.find(b);
         if (ia == m_times.end() || ib == m_times.end() || ib->second <= 0) return;
         targets.check(label, ia->second / ib->second, benchsupport::Better::Lower, target);

@@ -123,8 +123,10 @@ int main(int argc, char** argv) {
         const double largeRate = kLineLength / (large * 1e-9);
         benchsupport::Targets targets;
         std::printf("\n");
-        targets.check("cached text, 13-pixel sans", smallRate / 1e6, benchsupport::Better::Higher, 1, " M glyphs/s");
-        targets.check("cached text, 24-pixel serif", largeRate / 1e6, benchsupport::Better::Higher, 1, " M glyphs/s");
+        targets.check("cached text, 13-pixel sans", smallRate / 1e6, benchsupport::Better::Higher, 1,
+                      " M glyphs/s");
+        targets.check("cached text, 24-pixel serif", largeRate / 1e6, benchsupport::Better::Higher, 1,
+                      " M glyphs/s");
         targets.report("TextOut of a line / SRCCOPY of its drawn cell box", small / blit);
         return targets.exitStatus();
     }

@@ -45,14 +45,17 @@ void drawFrame(HDC dc, const RECT& window, const gdi::Rect& insets, const FrameL
     fill(dc, left + 1, bottom - 1 - border, right - 1, bottom - 1, borderColor);
     fill(dc, left + 1, top + 1, left + 1 + border, bottom - 1, borderColor);
     fill(dc, right - 1 - border, top + 1, right - 1, bottom - 1, borderColor);
-    RECT inner{SHORT(left + 1 + border), SHORT(top + 1 + border), SHORT(right - 1 - border), SHORT(bottom - 1 - border)};
+    RECT inner{SHORT(left + 1 + border), SHORT(top + 1 + border), SHORT(right - 1 - border),
+               SHORT(bottom - 1 - border)};
     FrameRect(dc, &inner, frame);
 
     // The caption bar, with a black line under it.
-    RECT caption{SHORT(inner.left + 1), SHORT(inner.top + 1), SHORT(inner.right - 1), SHORT(top + insets.top - 1)};
+    RECT caption{SHORT(inner.left + 1), SHORT(inner.top + 1), SHORT(inner.right - 1),
+                 SHORT(top + insets.top - 1)};
     if (caption.bottom <= caption.top) return;
     fill(dc, caption.left, caption.bottom, caption.right, caption.bottom + 1, COLOR_WINDOWFRAME);
-    fill(dc, caption.left, caption.top, caption.right, caption.bottom, look.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    fill(dc, caption.left, caption.top, caption.right, caption.bottom,
+         look.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     const int boxSize = caption.bottom - caption.top;
     RECT title = caption;
     if (look.style & WS_SYSMENU) {
@@ -75,8 +78,10 @@ void drawFrame(HDC dc, const RECT& window, const gdi::Rect& insets, const FrameL
     }
     HFONT old = SelectObject(dc, HFONT(GetStockObject(SYSTEM_FONT)));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
-    const COLORREF oldColor = SetTextColor(dc, GetSysColor(look.active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    DrawText(dc, look.title.c_str(), int(look.title.size()), &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const COLORREF oldColor =
+        SetTextColor(dc, GetSysColor(look.active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    DrawText(dc, look.title.c_str(), int(look.title.size()), &title,
+             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
     SelectObject(dc, old);

@@ -351,22 +351,25 @@ COLORREF windowPixel(HWND hwnd, int x, int y, Area area) {
 
 HBITMAP captureScreen() {
     pumpUntilIdle();
-    const gdi::Surface picture = screen().screenPicture(0x008080, [](const display::TestNative& n, gdi::Surface& onto) {
-        const user::Window* w = user::windowOrNull(user::windowOfNative(n.id));
-        if (!w || !w->framed) return;
-        const gdi::Rect whole = user::windowRectOnScreen(*w);
-        const gdi::Rect insets = user::frameInsetsOf(*w);
-        HBITMAP frame = CreateBitmap(std::max(1, whole.width()), std::max(1, whole.height()), 1, 32, nullptr);
-        drawFrameOf(*w, frame);
-        // Only the frame: the client area is the window's picture, which comes next.
-        const gdi::Surface& drawn = gdi::findBitmap(frame)->surface;
-        const gdi::Rect client{insets.left, insets.top, whole.width() - insets.right, whole.height() - insets.bottom};
-        for (int y = 0; y < drawn.height; ++y)
-            for (int x = 0; x < drawn.width; ++x)
-                if (!client.contains(x, y) && onto.bounds().contains(whole.left + x, whole.top + y))
-                    onto.row(whole.top + y)[whole.left + x] = drawn.row(y)[x];
-        DeleteObject(frame);
-    });
+    const gdi::Surface picture =
+        screen().screenPicture(0x008080, [](const display::TestNative& n, gdi::Surface& onto) {
+            const user::Window* w = user::windowOrNull(user::windowOfNative(n.id));
+            if (!w || !w->framed) return;
+            const gdi::Rect whole = user::windowRectOnScreen(*w);
+            const gdi::Rect insets = user::frameInsetsOf(*w);
+            HBITMAP frame =
+                CreateBitmap(std::max(1, whole.width()), std::max(1, whole.height()), 1, 32, nullptr);
+            drawFrameOf(*w, frame);
+            // Only the frame: the client area is the window's picture, which comes next.
+            const gdi::Surface& drawn = gdi::findBitmap(frame)->surface;
+            const gdi::Rect client{insets.left, insets.top, whole.width() - insets.right,
+                                   whole.height() - insets.bottom};
+            for (int y = 0; y < drawn.height; ++y)
+                for (int x = 0; x < drawn.width; ++x)
+                    if (!client.contains(x, y) && onto.bounds().contains(whole.left + x, whole.top + y))
+                        onto.row(whole.top + y)[whole.left + x] = drawn.row(y)[x];
+            DeleteObject(frame);
+        });
     return bitmapOf(picture, picture.bounds());
 }
 

@@ -40,13 +40,20 @@ struct Substitution {
 };
 
 constexpr Substitution kSubstitutions[] = {
-    {"MS Sans Serif", Category::Sans, Kind::Bitmap},    {"Helv", Category::Sans, Kind::Bitmap},
-    {"System", Category::Sans, Kind::Bitmap},           {"Small Fonts", Category::Sans, Kind::Bitmap},
-    {"Arial", Category::Sans, Kind::Outline},           {"Helvetica", Category::Sans, Kind::Outline},
-    {"MS Serif", Category::Serif, Kind::Bitmap},        {"Tms Rmn", Category::Serif, Kind::Bitmap},
-    {"Times New Roman", Category::Serif, Kind::Outline}, {"Times", Category::Serif, Kind::Outline},
-    {"Courier", Category::Mono, Kind::Bitmap},          {"Fixedsys", Category::Mono, Kind::Bitmap},
-    {"Terminal", Category::Mono, Kind::Bitmap},         {"Courier New", Category::Mono, Kind::Outline},
+    {"MS Sans Serif", Category::Sans, Kind::Bitmap},
+    {"Helv", Category::Sans, Kind::Bitmap},
+    {"System", Category::Sans, Kind::Bitmap},
+    {"Small Fonts", Category::Sans, Kind::Bitmap},
+    {"Arial", Category::Sans, Kind::Outline},
+    {"Helvetica", Category::Sans, Kind::Outline},
+    {"MS Serif", Category::Serif, Kind::Bitmap},
+    {"Tms Rmn", Category::Serif, Kind::Bitmap},
+    {"Times New Roman", Category::Serif, Kind::Outline},
+    {"Times", Category::Serif, Kind::Outline},
+    {"Courier", Category::Mono, Kind::Bitmap},
+    {"Fixedsys", Category::Mono, Kind::Bitmap},
+    {"Terminal", Category::Mono, Kind::Bitmap},
+    {"Courier New", Category::Mono, Kind::Outline},
 };
 
 // Families tried for each category, best first.

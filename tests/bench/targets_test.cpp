@@ -21,6 +21,7 @@ TEST(BenchTargets, AMissedTargetIsSaidAndFailsTheProgram) {
     EXPECT_EQ(targets.exitStatus(), 1);
     EXPECT_NE(out.find("fill / memset: 1.50x (target <= 2.00x): met"), std::string::npos) << out;
     EXPECT_NE(out.find("blit / memcpy: 2.50x (target <= 2.00x): MISSED"), std::string::npos) << out;
-    EXPECT_NE(out.find("glyphs: 0.50 M glyphs/s (target >= 1.00 M glyphs/s): MISSED"), std::string::npos) << out;
+    EXPECT_NE(out.find("glyphs: 0.50 M glyphs/s (target >= 1.00 M glyphs/s): MISSED"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("only shown: 99.00x (no target)"), std::string::npos) << out;
 }

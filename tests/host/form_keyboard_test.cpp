@@ -95,13 +95,16 @@ protected:
         form = &define(kKeysForm);
         for (const char* name : {"Clear", "OK"})
             form->on(name, "Click", [this, name](host::EventArgs&) { clicks.push_back(name); });
-        form->on("KindOf", "Click", [this](host::EventArgs& e) { clicks.push_back("KindOf" + std::to_string(e.index())); });
+        form->on("KindOf", "Click",
+                 [this](host::EventArgs& e) { clicks.push_back("KindOf" + std::to_string(e.index())); });
         form->on("NameText", "KeyDown", [this](host::EventArgs&) { ++nameKeyDowns; });
         form->show();
         testdisplay::pumpUntilIdle();
     }
     HCTL control(const char* name, int index = -1) const { return form->control(name, index); }
-    bool focused(const char* name, int index = -1) const { return GetFocus() == VBGetControlHwnd(control(name, index)); }
+    bool focused(const char* name, int index = -1) const {
+        return GetFocus() == VBGetControlHwnd(control(name, index));
+    }
     static void shiftTab() { testdisplay::pressKey(VK_TAB, testdisplay::Shift); }
     host::Form* form = nullptr;
     std::vector<std::string> clicks;
@@ -116,8 +119,8 @@ TEST_F(FormKeyboardTest, TabGoesRoundTheTabStopsInTabIndexOrderAndShiftTabBack) 
     testdisplay::pressKey(VK_TAB);
     EXPECT_EQ(text(control("NameText")), "ann") << "typed text stays where it was typed";
     EXPECT_EQ(nameKeyDowns, 3) << "Tab is no KeyDown of the field";
-    const std::vector<std::pair<const char*, int>> order{{"Favourite", -1}, {"KindOf", 0}, {"OK", -1},
-                                                          {"Clear", -1}};
+    const std::vector<std::pair<const char*, int>> order{
+        {"Favourite", -1}, {"KindOf", 0}, {"OK", -1}, {"Clear", -1}};
     for (auto [name, index] : order) {
         EXPECT_TRUE(focused(name, index)) << name << " (Skipped is no tab stop, Clear's TabIndex is last)";
         testdisplay::pressKey(VK_TAB);

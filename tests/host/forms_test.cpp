@@ -341,7 +341,8 @@ TEST_F(FormsTest, TheProgramEndsWhenItsStartupFormUnloads) {
     PostMessage(other.hwnd(), WM_CLOSE, 0, 0);
     PostMessage(main.hwnd(), WM_CLOSE, 0, 0);
     EXPECT_EQ(host::runMessageLoop(), 0);
-    EXPECT_EQ(unloads, (std::vector<std::string>{"other", "main"})) << "the loop went on after the other form";
+    EXPECT_EQ(unloads, (std::vector<std::string>{"other", "main"}))
+        << "the loop went on after the other form";
 
     unloads.clear();
     main.show();

@@ -23,8 +23,8 @@ bool XServer::start(const std::string& screen) {
     int displayPipe[2];
     if (pipe(displayPipe) != 0) return false;
     fcntl(displayPipe[0], F_SETFD, FD_CLOEXEC);
-    const bool started = m_server.start({xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", screen,
-                                         "-nolisten", "tcp", "-noreset"});
+    const bool started = m_server.start({xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0",
+                                         screen, "-nolisten", "tcp", "-noreset"});
     close(displayPipe[1]);
     std::string number = started ? readUntil(displayPipe[0], "\n", std::chrono::seconds(15)) : std::string();
     close(displayPipe[0]);

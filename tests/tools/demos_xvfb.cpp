@@ -29,14 +29,16 @@ using testsupport::findProgram;
 std::vector<std::string> linesOf(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
 class DemosXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string reason = testsupport::missingPrograms({"Xvfb", "xdotool"}, "the demos' X server test");
+        const std::string reason =
+            testsupport::missingPrograms({"Xvfb", "xdotool"}, "the demos' X server test");
         if (!reason.empty()) {
             if (testsupport::inCi()) FAIL() << reason;
             GTEST_SKIP() << reason;
@@ -76,8 +78,9 @@ protected:
     void pressAndExpect(const std::string& keys, const std::string& log, const std::string& expected) {
         const std::size_t before = linesOf(log).size();
         xdo({"key", keys});
-        EXPECT_TRUE(waitForLine(log, expected, before)) << keys << " should give \"" << expected << "\"; the log:\n"
-                                                        << testsupport::readFileBytes(log);
+        EXPECT_TRUE(waitForLine(log, expected, before))
+            << keys << " should give \"" << expected << "\"; the log:\n"
+            << testsupport::readFileBytes(log);
     }
 
     std::string m_xdotool;

@@ -68,7 +68,8 @@ TEST_F(PicturesTest, HgDuplicateIsExportedByZizedItself) {
         void* function = host::moduleFunction("ZIZED.VBX", name);
         Dl_info info{};
         ASSERT_NE(dladdr(function, &info), 0) << name;
-        EXPECT_TRUE(std::string(info.dli_fname).ends_with("/ZIZED.VBX")) << name << " is in " << info.dli_fname;
+        EXPECT_TRUE(std::string(info.dli_fname).ends_with("/ZIZED.VBX"))
+            << name << " is in " << info.dli_fname;
         auto duplicate = reinterpret_cast<HGLOBAL (*)(HGLOBAL, UINT)>(function);
         HGLOBAL block = GlobalAlloc(GHND, 5);
         const DWORD size = GlobalSize(block);

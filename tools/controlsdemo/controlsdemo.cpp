@@ -231,8 +231,9 @@ int main(int argc, char** argv) {
         if (!ok) std::fprintf(stderr, "controlsdemo: cannot write %s\n", screenshot);
         return ok ? 0 : 1;
     }
-    demo::sayWhatToTry("controlsdemo", "Tab and Shift+Tab go round the controls, the arrows through the choices, "
-                                       "Alt+N and Alt+W to the fields; close the window to end");
+    demo::sayWhatToTry("controlsdemo",
+                       "Tab and Shift+Tab go round the controls, the arrows through the choices, "
+                       "Alt+N and Alt+W to the fields; close the window to end");
     SetFocus(GetDlgItem(w, 211));
     MSG msg;
     while (GetMessage(&msg, HWND(), 0, 0)) {

@@ -244,7 +244,8 @@ void logFocus(host::Form& f) {
         const std::string name = host::controlName(c);
         const int index = host::controlIndex(c);
         const std::string shown = index >= 0 ? name + "(" + std::to_string(index) + ")" : name;
-        f.on(name, "GotFocus", [shown](host::EventArgs&) { logLine("focus " + shown); }, index);
+        f.on(
+            name, "GotFocus", [shown](host::EventArgs&) { logLine("focus " + shown); }, index);
     }
 }
 std::string textOf(HCTL c, const char* property = "Text") { return std::get<std::string>(host::getProperty(c, property)); }
@@ -399,9 +400,10 @@ int main(int argc, char** argv) {
                 result = 1;
             }
         } else {
-            demo::sayWhatToTry("hostsample", "Tab round the controls, Alt+N to the name, Alt+L clears, the arrows "
-                                             "choose the kind; drag a name from the list onto the Name field; close "
-                                             "the window to end");
+            demo::sayWhatToTry("hostsample",
+                               "Tab round the controls, Alt+N to the name, Alt+L clears, the arrows "
+                               "choose the kind; drag a name from the list onto the Name field; close "
+                               "the window to end");
             logLine("ready");
             result = host::runMessageLoop();
         }

@@ -186,8 +186,9 @@ int main(int argc, char** argv) {
         host::unloadAllForms();
     } else if (pdf.empty() && modem.empty()) {
         host::defineForm(kForm).show();
-        demo::sayWhatToTry("peripheralsdemo", "choose a 3D option button with the mouse or the arrow keys; close the "
-                                              "window to end (--pdf FILE prints, --modem DEVICE dials)");
+        demo::sayWhatToTry("peripheralsdemo",
+                           "choose a 3D option button with the mouse or the arrow keys; close the "
+                           "window to end (--pdf FILE prints, --modem DEVICE dials)");
         rc = host::runMessageLoop();
     }
     host::unloadAllControlModules();

@@ -287,9 +287,10 @@ int main(int argc, char** argv) {
 
     RECT secondFrame{480, 40, 720, 160};
     AdjustWindowRect(&secondFrame, WS_OVERLAPPEDWINDOW, FALSE);
-    g_demo.second = CreateWindow("WinDemoSecond", "Second window", WS_OVERLAPPEDWINDOW, secondFrame.left,
-                                 secondFrame.top, secondFrame.right - secondFrame.left,
-                                 secondFrame.bottom - secondFrame.top, g_demo.main, HMENU(), HINSTANCE(), nullptr);
+    g_demo.second =
+        CreateWindow("WinDemoSecond", "Second window", WS_OVERLAPPEDWINDOW, secondFrame.left, secondFrame.top,
+                     secondFrame.right - secondFrame.left, secondFrame.bottom - secondFrame.top, g_demo.main,
+                     HMENU(), HINSTANCE(), nullptr);
 
     ShowWindow(g_demo.second, SW_SHOWNORMAL);
     ShowWindow(g_demo.main, SW_SHOWNORMAL);
@@ -300,8 +301,9 @@ int main(int argc, char** argv) {
     if (g_demo.shotAndQuit) PostMessage(g_demo.main, kShotMessage, 0, 0);
     logLine("ready");
     if (!g_demo.shotAndQuit)
-        demo::sayWhatToTry("windemo", "click the panels, type into the main window, F2 saves it as build/windemo.png, "
-                                      "Ctrl+Q ends");
+        demo::sayWhatToTry("windemo",
+                           "click the panels, type into the main window, F2 saves it as build/windemo.png, "
+                           "Ctrl+Q ends");
 
     MSG msg;
     while (GetMessage(&msg, HWND(), 0, 0)) {

@@ -253,8 +253,9 @@ int main(int argc, char** argv) {
             result = 1;
         }
     } else {
-        demo::sayWhatToTry("zizedgallery", "press the 3D buttons and check boxes, type in the 3D fields; close the "
-                                           "window to end");
+        demo::sayWhatToTry("zizedgallery",
+                           "press the 3D buttons and check boxes, type in the 3D fields; close the "
+                           "window to end");
         // The gallery ends when its window is closed.
         MSG msg;
         while (IsWindow(g_form) && GetMessage(&msg, HWND(), 0, 0)) {

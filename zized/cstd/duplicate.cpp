@@ -5,6 +5,8 @@
 #include "rededu/rededu.h"
 #include "zized/cstd/cstd.h"
 
-extern "C" HGLOBAL HG_Duplicate(HGLOBAL hg, UINT auFlags) { return rededu::duplicateBlock(hg, auFlags); }
+extern "C" HGLOBAL HG_Duplicate(HGLOBAL hg, UINT auFlags) {
+    return rededu::duplicateBlock(hg, auFlags);
+}
 
 TOLVERA_EXPORT_ALIAS(HG_Duplicate, HG_DUPLICATE);

@@ -169,7 +169,8 @@ std::vector<HWND> controlsInOrder(HWND dialog) {
     std::vector<HWND> out;
     Window* w = windowOrNull(dialog);
     if (!w) return out;
-    if (const platform::dialogs::KeyboardLayout* layout = keyboardLayoutOf(dialog)) return layout->controls(dialog);
+    if (const platform::dialogs::KeyboardLayout* layout = keyboardLayoutOf(dialog))
+        return layout->controls(dialog);
     // Children are kept topmost first, and each new one goes below its siblings.
     out = w->children;
     return out;

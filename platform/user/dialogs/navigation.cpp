@@ -246,7 +246,8 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     if (!msg || !dialog || !IsWindow(dialog)) return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
     if (navigate(dialog, msg)) return TRUE;
-    if (msg->message == WM_KEYDOWN && (msg->wParam == WPARAM(VK_RETURN) || msg->wParam == WPARAM(VK_ESCAPE))) {
+    if (msg->message == WM_KEYDOWN &&
+        (msg->wParam == WPARAM(VK_RETURN) || msg->wParam == WPARAM(VK_ESCAPE))) {
         LRESULT code = dialogCode(msg->hwnd, msg->wParam, msg);
         if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
             if (msg->wParam == WPARAM(VK_ESCAPE)) {

@@ -91,7 +91,6 @@ int locate(HMENU& menu, UINT item, UINT flags) {
     return -1;
 }
 
-
 } // namespace user::menus
 
 using namespace user;

@@ -42,7 +42,8 @@ std::string hex(const std::string& bytes) {
 class ClipboardXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string reason = testsupport::missingPrograms({"Xvfb", "xclip"}, "the desktop clipboard test");
+        const std::string reason =
+            testsupport::missingPrograms({"Xvfb", "xclip"}, "the desktop clipboard test");
         if (!reason.empty()) {
             if (inCi()) FAIL() << reason;
             GTEST_SKIP() << reason;

@@ -183,8 +183,8 @@ TEST_F(TestDisplayApi, CapturesShowWhatIsOnTheScreen) {
 // A capture of a whole framed window shows the frame and caption a window manager draws around
 // it (the test display's frame of 4 pixels, caption included in the top 24), not black.
 TEST_F(TestDisplayApi, WholeWindowCapturesOfFramedWindowsShowTheirFrame) {
-    HWND framed = CreateWindow("TestDisplayTop", "Framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300, 200, 120,
-                               HWND(), HMENU(), HINSTANCE(), nullptr);
+    HWND framed = CreateWindow("TestDisplayTop", "Framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300, 200,
+                               120, HWND(), HMENU(), HINSTANCE(), nullptr);
     HBITMAP picture = testdisplay::captureWindow(framed, testdisplay::Area::Window);
     ASSERT_TRUE(picture);
     HDC dc = CreateCompatibleDC(HDC());

@@ -118,12 +118,15 @@ TEST(XvfbSmoke, WindemoTakesAClickAndKeysAndShowsItself) {
     } else {
         auto transientFor = [&](const std::string& id) {
             int rc = 0;
-            std::string out = testsupport::runProgram({xprop, "-id", id, "WM_TRANSIENT_FOR"}, std::chrono::seconds(10), rc);
+            std::string out =
+                testsupport::runProgram({xprop, "-id", id, "WM_TRANSIENT_FOR"}, std::chrono::seconds(10), rc);
             auto hash = out.find('#');
-            return hash == std::string::npos ? std::string("none") : out.substr(out.find_first_not_of(' ', hash + 1));
+            return hash == std::string::npos ? std::string("none")
+                                             : out.substr(out.find_first_not_of(' ', hash + 1));
         };
-        const std::string second = testsupport::runProgram(
-            {xdotool, "search", "--onlyvisible", "--name", "Second window"}, std::chrono::seconds(10), secondStatus);
+        const std::string second =
+            testsupport::runProgram({xdotool, "search", "--onlyvisible", "--name", "Second window"},
+                                    std::chrono::seconds(10), secondStatus);
         EXPECT_EQ(transientFor(window), "none");
         char mainId[32];
         std::snprintf(mainId, sizeof mainId, "0x%lx\n", std::stoul(window));

@@ -286,8 +286,7 @@ TEST_F(ThreeTest, GaugeFillsToItsValue) {
 
 // The pictures in docs/: a page of the setup program's kind and its copy gauge.
 TEST_F(ThreeTest, Screenshots) {
-    if (!std::getenv("TOLVERA_UPDATE_DOCS"))
-        GTEST_SKIP() << "set TOLVERA_UPDATE_DOCS to write docs/*.png";
+    if (!std::getenv("TOLVERA_UPDATE_DOCS")) GTEST_SKIP() << "set TOLVERA_UPDATE_DOCS to write docs/*.png";
     RECT client;
     GetClientRect(form, &client);
     ASSERT_GE(client.right, 420);
