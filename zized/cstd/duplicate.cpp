@@ -1,6 +1,6 @@
-// HG_Duplicate as the framework exports it: every control library built on the framework offers
-// the copy of a memory block under that name, without binding to REDEDU for it. The copy itself
-// is REDEDU's, so that both exports behave as one.
+// HG_Duplicate as the framework exports it: ZIZED offers the copy of a memory block under that
+// name itself, as its framework's functions list it. The copy is REDEDU's one, so that both
+// libraries' exports behave as one.
 #include "platform/module.h"
 #include "rededu/rededu.h"
 #include "zized/cstd/cstd.h"
