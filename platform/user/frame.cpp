@@ -36,6 +36,8 @@ void createNative(Window& w) {
     std::fill(w.surface->pixels.begin(), w.surface->pixels.end(), gdi::kWhitePixel);
     w.native = display::backend().createNative(nativeKindOf(w), r, titleUtf8(w.text));
     if (w.framed) display::backend().setNativeResizable(w.native, (w.style & WS_THICKFRAME) != 0);
+    const Window* owner = windowOrNull(w.owner);
+    display::backend().setNativeOwner(w.native, owner ? owner->native : 0);
 }
 
 void destroyNative(Window& w) {
