@@ -64,6 +64,11 @@ bool startSetupProgram(const std::string& commandLine) {
     }
     resetSession(commandLine);
     defineForms();
+    // The windows hand over one to the next, each unloading itself once it has shown the next,
+    // so the first one (the splash) does not stand for the program: the closing window does,
+    // whose unloading ends it. Before it is loaded the program ends when no window is left (the
+    // aborts unload them all).
+    host::setStartupForm(host::form("ByeForm"));
     host::form("ImpressForm").show();
     return true;
 }
