@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libcairo2-dev libpng-dev libmspack-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils cups-client abook
-  xvfb xdotool xclip x11-utils xdg-utils
+  xvfb xdotool xclip x11-utils xdg-utils openbox
 )
 
 missing=()
