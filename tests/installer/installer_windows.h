@@ -161,6 +161,14 @@ public:
             act(f->name());
         }
     }
+    // Acts in each window as it comes up until every step is done; false when it got stuck.
+    bool runUntilDone() {
+        for (int i = 0; i < 20 && !done(); ++i) {
+            actOnVisible();
+            testdisplay::pumpUntilIdle();
+        }
+        return done();
+    }
     bool done() const { return m_steps.empty(); }
     std::string next() const { return m_steps.empty() ? "" : m_steps.front().first; }
 

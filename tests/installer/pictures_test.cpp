@@ -75,11 +75,7 @@ TEST(SetupProgramPictures, EveryWindowAsAUserSeesIt) {
     testdisplay::pumpUntilIdle();
     saveScreenshot(host::form("ImpressForm").hwnd(), "installer-splash.png");
     testdisplay::advanceClock(5000);
-    for (int i = 0; i < 20 && !user.done(); ++i) {
-        user.actOnVisible();
-        testdisplay::pumpUntilIdle();
-    }
-    ASSERT_TRUE(user.done()) << "stuck before " << user.next();
+    ASSERT_TRUE(user.runUntilDone()) << "stuck before " << user.next();
     host::Form& bye = host::form("ByeForm");
     ASSERT_TRUE(bye.visible());
     saveScreenshot(bye.hwnd(), "installer-bye.png");

@@ -71,11 +71,7 @@ TEST(SetupProgram, AWholeInstallationThroughItsWindows) {
     // The label shows the "&" as it is typed, not as the mark of an access key.
     EXPECT_EQ(question, "You entered that your name is Doe, Jane and that your company is Doe && Sons.  Is this "
                         "information correct?");
-    for (int i = 0; i < 20 && !user.done(); ++i) {
-        user.actOnVisible();
-        testdisplay::pumpUntilIdle();
-    }
-    ASSERT_TRUE(user.done()) << "stuck before " << user.next();
+    ASSERT_TRUE(user.runUntilDone()) << "stuck before " << user.next();
 
     host::Form& bye = host::form("ByeForm");
     ASSERT_TRUE(bye.visible());
@@ -134,11 +130,7 @@ TEST(SetupProgram, AnInvalidDestinationIsRefusedAndCancelAbortsAfterTheQuestion)
     user.when("YesNoQuestion", [](host::Form&) { testdisplay::pressKey(VK_ESCAPE); }); // No: stays
     user.when("DirForm", [](host::Form& f) { click(f, "CancelButton"); });
     user.when("YesNoQuestion", [](host::Form& f) { click(f, "YesButton"); });
-    for (int i = 0; i < 20 && !user.done(); ++i) {
-        user.actOnVisible();
-        testdisplay::pumpUntilIdle();
-    }
-    ASSERT_TRUE(user.done()) << "stuck before " << user.next();
+    ASSERT_TRUE(user.runUntilDone()) << "stuck before " << user.next();
     EXPECT_EQ(message, "The path you specified is invalid.  You must provide a valid directory path name.");
     EXPECT_EQ(testdisplay::toneCount(), tones + 1);
     EXPECT_FALSE(fs::exists(env.root.file("no")));
@@ -172,11 +164,7 @@ TEST(SetupProgram, TheCloseBoxOfAWindowAsksAsCancelDoesAndTellsSetup) {
         questions.push_back(textOf(f, "Question", "Caption"));
         click(f, "YesButton");
     });
-    for (int i = 0; i < 20 && !user.done(); ++i) {
-        user.actOnVisible();
-        testdisplay::pumpUntilIdle();
-    }
-    ASSERT_TRUE(user.done()) << "stuck before " << user.next();
+    ASSERT_TRUE(user.runUntilDone()) << "stuck before " << user.next();
     EXPECT_EQ(questions, std::vector<std::string>(2, "Are you sure you want to abort installation?"));
     EXPECT_EQ(SetupStandIn::closeRequests, 1);
     EXPECT_FALSE(loaded("SourceForm"));
@@ -211,11 +199,7 @@ TEST(SetupProgram, ARefusingProgramManagerAndACutScriptAreReported) {
     user.when("MessageForm", note); // Program Manager cannot be asked for its groups
     user.when("GroupForm", [](host::Form& f) { click(f, "AddButton"); });
     user.when("MessageForm", note); // the script ends before the icons
-    for (int i = 0; i < 20 && !user.done(); ++i) {
-        user.actOnVisible();
-        testdisplay::pumpUntilIdle();
-    }
-    ASSERT_TRUE(user.done()) << "stuck before " << user.next();
+    ASSERT_TRUE(user.runUntilDone()) << "stuck before " << user.next();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], "An error occured while attempting to communicate with Window's Program Manager. You will "
                            "need to create the icon for Tolvera yourself. ");
