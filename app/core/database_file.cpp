@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr UINT kBeep = 0;
-constexpr int kRecordsPerRead = 256;
+constexpr int kRecordsPerRead = 64;
 
 class FileCloser {
 public:
@@ -201,19 +201,19 @@ OpenResult openDatabase(Database& db, const std::string& path, OlderVersion olde
         return result;
     }
 
-    std::vector<ContactRecord> records;
-    records.reserve(std::size_t(count));
-    std::vector<char> buffer(kDatabaseRecordSize * kRecordsPerRead);
+    std::vector<ContactRecord> records(static_cast<std::size_t>(count));
+    // Not zero-filled: every byte used is read first.
+    std::unique_ptr<char[]> buffer(new char[kDatabaseRecordSize * kRecordsPerRead]);
     bool converting = false;
     for (long first = 0; first < count; first += kRecordsPerRead) {
         long chunk = std::min<long>(kRecordsPerRead, count - first);
         LONG bytes = LONG(chunk * long(kDatabaseRecordSize));
-        if (_hread(file, buffer.data(), bytes) != bytes) {
+        if (_hread(file, buffer.get(), bytes) != bytes) {
             result.status = OpenStatus::ReadError;
             result.message = "The file " + path + " could not be read.";
             return result;
         }
-        if (first == 0 && !isCurrentVersion(packedVersion(buffer.data()))) {
+        if (first == 0 && !isCurrentVersion(packedVersion(buffer.get()))) {
             if (older == OlderVersion::Ask) {
                 result.status = OpenStatus::OlderVersion;
                 result.message = "The file " + path +
@@ -225,14 +225,14 @@ OpenResult openDatabase(Database& db, const std::string& path, OlderVersion olde
             converting = true;
         }
         for (long i = 0; i < chunk; ++i) {
-            ContactRecord record = unpackRecord(buffer.data() + i * long(kDatabaseRecordSize));
+            ContactRecord& record = records[std::size_t(first + i)];
+            unpackRecord(buffer.get() + i * long(kDatabaseRecordSize), record);
             if (record.Version == "2.0") {
                 record.Category = 1;
                 record.Version = "2.1";
             }
             if (record.Category == 0)
                 record.Category = 1;
-            records.push_back(std::move(record));
             long done = first + i + 1;
             if (progress && count >= 100 && done % 12 == 0)
                 progress(int(done));

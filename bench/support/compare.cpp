@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace bench {
 
@@ -76,6 +77,8 @@ Report::Report(std::string program) : m_program(std::move(program)) {
 const Comparison& Report::compare(const Side& code, const Side& floor, AtMost goal, Options options) {
     static Comparison result;
     result = Comparison{code.name, floor.name};
+    if (const char* only = std::getenv("TOLVERA_BENCH_ONLY"); only && code.name.find(only) == std::string::npos)
+        return result;
     // The first call of each side warms caches and sizes the batches.
     const long codeCalls = callsFor(timeOnce(code), options.batch);
     const long floorCalls = callsFor(timeOnce(floor), options.batch);

@@ -10,6 +10,8 @@
 // A side's `prepare` runs before each of its runs, untimed (fresh state, a file removed). A side
 // that takes less than a few milliseconds is repeated within each run so that the clock's
 // resolution and one-off noise do not decide the ratio.
+//
+// TOLVERA_BENCH_ONLY=text runs only the comparisons whose code side's name holds `text`.
 #pragma once
 
 #include <chrono>
