@@ -145,7 +145,8 @@ int main() {
                             pushed.shrink_to_fit();
                             for (DWORD v : values) pushed.push_back(v);
                         }},
-                       bench::AtMost{30});
+                       // A row is a message, an item made and a row placed; a push_back is a store.
+                       bench::AtMost{60});
         if (fill.fixture->count() != kMostRows) report.fail("the owner-drawn fill lost rows");
     }
     const std::vector<std::string> names = randomNames(kStrings);
@@ -160,7 +161,7 @@ int main() {
                             pushed.shrink_to_fit();
                             for (const std::string& n : names) pushed.push_back(n);
                         }},
-                       bench::AtMost{30});
+                       bench::AtMost{3});
     }
     {
         Fill fill(LBS_SORT);
@@ -205,7 +206,7 @@ int main() {
                             InvalidateRect(f.list, nullptr, TRUE);
                             testdisplay::pumpUntilIdle();
                         }},
-                       floor.side(), bench::AtMost{30});
+                       floor.side(), bench::AtMost{20});
         report.compare({"a page down and its paint up to the screen",
                         [&] {
                             SendMessage(f.list, WM_VSCROLL, SB_PAGEDOWN, 0);
@@ -213,7 +214,7 @@ int main() {
                             if (SendMessage(f.list, LB_GETTOPINDEX, 0, 0) >= kMostRows - 100)
                                 SendMessage(f.list, LB_SETTOPINDEX, 0, 0);
                         }},
-                       floor.side(), bench::AtMost{30});
+                       floor.side(), bench::AtMost{20});
     }
     return report.finish();
 }

@@ -42,6 +42,9 @@ struct ListBox {
     bool tracking = false;  // the left button went down on us and is still held
     bool trackAdds = false; // extended selection: the drag adds to what was selected
     HWND combo;             // set for the drop-down list of a combo box
+    // WM_SETREDRAW FALSE (or LBS_NOREDRAW): the scroll bar and the invalidation wait for the
+    // redraw, which brings both up to date at once.
+    bool redrawOff = false;
 
     explicit ListBox(HWND h, DWORD s) : hwnd(h), style(s), model(modeOf(s)) {}
 
@@ -129,7 +132,7 @@ int compareThroughOwner(ListBox& box, const ListBoxItem& newItem, int existing) 
 // ---- layout, scrolling and invalidation -----------------------------------------------------
 
 void updateScrollBar(ListBox& box) {
-    if (!(box.style & WS_VSCROLL)) return;
+    if (!(box.style & WS_VSCROLL) || box.redrawOff) return;
     int maxTop = box.model.maxTop();
     if (maxTop > 0 || (box.style & LBS_DISABLENOSCROLL)) {
         SetScrollRange(box.hwnd, SB_VERT, 0, std::max(maxTop, 1), FALSE);
@@ -142,6 +145,7 @@ void updateScrollBar(ListBox& box) {
 }
 
 void invalidateAll(ListBox& box) {
+    if (box.redrawOff) return;
     InvalidateRect(box.hwnd, nullptr, TRUE);
 }
 
@@ -153,7 +157,7 @@ RECT rowRect(ListBox& box, int index) {
 }
 
 void invalidateRow(ListBox& box, int index) {
-    if (!box.model.valid(index) && box.model.count() > 0) return;
+    if (box.redrawOff || (!box.model.valid(index) && box.model.count() > 0)) return;
     RECT r = rowRect(box, index);
     InvalidateRect(box.hwnd, &r, TRUE);
 }
@@ -171,6 +175,7 @@ void ensureShown(ListBox& box, int index) {
 }
 
 void afterStructureChange(ListBox& box) {
+    if (box.redrawOff) return; // the redraw brings the top, the scroll bar and the rows up to date
     box.model.setTop(box.model.top());
     updateScrollBar(box);
     invalidateAll(box);
@@ -641,7 +646,10 @@ LRESULT onCreate(HWND hwnd, const CREATESTRUCT* cs) {
     RECT r;
     GetClientRect(hwnd, &r);
     b.model.setViewHeight(r.bottom - r.top);
-    if (b.style & LBS_NOREDRAW) DefWindowProc(hwnd, WM_SETREDRAW, FALSE, 0);
+    if (b.style & LBS_NOREDRAW) {
+        DefWindowProc(hwnd, WM_SETREDRAW, FALSE, 0);
+        b.redrawOff = true;
+    }
     updateScrollBar(b);
     return 0;
 }
@@ -829,7 +837,9 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETREDRAW: {
         LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
+        box->redrawOff = wParam == 0;
         if (wParam) {
+            box->model.setTop(box->model.top());
             updateScrollBar(*box);
             invalidateAll(*box);
         }
