@@ -307,6 +307,53 @@ TEST(PrinterDevice, TheSamePictureIsStoredOnce) {
     EXPECT_EQ(objects.size(), 2u);
 }
 
+// A preview draws each page into a bitmap at the resolution asked for, with the printer's own
+// units: a page of Letter at 96 dpi is 816 x 1056 pixels, and an inch of 600 units is 96 pixels
+// (after the quarter-inch margin, 24 pixels).
+TEST(PrinterDevice, PreviewRendersPagesAtTheResolutionAskedFor) {
+    DEVMODE mode = letterPortrait();
+    HDC dc = platform::printing::createPreviewDC(platform::printing::kPdfPrinterName, &mode, 96);
+    ASSERT_TRUE(dc);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 600) << "the DC answers as the printer's";
+    DOCINFO info;
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    RECT box{600, 1200, 1200, 1800}; // one inch square, one inch right and two down of the printable area
+    FillRect(dc, &box, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ASSERT_EQ(EndPage(dc), 1);
+    HBITMAP first = platform::printing::takePreviewPage(dc);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(platform::printing::takePreviewPage(dc)) << "a page is handed over once";
+    ASSERT_EQ(EndDoc(dc), 1); // nothing drawn since: EndDoc adds no page
+    BITMAP bm{};
+    GetObject(first, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 816);
+    EXPECT_EQ(bm.bmHeight, 1056);
+    HDC memory = CreateCompatibleDC(HDC());
+    HGDIOBJ old = SelectObject(memory, first);
+    EXPECT_EQ(GetPixel(memory, 24 + 100, 24 + 200), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(memory, 24 + 191, 24 + 287), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(memory, 24 + 192, 24 + 250), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(memory, 24 + 150, 24 + 288), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(memory, 10, 10), RGB(255, 255, 255));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(first);
+
+    // The next page starts on a fresh sheet.
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    ASSERT_EQ(EndDoc(dc), 1);
+    HBITMAP blank = platform::printing::takePreviewPage(dc);
+    ASSERT_TRUE(blank);
+    memory = CreateCompatibleDC(HDC());
+    old = SelectObject(memory, blank);
+    EXPECT_EQ(GetPixel(memory, 24 + 100, 24 + 200), RGB(255, 255, 255));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(blank);
+    DeleteDC(dc);
+    EXPECT_FALSE(platform::printing::createPreviewDC(platform::printing::kPdfPrinterName, &mode, 0));
+}
+
 TEST(PrinterDevice, AbortedDocumentLeavesTheOldFile) {
     testsupport::TempDir dir;
     const std::string pdf = dir.file("kept.pdf");
