@@ -190,7 +190,8 @@ void roundedPath(cairo_t* cr, double l, double t, double r, double b, double ew,
 
 // Gives an image a name made from its pixels, so that the PDF holds the same picture drawn many
 // times (a logo on every label) once: Cairo embeds the surfaces of one unique id as one image.
-// Two 64-bit hashes with different starts make a mix-up of two different pictures unthinkable.
+// Two 64-bit hashes with different starts make a mix-up of two different pictures practically
+// impossible.
 void nameByContent(cairo_surface_t* image) {
     const unsigned char* data = cairo_image_surface_get_data(image);
     const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
