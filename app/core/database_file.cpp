@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/safe_write.h"
 #include "platform/strings.h"
 
 namespace tlv {
@@ -98,20 +99,7 @@ int createTemporaryBeside(const std::string& target, std::string& tempPath) {
 
 // Writes `bytes` to `target` so that `target` always holds either its old or its new content.
 bool writeFileReplacing(const std::string& target, const char* bytes, std::size_t size) {
-    std::string temp;
-    int fd = createTemporaryBeside(target, temp);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, bytes, size) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    syncFolder(folderOf(target));
-    return true;
+    return platform::writeFileSafely(target, std::string_view(bytes, size));
 }
 
 // Gives `source`'s content the name `target` as well, replacing `target` in one step: a second
