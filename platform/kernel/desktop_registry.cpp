@@ -22,6 +22,7 @@
 
 #include "platform/common/debug_log.h"
 #include "platform/common/read_all.h"
+#include "platform/safe_write.h"
 #include "platform/strings.h"
 
 namespace platform::desktop {
@@ -152,20 +153,7 @@ bool dropDead(Registry& registry) {
 }
 
 bool writeRegistry(const std::string& directory, const std::string& bytes) {
-    std::string temp = directory + "/registry.XXXXXX";
-    int fd = ::mkstemp(temp.data()); // 0600
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += std::size_t(n);
-    }
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), (directory + "/registry").c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return writeFileSafely(directory + "/registry", bytes, ReadOnlyTarget::Refuse, 0600);
 }
 
 } // namespace
@@ -228,12 +216,9 @@ bool withRegistry(const std::function<Change(Registry&)>& use) {
     }
     while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
     }
-    std::string bytes;
-    int fd = ::open((directory + "/registry").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-        bytes = platform::readAll(fd);
-        ::close(fd);
-    }
+    // A registry larger than this is not one of ours: it is read as empty and written afresh.
+    constexpr std::size_t kRegistryLimit = 4 * 1024 * 1024;
+    std::string bytes = readRegularFile(directory + "/registry", kRegistryLimit).value_or(std::string());
     Registry registry = parseRegistry(bytes);
     bool dropped = dropDead(registry);
     bool ok = true;

@@ -19,6 +19,7 @@
 #include "platform/common/read_all.h"
 #include "platform/files.h"
 #include "platform/module.h"
+#include "platform/safe_write.h"
 #include "platform/strings.h"
 
 namespace {
@@ -152,44 +153,40 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// No real profile comes near this; a bigger "file" (/dev/zero behind a link, a runaway writer)
+// is not read into memory.
+constexpr std::size_t kProfileLimit = 1024 * 1024;
+
+// The file's bytes ("" when it does not exist), or nullopt when it cannot be used: then reads
+// give the defaults and writes fail, so that what cannot be read whole is never rewritten.
 std::optional<std::string> readFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
-    std::string bytes = platform::readAll(fd);
-    ::close(fd);
+    platform::ReadRefusal why = platform::ReadRefusal::None;
+    std::optional<std::string> bytes = platform::readRegularFile(path, kProfileLimit, &why);
+    if (why == platform::ReadRefusal::Missing) return std::string();
+    if (why == platform::ReadRefusal::NotRegular)
+        platform::debugLog("profile %s: not a regular file, not read", path.c_str());
+    if (why == platform::ReadRefusal::TooLarge)
+        platform::debugLog("profile %s: larger than %zu bytes, not read", path.c_str(), kProfileLimit);
     return bytes;
 }
 
 Profile load(const std::string& path) { return Profile::fromBytes(readFile(path).value_or(std::string())); }
 
-// Replaces the file with `bytes`: a temporary file in the same directory, flushed, then renamed.
 bool replaceFile(const std::string& path, const std::string& bytes) {
-    std::string temp = directoryOf(path) + "/.profile-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        platform::debugLog("profile %s: cannot make a temporary file: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    struct stat st;
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += std::size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        platform::debugLog("profile %s: cannot write: %s", path.c_str(), std::strerror(errno));
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    if (platform::writeFileSafely(path, bytes)) return true;
+    platform::debugLog("profile %s: cannot write: %s", path.c_str(), std::strerror(errno));
+    return false;
 }
 
 bool hasLineBreak(LPCSTR text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
+
+// A key line that the reader would take for something else: "[boot]=x" reads as a section,
+// ";Name=x" as a comment.
+bool readsAsOtherLine(LPCSTR key) {
+    if (!key) return false;
+    std::string name = trim(key);
+    return !name.empty() && (name[0] == '[' || name[0] == ';');
+}
 
 int copyString(const std::string& value, LPSTR buffer, int size) {
     std::size_t n = std::min(value.size(), std::size_t(size - 1));
@@ -266,8 +263,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (!section) return key == nullptr && value == nullptr; // all null: nothing is cached to flush
     // A line break would let a value write lines of its own into the file.
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) || std::strchr(section, ']') ||
-        (key && std::strchr(key, '='))) {
-        platform::debugLog("WritePrivateProfileString: refused a name or value with a line break or separator");
+        (key && std::strchr(key, '=')) || readsAsOtherLine(key)) {
+        platform::debugLog("WritePrivateProfileString: refused a name or value that would not read back as written");
         return FALSE;
     }
     std::string path = profilePath(fileName);
