@@ -4,12 +4,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -285,4 +288,96 @@ TEST(ProgramManager, GroupsAndItemsBecomeDesktopEntries) {
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+namespace {
+
+int connectToOwnServer() {
+    std::string path = std::string(std::getenv("TOLVERA_DESKTOP_DIR")) + "/dde-" + std::to_string(::getpid()) + ".sock";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True when the server closed the connection (the peer reads its end).
+bool closedByServer(int fd) {
+    char byte;
+    ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno == ECONNRESET);
+}
+
+} // namespace
+
+// What peers can make a server hold is bounded: conversations beyond the limit are refused, and
+// a frame longer than any real one ends its connection before it is buffered. Unfinished
+// frames of many peers once grew the server by gigabytes.
+TEST(Dde, AServerBoundsItsPeers) {
+    Fields fields;
+    auto server = Server::start("Bounded", {"Info"}, fields.handlers());
+    ASSERT_TRUE(server);
+    std::vector<int> peers;
+    for (int i = 0; i < 40; ++i) {
+        int fd = connectToOwnServer();
+        ASSERT_GE(fd, 0);
+        // Each begins a frame of almost the bound, and never finishes it.
+        std::string header(4, '\0');
+        std::uint32_t length = 1024 * 1024 - 64;
+        std::memcpy(header.data(), &length, 4);
+        ::send(fd, (header + std::string(100000, 'x')).data(), header.size() + 100000, MSG_NOSIGNAL);
+        peers.push_back(fd);
+        platform::dde::processEvents(1);
+    }
+    for (int round = 0; round < 20; ++round)
+        platform::dde::processEvents(10);
+    int refused = 0;
+    for (int fd : peers)
+        refused += closedByServer(fd) ? 1 : 0;
+    EXPECT_EQ(refused, 40 - 32) << "32 conversations at once, the rest refused";
+    for (int fd : peers)
+        ::close(fd);
+    for (int round = 0; round < 10; ++round)
+        platform::dde::processEvents(10);
+
+    int oversized = connectToOwnServer();
+    ASSERT_GE(oversized, 0);
+    std::uint32_t huge = 16 * 1024 * 1024;
+    ::send(oversized, &huge, 4, MSG_NOSIGNAL);
+    ::send(oversized, std::string(65536, 'y').data(), 65536, MSG_NOSIGNAL);
+    for (int round = 0; round < 10; ++round)
+        platform::dde::processEvents(10);
+    EXPECT_TRUE(closedByServer(oversized)) << "a frame longer than the bound was buffered";
+    ::close(oversized);
+
+    auto conversation = Conversation::connect("Bounded", "Info");
+    ASSERT_TRUE(conversation);
+    EXPECT_EQ(conversation->request("City").value_or(""), "Boston");
+}
+
+// A program killed while it served leaves its socket; the next program that serves removes it.
+TEST(Dde, SocketsOfKilledProgramsAreRemoved) {
+    const std::string dir = std::getenv("TOLVERA_DESKTOP_DIR");
+    pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        auto server = Server::start("Doomed", {"Info"}, {});
+        ::raise(SIGKILL);
+    }
+    ::waitpid(killed, nullptr, 0);
+    const std::string stale = dir + "/dde-" + std::to_string(killed) + ".sock";
+    ASSERT_TRUE(std::filesystem::exists(stale)) << "the killed program never served";
+    pid_t next = ::fork();
+    ASSERT_GE(next, 0);
+    if (next == 0) {
+        auto server = Server::start("Next", {"Info"}, {});
+        ::_exit(server && !std::filesystem::exists(stale) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(next, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the stale socket is still there";
 }
