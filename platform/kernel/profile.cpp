@@ -113,9 +113,11 @@ struct Profile {
     }
 
     // The header line of the first section of that name and the line after its last line.
+    // Names are looked up trimmed, as they are read.
     std::optional<std::pair<std::size_t, std::size_t>> section(const std::string& name) const {
+        const std::string wanted = trim(name);
         for (std::size_t i = 0; i < parsed.size(); ++i) {
-            if (parsed[i].kind != LineKind::Section || !equalNoCase(parsed[i].name, name)) continue;
+            if (parsed[i].kind != LineKind::Section || !equalNoCase(parsed[i].name, wanted)) continue;
             std::size_t end = i + 1;
             while (end < parsed.size() && parsed[end].kind != LineKind::Section) ++end;
             return std::make_pair(i, end);
@@ -126,8 +128,9 @@ struct Profile {
     std::optional<std::size_t> key(const std::string& sectionName, const std::string& keyName) const {
         auto range = section(sectionName);
         if (!range) return std::nullopt;
+        const std::string wanted = trim(keyName);
         for (std::size_t i = range->first + 1; i < range->second; ++i)
-            if (parsed[i].kind == LineKind::Key && equalNoCase(parsed[i].name, keyName)) return i;
+            if (parsed[i].kind == LineKind::Key && equalNoCase(parsed[i].name, wanted)) return i;
         return std::nullopt;
     }
 };
