@@ -250,12 +250,20 @@ std::optional<ChoiceList> readChoiceListFile(const std::string& path) {
         return std::nullopt;
     ChoiceList list;
     for (SHORT i = 0; i < count; ++i) {
-        if (_llseek(file, 0, 1) >= size)
-            return std::nullopt; // fewer records than the count says
+        // Fewer records than the count says, or the last one cut short (CI_ReadItem fills what
+        // is missing with zeros): not a file of ours.
+        if (size - _llseek(file, 0, 1) < LONG(sizeof(tagRededuItem)))
+            return std::nullopt;
+        SHORT type = 0;
+        if (_lread(file, &type, sizeof type) != sizeof type || _llseek(file, -LONG(sizeof type), 1) < 0)
+            return std::nullopt;
         HGLOBAL item = CI_ReadItem(file);
         if (!item)
             return std::nullopt;
         list.append(item);
+        // A record whose value blocks are cut short comes back as an empty item.
+        if (CI_ItemType(item) != type)
+            return std::nullopt;
     }
     return list;
 }

@@ -300,3 +300,21 @@ TEST_F(CategoryFileTest, ALinkInPlaceOfTheFileIsNeverWrittenThrough) {
 }
 
 } // namespace
+
+namespace {
+
+// A file cut inside its last record is not a list: the reader used to fill the missing bytes
+// with zeros and hand back an item the file never held.
+TEST_F(CategoryFileTest, AFileCutInsideARecordIsNoList) {
+    const std::string path = m_dir.file("CUT.CAT");
+    ASSERT_TRUE(tlv::saveCategoryList(path, tlv::defaultCategoryList()));
+    const std::string whole = readFileBytes(path);
+    for (std::size_t cut : {std::size_t(1), std::size_t(200), std::size_t(300)}) {
+        writeFileBytes(path, whole.substr(0, whole.size() - cut));
+        EXPECT_FALSE(tlv::readChoiceListFile(path)) << cut << " bytes cut";
+    }
+    writeFileBytes(path, whole);
+    EXPECT_TRUE(tlv::readChoiceListFile(path));
+}
+
+} // namespace
