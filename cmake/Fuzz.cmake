@@ -5,17 +5,17 @@
 # builds, whose platform archive carries gcc's sanitizer runtime.
 #
 #   tolvera_fuzz_target(NAME <name> SOURCES <files...> [WITH_HOST] [LINKS <static targets...>]
-#                       [SEEDS <dirs...>] [SECONDS <n>] [LABEL <label>])
+#                       [SHARED <library targets...>] [SEEDS <dirs...>] [SECONDS <n>] [LABEL <label>])
 #
 # SOURCES are paths from the repository root; LINKS are archives of ours linked before the
-# platform's. WITH_HOST links VBRUN300.DLL and runs with the
+# platform's; SHARED are our shared libraries (REDEDU.DLL...), which need WITH_HOST as the host does. WITH_HOST links VBRUN300.DLL and runs with the
 # programs' folder as TOLVERA_HOME (for targets that load control modules). Each target gets a
 # test <name> that runs it for SECONDS (30) over its seed directories with
 # tests/support/run_fuzz.sh and fails on any crash.
 find_program(TOLVERA_CLANGXX NAMES clang++-14 clang++)
 
 function(tolvera_fuzz_target)
-  cmake_parse_arguments(ARG "WITH_HOST" "NAME;SECONDS;LABEL" "SOURCES;SEEDS;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "WITH_HOST" "NAME;SECONDS;LABEL" "SOURCES;SEEDS;LINKS;SHARED" ${ARGN})
   if(NOT TOLVERA_CLANGXX OR TOLVERA_SANITIZE)
     message(STATUS "Fuzz target ${ARG_NAME} left out (needs clang++ and a build without sanitizers)")
     return()
@@ -27,9 +27,12 @@ function(tolvera_fuzz_target)
   foreach(source ${ARG_SOURCES})
     list(APPEND sources ${PROJECT_SOURCE_DIR}/${source})
   endforeach()
+  set(platform_link $<TARGET_FILE:platform>)
   set(host_link)
   set(host_depends)
   if(ARG_WITH_HOST)
+    # The host and the modules take the platform from the program: all of it, exported.
+    set(platform_link -Wl,--whole-archive $<TARGET_FILE:platform> -Wl,--no-whole-archive)
     set(host_link $<TARGET_FILE:vbrun300> -Wl,-rpath,$<TARGET_FILE_DIR:vbrun300>)
     set(host_depends vbrun300 zized)
   endif()
@@ -37,14 +40,17 @@ function(tolvera_fuzz_target)
   foreach(target ${ARG_LINKS})
     list(APPEND archives $<TARGET_FILE:${target}>)
   endforeach()
+  foreach(target ${ARG_SHARED})
+    list(APPEND host_link $<TARGET_FILE:${target}>)
+  endforeach()
   set(fuzzer ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME})
   add_custom_command(OUTPUT ${fuzzer}
     COMMAND ${TOLVERA_CLANGXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address -Wno-return-type-c-linkage
             -Wno-invalid-constexpr -I${PROJECT_SOURCE_DIR} -I${PROJECT_BINARY_DIR}/generated ${sources}
-            -rdynamic ${archives} $<TARGET_FILE:platform> ${host_link}
+            -rdynamic ${archives} ${platform_link} ${host_link}
             ${SDL2_LINK_LIBRARIES} ${FREETYPE_LINK_LIBRARIES} ${FONTCONFIG_LINK_LIBRARIES}
             ${CAIRO_LINK_LIBRARIES} ${PNG_LINK_LIBRARIES} -ldl -lpthread -o ${fuzzer}
-    DEPENDS ${sources} platform ${host_depends} ${ARG_LINKS}
+    DEPENDS ${sources} platform ${host_depends} ${ARG_LINKS} ${ARG_SHARED}
     COMMENT "Building the fuzz target ${ARG_NAME} with clang"
     COMMAND_EXPAND_LISTS VERBATIM)
   add_custom_target(${ARG_NAME}_build ALL DEPENDS ${fuzzer})
