@@ -56,6 +56,7 @@ struct SaveResult {
     std::string path;                  // the file written
     std::vector<std::string> messages; // to show, in order (a failed rename does not stop a save)
     bool autoBackupFailed = false;
+    bool readOnlyTarget = false;       // not saved: the file is read-only (SafeFileWriter::targetIsReadOnly); ask
 };
 // Writes every record with Version "2.1" to `path` ("---": the open file). The new file is
 // written beside the old one under a temporary name and flushed; then the old file becomes the
