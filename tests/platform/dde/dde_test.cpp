@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/dde.h"
+#include "tests/support/local_socket.h"
 #include "tests/support/temp_dir.h"
 
 using platform::dde::Conversation;
@@ -293,16 +294,9 @@ TEST(ProgramManager, GroupsAndItemsBecomeDesktopEntries) {
 namespace {
 
 int connectToOwnServer() {
-    std::string path = std::string(std::getenv("TOLVERA_DESKTOP_DIR")) + "/dde-" + std::to_string(::getpid()) + ".sock";
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return testsupport::connectLocalSocket(
+        std::string(std::getenv("TOLVERA_DESKTOP_DIR")) + "/dde-" + std::to_string(::getpid()) + ".sock",
+        testsupport::Blocking::No);
 }
 
 // True when the server closed the connection (the peer reads its end).

@@ -13,6 +13,7 @@
 
 #include "platform/dde.h"
 #include "tests/support/fuzz_support.h"
+#include "tests/support/local_socket.h"
 
 namespace {
 
@@ -40,16 +41,8 @@ struct Servers {
 };
 
 int connectToOurselves() {
-    std::string path = g_desktop.file("dde-" + std::to_string(getpid()) + ".sock");
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return testsupport::connectLocalSocket(g_desktop.file("dde-" + std::to_string(getpid()) + ".sock"),
+                                           testsupport::Blocking::No);
 }
 
 int g_runs = 0;

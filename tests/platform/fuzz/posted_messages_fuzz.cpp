@@ -20,6 +20,7 @@
 #include "platform/user/remote_wire.h"
 #include "platform/user/window_internal.h"
 #include "tests/support/fuzz_support.h"
+#include "tests/support/local_socket.h"
 
 namespace {
 
@@ -53,16 +54,8 @@ struct Windows {
 };
 
 int connectTo(HWND hwnd) {
-    std::string path = user::wire::socketPath(g_desktop.path(), hwnd.value() / user::wire::kHandlesPerBlock);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return testsupport::connectLocalSocket(
+        user::wire::socketPath(g_desktop.path(), hwnd.value() / user::wire::kHandlesPerBlock));
 }
 
 void sendAll(int fd, const std::string& bytes) {

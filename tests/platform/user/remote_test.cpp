@@ -16,6 +16,7 @@
 #include "platform/user/remote_wire.h"
 #include "tests/platform/user/user_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/local_socket.h"
 
 using namespace usertest;
 
@@ -83,16 +84,8 @@ public:
         return bytes + text;
     }
     static int connectTo(HWND hwnd) {
-        std::string path = user::wire::socketPath(kDesktopDir, hwnd.value() / user::wire::kHandlesPerBlock);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
+        return testsupport::connectLocalSocket(
+            user::wire::socketPath(kDesktopDir, hwnd.value() / user::wire::kHandlesPerBlock));
     }
     // Connects, writes the bytes, then holds the connection open for `hold` before it ends.
     void start(HWND hwnd, const std::string& bytes, std::chrono::milliseconds hold = std::chrono::milliseconds(0)) {
