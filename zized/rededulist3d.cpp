@@ -328,6 +328,8 @@ ERR loadList(HWND hwnd, LPCSTR name) {
     for (int k = 0; k < count; ++k) {
         const HGLOBAL item = readWholeItem(file);
         if (!item) break;
+        // The list owns what it loads: a Stick the file carries would leave the item behind.
+        CI_SetStick(item, 0);
         // A sorted list places the row by its caption, an unsorted one appends it.
         if (SendMessage(hwnd, LB_ADDSTRING, 0, LPARAM(item.value())) < 0) {
             CI_DestroyItem(item);
