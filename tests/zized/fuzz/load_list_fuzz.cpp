@@ -1,6 +1,6 @@
 // libFuzzer target: RededuList3D's LoadList over a file of any bytes, on a real list control.
 // The list takes only whole records (never more rows than the file can hold), stays usable,
-// and leaves every lock balanced when it is emptied. (The list's own code is the module's, built
+// and gives every block back when it is emptied. (The list's own code is the module's, built
 // without the fuzzer's instrumentation: the run feeds it mutations of real list files.)
 #include <cstdint>
 #include <cstdlib>
@@ -65,10 +65,7 @@ void loadDrawAndEmpty(HCTL list, std::size_t size) {
 } // namespace
 
 // The same file twice: what the first round leaves (caches made at a first drawing) the second
-// must leave unchanged.
-// FIXME: only the locks are compared. A list file with a text row whose record counts no value
-// block (a mutated .CAT) leaks one global block per load-draw-empty round somewhere in the
-// list's rows or their drawing; compare the whole census once that is found.
+// must leave unchanged, or a round leaks.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static HCTL list = makeList();
     fuzzsupport::require(list != nullptr, "no list control");
@@ -77,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::testing::MemoryCensus settled = platform::testing::memoryCensus();
     loadDrawAndEmpty(list, size);
     const platform::testing::MemoryCensus now = platform::testing::memoryCensus();
-    fuzzsupport::require(now.lockedBlocks == settled.lockedBlocks && now.totalLocks == settled.totalLocks,
-                         "a lock is held after the list was emptied");
+    fuzzsupport::require(now == settled, "a block leaked or a lock is held after the list was emptied");
     return 0;
 }
