@@ -17,6 +17,7 @@
 #include "tests/platform/user/user_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/local_socket.h"
+#include "tests/support/other_user.h"
 
 using namespace usertest;
 
@@ -221,6 +222,47 @@ TEST_F(RemoteTest, PostingToAProgramThatTakesNothingNeverBlocks) {
     EXPECT_EQ(status, 0) << (status == -1 ? "PostMessage blocked" : "a full program refused nothing");
     ::close(listener);
     ::unlink(path.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// Another user of the machine reaches no window of ours: the registry folder (0700) keeps them
+// from the socket, and were it open, the socket refuses a peer that is not the same user.
+TEST_F(RemoteTest, AnotherUserReachesNoWindowOfOurs) {
+    testsupport::OtherUser other;
+    if (!other.available()) GTEST_SKIP() << other.why();
+    registerLogging("RemoteLog");
+    HWND mine = CreateWindow("RemoteLog", "", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(mine);
+    const std::string frame = RawPeer::frame(mine, WM_USER + 9, 1, 2);
+    auto postAsOther = [&] {
+        return other.run(
+            [&] {
+                int fd = RawPeer::connectTo(mine);
+                if (fd < 0) return 1;
+                bool sent = ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
+                ::close(fd);
+                return sent ? 0 : 2;
+            },
+            std::chrono::seconds(10));
+    };
+    EXPECT_EQ(postAsOther(), 1) << "another user connected through the private folder";
+
+    const std::string socket = user::wire::socketPath(kDesktopDir, mine.value() / user::wire::kHandlesPerBlock);
+    ASSERT_EQ(::chmod(kDesktopDir.c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(socket.c_str(), 0777), 0);
+    int status = postAsOther();
+    ::chmod(socket.c_str(), 0600);
+    ::chmod(kDesktopDir.c_str(), 0700);
+    ASSERT_EQ(status, 0) << "the test could not reach the socket as the other user";
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < until) {
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(countOf(mine, WM_USER + 9), 0) << "a message of another user was taken";
 }
 
 } // namespace
