@@ -26,8 +26,14 @@ namespace {
 
 struct Line {
     std::string text; // without its line end
-    std::string end;  // "\r\n", "\n" or "" (last line without one)
+    std::string end;  // "\r\n", "\n", or for a last line "\r" or ""
 };
+
+// Gives a line a whole line end before another line follows it.
+void endLine(Line& line, const std::string& end) {
+    if (line.end.empty()) line.end = end;
+    else if (line.end == "\r") line.end = "\r\n";
+}
 
 enum class LineKind { Other, Section, Key };
 
@@ -78,7 +84,13 @@ struct Profile {
             std::size_t newline = bytes.find('\n', pos);
             Line line;
             if (newline == std::string::npos) {
+                // A last line without its "\n" keeps a "\r" as its end, not as text: with a "\n"
+                // added after it, it reads as the same line.
                 line.text = bytes.substr(pos);
+                if (!line.text.empty() && line.text.back() == '\r') {
+                    line.text.pop_back();
+                    line.end = "\r";
+                }
                 pos = bytes.size();
             } else {
                 line.text = bytes.substr(pos, newline - pos);
@@ -108,7 +120,7 @@ struct Profile {
 
     std::string lineEnd() const {
         for (const Line& line : lines)
-            if (!line.end.empty()) return line.end;
+            if (!line.end.empty() && line.end != "\r") return line.end;
         return "\r\n";
     }
 
@@ -297,11 +309,11 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
                 std::size_t at = range->first + 1;
                 for (std::size_t i = range->first + 1; i < range->second; ++i)
                     if (profile.parsed[i].kind == LineKind::Key) at = i + 1;
-                if (profile.lines[at - 1].end.empty()) profile.lines[at - 1].end = end;
+                endLine(profile.lines[at - 1], end);
                 profile.lines.insert(profile.lines.begin() + long(at), entry);
             } else {
                 if (!profile.lines.empty()) {
-                    if (profile.lines.back().end.empty()) profile.lines.back().end = end;
+                    endLine(profile.lines.back(), end);
                     if (!trim(profile.lines.back().text).empty()) profile.lines.push_back({"", end});
                 }
                 profile.lines.push_back({"[" + std::string(section) + "]", end});

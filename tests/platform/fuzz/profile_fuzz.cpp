@@ -2,6 +2,7 @@
 // is read; then a key of the file and a key made of the input's first bytes are written, and
 // whatever write succeeds must read back as written.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,7 +35,10 @@ std::string value(const std::string& section, const std::string& key) {
 
 void writeAndReadBack(const std::string& section, const std::string& key) {
     if (!WritePrivateProfileString(section.c_str(), key.c_str(), "Value 1", g_path.c_str())) return;
-    fuzzsupport::require(value(section, key) == "Value 1", "a written key does not read back");
+    const std::string got = value(section, key);
+    if (got != "Value 1")
+        std::fprintf(stderr, "[%s] %s reads back as \"%s\"\n", section.c_str(), key.c_str(), got.c_str());
+    fuzzsupport::require(got == "Value 1", "a written key does not read back");
 }
 
 } // namespace

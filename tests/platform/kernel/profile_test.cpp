@@ -176,6 +176,17 @@ TEST_F(ProfileTest, KeysThatWouldNotReadBackAreRefused) {
     EXPECT_EQ(list(nullptr), std::string("Tolvera\0Modem\0\0", 15)) << "no section was made by a key";
 }
 
+// A file that ends in a carriage return without its line feed: the return is the last line's
+// end, so that the line reads the same once a write puts a line after it.
+TEST_F(ProfileTest, ALastLineEndingInACarriageReturnReadsTheSameAfterAWrite) {
+    writeFileBytes(path, "[a]\nx=1\n[b\r");
+    EXPECT_EQ(list(nullptr), std::string("a\0b\0\0", 5));
+    ASSERT_TRUE(WritePrivateProfileString("b", "k", "2", path.c_str()));
+    EXPECT_EQ(get("b", "k"), "2");
+    EXPECT_EQ(get("a", "x"), "1");
+    EXPECT_EQ(list(nullptr), std::string("a\0b\0\0", 5));
+}
+
 // What is at a profile's path and is no regular file is not read: a FIFO would block for good,
 // /dev/zero would fill the memory. Reads give the default, writes fail.
 TEST_F(ProfileTest, OnlyRegularFilesOfABoundedSizeAreRead) {
