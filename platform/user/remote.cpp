@@ -87,8 +87,8 @@ struct Connection {
     Clock::time_point lastWhole; // accepted, or its last whole message
 };
 
-// Takes the whole messages off the front of the buffer; false when the peer sent nonsense.
-bool takeWholeMessages(Connection& c) {
+// Takes the whole messages off the front of the buffer into the inbox.
+void takeWholeMessages(Connection& c) {
     std::size_t at = 0;
     bool took = false;
     while (c.buffer.size() - at >= sizeof(wire::Header)) {
@@ -100,30 +100,34 @@ bool takeWholeMessages(Connection& c) {
         at += whole;
         took = true;
         std::lock_guard<std::mutex> lock(inbox().mutex);
-        if (inbox().messages.size() < kMaxWaiting)
-            inbox().messages.push_back(std::move(m));
-        else
+        if (inbox().messages.size() >= kMaxWaiting) {
             platform::debugLog("posted message 0x%04X refused: too many are waiting", m.header.message);
+            continue;
+        }
+        inbox().messages.push_back(std::move(m));
     }
     c.buffer.erase(0, at);
     if (took) {
         c.lastWhole = Clock::now();
         display::backend().wake();
     }
-    return true;
 }
 
-// Reads what the connection has; false when it ended or failed.
+// Reads what the connection has, up to a share per round so that one peer that never stops
+// writing does not keep the others waiting; false when it ended or failed.
 bool readAvailable(Connection& c) {
+    constexpr std::size_t kShare = 64 * 1024;
     char chunk[8192];
-    for (;;) {
+    for (std::size_t taken = 0; taken < kShare;) {
         ssize_t n = read(c.fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
         if (n == 0) return false;
         c.buffer.append(chunk, std::size_t(n));
+        taken += std::size_t(n);
         takeWholeMessages(c);
     }
+    return true;
 }
 
 void acceptPeers(int listenFd, std::vector<Connection>& connections) {
