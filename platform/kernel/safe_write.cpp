@@ -25,8 +25,7 @@ constexpr auto kLockWait = std::chrono::seconds(3);
 
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
+    if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -101,8 +100,7 @@ SafeFileWriter::SafeFileWriter(std::string path, ReadOnlyTarget readOnly, unsign
     m_temporary = name.data();
     if (regular) {
         // The owner can be given back only by root; the group wherever we belong to it.
-        if (::fchown(m_fd, old.st_uid, old.st_gid) != 0)
-            (void)::fchown(m_fd, uid_t(-1), old.st_gid);
+        if (::fchown(m_fd, old.st_uid, old.st_gid) != 0) (void)::fchown(m_fd, uid_t(-1), old.st_gid);
         ::fchmod(m_fd, old.st_mode & 07777);
     } else {
         ::fchmod(m_fd, lessUmask(newFileMode & 07777));
@@ -115,8 +113,7 @@ void SafeFileWriter::lockTarget() {
     auto deadline = std::chrono::steady_clock::now() + kLockWait;
     for (;;) {
         int fd = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return; // gone, or not readable by us: nothing to take turns on
+        if (fd < 0) return; // gone, or not readable by us: nothing to take turns on
         struct stat locked, now;
         if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
             ::close(fd);
@@ -132,7 +129,8 @@ void SafeFileWriter::lockTarget() {
         }
         ::close(fd);
         if (std::chrono::steady_clock::now() >= deadline) {
-            debugLog("safe write %s: another save holds the file; writing without waiting longer", m_path.c_str());
+            debugLog("safe write %s: another save holds the file; writing without waiting longer",
+                     m_path.c_str());
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -145,15 +143,14 @@ void SafeFileWriter::removeStaleTemporaries() const {
     std::string folder = folderOf(m_path);
     std::string prefix = safeWriteTemporaryPrefix(m_path);
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
+    if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0)
-            continue;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
         char* end = nullptr;
         long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
-        if (end == name.c_str() + prefix.size() || *end != '-' || pid == ::getpid() || !processGone(pid_t(pid)))
+        if (end == name.c_str() + prefix.size() || *end != '-' || pid == ::getpid() ||
+            !processGone(pid_t(pid)))
             continue;
         struct stat st;
         if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
@@ -165,38 +162,30 @@ void SafeFileWriter::removeStaleTemporaries() const {
 }
 
 HFILE SafeFileWriter::classicHandle() {
-    if (m_error)
-        return HFILE_ERROR;
-    if (m_classicHandle == HFILE_ERROR)
-        m_classicHandle = adoptDescriptor(m_fd);
+    if (m_error) return HFILE_ERROR;
+    if (m_classicHandle == HFILE_ERROR) m_classicHandle = adoptDescriptor(m_fd);
     return m_classicHandle;
 }
 
 void SafeFileWriter::releaseClassicHandle() {
-    if (m_classicHandle != HFILE_ERROR)
-        releaseDescriptor(m_classicHandle);
+    if (m_classicHandle != HFILE_ERROR) releaseDescriptor(m_classicHandle);
     m_classicHandle = HFILE_ERROR;
 }
 
 SafeFileWriter::~SafeFileWriter() {
     releaseClassicHandle();
-    if (m_fd >= 0)
-        ::close(m_fd);
-    if (!m_committed && !m_temporary.empty())
-        ::unlink(m_temporary.c_str());
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
+    if (m_fd >= 0) ::close(m_fd);
+    if (!m_committed && !m_temporary.empty()) ::unlink(m_temporary.c_str());
+    if (m_lockFd >= 0) ::close(m_lockFd);
 }
 
 bool SafeFileWriter::write(const void* data, std::size_t size) {
-    if (m_error)
-        return false;
+    if (m_error) return false;
     const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
         ssize_t n = ::write(m_fd, bytes, size);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             m_error = errno;
             return false;
         }
@@ -208,17 +197,12 @@ bool SafeFileWriter::write(const void* data, std::size_t size) {
 
 bool SafeFileWriter::commit() {
     releaseClassicHandle();
-    if (m_error || m_committed)
-        return !m_error && m_committed;
-    if (::fsync(m_fd) != 0)
-        m_error = errno;
-    if (::close(m_fd) != 0 && !m_error)
-        m_error = errno;
+    if (m_error || m_committed) return !m_error && m_committed;
+    if (::fsync(m_fd) != 0) m_error = errno;
+    if (::close(m_fd) != 0 && !m_error) m_error = errno;
     m_fd = -1;
-    if (!m_error && ::rename(m_temporary.c_str(), m_path.c_str()) != 0)
-        m_error = errno;
-    if (m_error)
-        return false;
+    if (!m_error && ::rename(m_temporary.c_str(), m_path.c_str()) != 0) m_error = errno;
+    if (m_error) return false;
     m_committed = true;
     syncFolder(folderOf(m_path));
     return true;
@@ -228,8 +212,7 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, ReadOnlyTa
                      unsigned newFileMode) {
     SafeFileWriter writer(path, readOnly, newFileMode);
     bool ok = writer.write(bytes) && writer.commit();
-    if (!ok)
-        errno = writer.error();
+    if (!ok) errno = writer.error();
     return ok;
 }
 

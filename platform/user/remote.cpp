@@ -229,7 +229,7 @@ HandleBlock takeBlock() {
     if (!dir.empty()) {
         for (int block = kFirstBlock; block <= kLastBlock; ++block) {
             std::string lockPath = blockPath(dir, block, ".lock");
-            int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd < 0) continue;
             if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
                 close(fd);

@@ -26,7 +26,8 @@ CrossProgram crossProgramRule(UINT message, Target target) {
     if (message >= kFirstRegisteredMessage && message <= 0xFFFF) return CrossProgram::Pass;
     // The user range is the programs' own between their main windows; for controls it holds
     // their messages, many of which take pointers.
-    if (message >= WM_USER && message < 0x8000) return target == Target::TopLevel ? CrossProgram::Pass : CrossProgram::Drop;
+    if (message >= WM_USER && message < 0x8000)
+        return target == Target::TopLevel ? CrossProgram::Pass : CrossProgram::Drop;
     return CrossProgram::Drop;
 }
 

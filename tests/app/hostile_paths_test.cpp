@@ -27,7 +27,8 @@ struct Reader {
 };
 
 const Reader kReaders[] = {
-    {"database", [](const std::string& path) {
+    {"database",
+     [](const std::string& path) {
          tlv::Database db;
          return tlv::openDatabase(db, path, tlv::OlderVersion::Convert).status != tlv::OpenStatus::Opened;
      }},
@@ -35,11 +36,14 @@ const Reader kReaders[] = {
     {"label", [](const std::string& path) { return tlv::loadLabelFile(path).message.has_value(); }},
     {"form", [](const std::string& path) { return tlv::loadFormFile(path).message.has_value(); }},
     {"notepad", [](const std::string& path) { return !tlv::loadTextFile(path); }},
-    {"delimited import", [](const std::string& path) {
+    {"delimited import",
+     [](const std::string& path) {
          tlv::Database db;
-         return tlv::importDelimitedFile(db, {tlv::makeFieldItem("FirstName")}, path).added == 0 && db.records.empty();
+         return tlv::importDelimitedFile(db, {tlv::makeFieldItem("FirstName")}, path).added == 0 &&
+                db.records.empty();
      }},
-    {"Cardfile import", [](const std::string& path) {
+    {"Cardfile import",
+     [](const std::string& path) {
          tlv::Database db;
          tlv::importCardfile(db, path);
          return db.records.empty();
@@ -57,7 +61,8 @@ TEST(HostilePaths, EveryReaderRefusesAFifoWithoutBlocking) {
                 return reader.refuses(fifo) ? 0 : 1;
             },
             std::chrono::seconds(5));
-        EXPECT_EQ(status, 0) << reader.name << (status == -1 ? ": blocked on the FIFO" : ": took the FIFO for a file");
+        EXPECT_EQ(status, 0) << reader.name
+                             << (status == -1 ? ": blocked on the FIFO" : ": took the FIFO for a file");
     }
 }
 
@@ -69,7 +74,8 @@ TEST(HostilePaths, EveryReaderRefusesADevice) {
                 return reader.refuses("/dev/zero") ? 0 : 1;
             },
             std::chrono::seconds(5));
-        EXPECT_EQ(status, 0) << reader.name << (status == -1 ? ": read /dev/zero without end" : ": read a device");
+        EXPECT_EQ(status, 0) << reader.name
+                             << (status == -1 ? ": read /dev/zero without end" : ": read a device");
     }
 }
 

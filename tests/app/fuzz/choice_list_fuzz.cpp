@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzzsupport::require(list->size() <= size / 292, "more items than the file holds");
         const std::vector<tlv::SettingRow> table = file.table();
         tlv::LoadedList loaded = tlv::loadSettingsList(path, table, file.rule, file.writeBack);
-        fuzzsupport::require(tlv::matchesTable(loaded.list, table, file.rule), "a loaded list does not fit its table");
+        fuzzsupport::require(tlv::matchesTable(loaded.list, table, file.rule),
+                             "a loaded list does not fit its table");
         if (loaded.rewritten) {
             tlv::LoadedList again = tlv::loadSettingsList(path, table, file.rule, file.writeBack);
             fuzzsupport::require(!again.rebuilt, "the defaults written back do not read back");

@@ -13,7 +13,8 @@
 namespace {
 
 void walk(const host::ControlDescription& control, int lines) {
-    fuzzsupport::require(control.line >= 1 && control.line <= lines, "a control names a line that is not there");
+    fuzzsupport::require(control.line >= 1 && control.line <= lines,
+                         "a control names a line that is not there");
     for (const host::PropertyText& property : control.properties) {
         const std::string* text = std::get_if<std::string>(&property.value);
         if (!text || property.name != "Shortcut") continue;
@@ -23,7 +24,8 @@ void walk(const host::ControlDescription& control, int lines) {
             fuzzsupport::require(e.number == 380, "a shortcut refused with another number");
         }
     }
-    for (const host::ControlDescription& child : control.children) walk(child, lines);
+    for (const host::ControlDescription& child : control.children)
+        walk(child, lines);
 }
 
 } // namespace
@@ -31,7 +33,8 @@ void walk(const host::ControlDescription& control, int lines) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     int lines = 1;
-    for (char c : text) lines += c == '\n';
+    for (char c : text)
+        lines += c == '\n';
     try {
         walk(host::parseFormDescription(text), lines);
     } catch (const host::HostError& e) {

@@ -47,9 +47,13 @@ struct Windows {
     }
     // Made again when a message closed them (WM_CLOSE is a value-only message).
     void make() {
-        if (!IsWindow(top)) top = CreateWindow("FuzzTarget", "", WS_POPUP, 0, 0, 200, 200, HWND(), HMENU(), HINSTANCE(), nullptr);
-        if (!IsWindow(list)) list = CreateWindow("LISTBOX", "", WS_CHILD, 0, 0, 90, 90, top, HMENU(1), HINSTANCE(), nullptr);
-        if (!IsWindow(edit)) edit = CreateWindow("EDIT", "", WS_CHILD, 100, 0, 90, 20, top, HMENU(2), HINSTANCE(), nullptr);
+        if (!IsWindow(top))
+            top = CreateWindow("FuzzTarget", "", WS_POPUP, 0, 0, 200, 200, HWND(), HMENU(), HINSTANCE(),
+                               nullptr);
+        if (!IsWindow(list))
+            list = CreateWindow("LISTBOX", "", WS_CHILD, 0, 0, 90, 90, top, HMENU(1), HINSTANCE(), nullptr);
+        if (!IsWindow(edit))
+            edit = CreateWindow("EDIT", "", WS_CHILD, 100, 0, 90, 20, top, HMENU(2), HINSTANCE(), nullptr);
     }
 };
 

@@ -29,7 +29,8 @@ std::vector<std::string> names(const char* section) {
 
 std::string value(const std::string& section, const std::string& key) {
     char buffer[512];
-    GetPrivateProfileString(section.c_str(), key.c_str(), "\x01missing", buffer, sizeof buffer, g_path.c_str());
+    GetPrivateProfileString(section.c_str(), key.c_str(), "\x01missing", buffer, sizeof buffer,
+                            g_path.c_str());
     return buffer;
 }
 

@@ -28,7 +28,8 @@ std::unique_ptr<Conversation> startConversation() {
 // Only "applications" in the data folder, and in it only group folders holding files.
 void checkWhatWasMade() {
     for (const auto& entry : fs::directory_iterator(g_data.path()))
-        fuzzsupport::require(entry.path().filename() == "applications", "something made outside the applications folder");
+        fuzzsupport::require(entry.path().filename() == "applications",
+                             "something made outside the applications folder");
     const fs::path applications = g_data.file("applications");
     if (!fs::exists(applications)) return;
     for (const auto& group : fs::directory_iterator(applications)) {

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::writeInput(g_scratch.file("registry"), bytes);
     platform::desktop::listProperties();
     fuzzsupport::require(platform::desktop::setProperty("FuzzProperty", 42), "a property cannot be set");
-    fuzzsupport::require(platform::desktop::getProperty("fuzzproperty") == 42u, "a property set is not read back");
+    fuzzsupport::require(platform::desktop::getProperty("fuzzproperty") == 42u,
+                         "a property set is not read back");
     ATOM atom = GlobalAddAtom("FuzzAtom");
     fuzzsupport::require(atom != 0 && GlobalFindAtom("FUZZATOM") == atom, "an atom added is not found");
     GlobalDeleteAtom(atom);

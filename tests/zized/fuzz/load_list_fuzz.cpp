@@ -48,7 +48,9 @@ HCTL makeList() {
     return list;
 }
 
-int rows(HCTL list) { return std::get<std::int32_t>(host::getProperty(list, "ListCount")); }
+int rows(HCTL list) {
+    return std::get<std::int32_t>(host::getProperty(list, "ListCount"));
+}
 
 // Loads, draws and empties the list once.
 void loadDrawAndEmpty(HCTL list, std::size_t size) {
