@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   poppler-utils cups-client abook
   xvfb xdotool xclip
+  passwd
 )
 
 missing=()
