@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   poppler-utils cups-client abook
   xvfb xdotool xclip x11-utils xdg-utils
+  passwd
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "platform/listbox.h"
 #include "platform/memory.h"
 #include "platform/module.h"
+#include "platform/safe_write.h"
 #include "platform/strings.h"
 #include "platform/user.h"
 #include "rededu/rededu.h"
@@ -286,17 +287,22 @@ void editSelectedRow(HCTL hctl, HWND hwnd) {
 
 // ---- list files -------------------------------------------------------------------------------
 
+// The file is replaced whole or not at all; a write that did not reach the file (a full disk) is
+// the same file error as a file that cannot be made.
 ERR saveList(HWND hwnd, LPCSTR name) {
-    OFSTRUCT of;
-    const HFILE file = OpenFile(name ? name : "", &of, OF_CREATE);
+    const std::optional<std::string> target = platform::pathForCreate(name ? name : "");
+    if (!target) return VBSetErrorMessage(kFileError, kFileErrorText);
+    platform::SafeFileWriter writer(*target);
+    const HFILE file = writer.classicHandle();
     if (file == HFILE_ERROR) return VBSetErrorMessage(kFileError, kFileErrorText);
     const int count = rowCount(hwnd);
     const SHORT stored = SHORT(count);
-    _lwrite(file, &stored, sizeof stored);
-    for (int row = 0; row < count; ++row)
-        CI_WriteItem(rowItem(hwnd, row), file);
-    _lclose(file);
-    return 0;
+    LONG expected = sizeof stored;
+    bool written = _lwrite(file, &stored, sizeof stored) == sizeof stored;
+    for (int row = 0; written && row < count; ++row)
+        expected += LONG(CI_WriteItem(rowItem(hwnd, row), file));
+    written = written && _llseek(file, 0, 1) == expected && writer.commit();
+    return written ? 0 : VBSetErrorMessage(kFileError, kFileErrorText);
 }
 
 // The next record read whole, or null at the end of the data (`end`, the file's length): a file
@@ -332,6 +338,8 @@ ERR loadList(HWND hwnd, LPCSTR name) {
     for (int k = 0; k < count; ++k) {
         const HGLOBAL item = readWholeItem(file, end);
         if (!item) break;
+        // The list owns what it loads: a Stick the file carries would leave the item behind.
+        CI_SetStick(item, 0);
         // A sorted list places the row by its caption, an unsorted one appends it.
         if (SendMessage(hwnd, LB_ADDSTRING, 0, LPARAM(item.value())) < 0) {
             CI_DestroyItem(item);

@@ -248,8 +248,10 @@ SaveResult saveDatabase(Database& db, const std::string& path, const SaveOptions
     result.path = name;
     std::string target = hostPath(name);
 
-    platform::SafeFileWriter writer(target);
+    platform::SafeFileWriter writer(target, options.replaceReadOnly ? platform::ReadOnlyTarget::Replace
+                                                                   : platform::ReadOnlyTarget::Refuse);
     if (!writer.ok()) {
+        result.readOnlyTarget = writer.targetIsReadOnly();
         result.messages.push_back("Unable to open " + fileTitle(name) +
                                   " for output.  Check path and filename.");
         return result;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/common/debug_log.h"
+#include "platform/kernel/file_handles.h"
 #include "platform/kernel/read_buffer.h"
 
 namespace platform {
@@ -176,18 +177,23 @@ int openFlags(UINT access) {
 }
 
 // Opens a resolved path; returns the handle or HFILE_ERROR with *error set.
+// Only regular files are opened: a FIFO or a device at a file's path would block or never end.
+// The open itself must not wait (a FIFO without a writer), so it is made non-blocking and turned
+// back once the file is known to be regular.
 HFILE openResolved(const std::string& path, int flags, int lock, WORD* error) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         *error = errorCode(errno);
         return HFILE_ERROR;
     }
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        debugLog("OpenFile %s: refused, not a regular file", path.c_str());
         ::close(fd);
         *error = 5;
         return HFILE_ERROR;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (lock && ::flock(fd, lock | LOCK_NB) != 0) {
         ::close(fd);
         *error = 32;
@@ -317,6 +323,11 @@ bool makeDirectory(const std::string& path) {
     return target && ::mkdir(target->c_str(), 0755) == 0;
 }
 
+std::optional<std::string> pathForCreate(const std::string& path) { return resolveForCreate(path); }
+
+HFILE adoptDescriptor(int fd) { return files().add(fd); }
+int releaseDescriptor(HFILE file) { return files().remove(file); }
+
 namespace testing {
 std::size_t openFileCount() { return files().live(); }
 } // namespace testing
@@ -350,7 +361,8 @@ HFILE OpenFile(LPCSTR fileName, OFSTRUCT* reOpenBuff, UINT style) {
         }
         fillPathName(ofs, *target);
         UINT access = style & 0x03;
-        int flags = (access == OF_READ ? O_RDWR : openFlags(access)) | O_CREAT | O_TRUNC;
+        // Never through a symbolic link: creating truncates what it points to.
+        int flags = (access == OF_READ ? O_RDWR : openFlags(access)) | O_CREAT | O_TRUNC | O_NOFOLLOW;
         WORD error = 0;
         HFILE file = openResolved(*target, flags, shareLock(style), &error);
         ofs->nErrCode = error;

@@ -210,6 +210,40 @@ TEST(DatabaseSave, FailedSaveKeepsMemoryFileAndFlag) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("N.TDB")));
 }
 
+// A save keeps the permissions of the file it replaces, and a file marked read-only is replaced
+// only when the user agreed.
+TEST(DatabaseSave, KeepsPermissionsAndAsksForAReadOnlyFile) {
+    TempDir dir;
+    Database db;
+    db.records = {person("New")};
+    std::string privateFile = dir.file("P.TDB");
+    writeFileBytes(privateFile, packed(person("Old")));
+    ::chmod(privateFile.c_str(), 0600);
+    mode_t oldMask = ::umask(077);
+    EXPECT_TRUE(tlv::saveDatabase(db, privateFile).saved);
+    ::umask(oldMask);
+    struct stat st;
+    ASSERT_EQ(::stat(privateFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    std::string readOnlyFile = dir.file("R.TDB");
+    writeFileBytes(readOnlyFile, packed(person("Old")));
+    ::chmod(readOnlyFile.c_str(), 0444);
+    db.DirtyFlag = true;
+    tlv::SaveResult refused = tlv::saveDatabase(db, readOnlyFile);
+    EXPECT_FALSE(refused.saved);
+    EXPECT_TRUE(refused.readOnlyTarget);
+    EXPECT_TRUE(db.DirtyFlag);
+    EXPECT_EQ(readFileBytes(readOnlyFile), packed(person("Old")));
+
+    tlv::SaveOptions agreed;
+    agreed.replaceReadOnly = true;
+    EXPECT_TRUE(tlv::saveDatabase(db, readOnlyFile, agreed).saved);
+    EXPECT_EQ(openOk(readOnlyFile).record(1).LastName, "New");
+    ASSERT_EQ(::stat(readOnlyFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
 // A child saves two different states over and over; it is killed at a random moment, and the
 // database file (and its ".BAK") must then hold one of the two states whole.
 TEST(DatabaseSave, KilledWhileSavingLeavesAWholeFile) {

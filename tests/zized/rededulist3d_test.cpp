@@ -818,3 +818,23 @@ TEST_F(RededuList3DTest, RealDoubleClickEditsTheRow) {
 }
 
 } // namespace
+
+namespace {
+
+// Stick is the program's say over an item it holds; in a file it means nothing. A row loaded
+// from a file that says Stick goes with the row, as every loaded row does.
+TEST_F(RededuList3DFileTest, LoadedRowsGoWithTheListWhateverTheFileSaysOfStick) {
+    HGLOBAL kept = text("kept by the program");
+    CI_SetStick(kept, 1);
+    append(kept);
+    setProperty(list, "SaveList", path("stick.gfg"));
+    setProperty(list, "RemoveAll", 1);
+    CI_DestroyItem(kept);
+    const platform::testing::MemoryCensus before = platform::testing::memoryCensus();
+    setProperty(list, "LoadList", path("stick.gfg"));
+    ASSERT_EQ(count(), 1);
+    setProperty(list, "RemoveAll", 1);
+    EXPECT_EQ(platform::testing::memoryCensus(), before) << "a loaded row's item was left behind";
+}
+
+} // namespace

@@ -4,12 +4,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -17,6 +20,8 @@
 #include <vector>
 
 #include "platform/dde.h"
+#include "tests/support/local_socket.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 using platform::dde::Conversation;
@@ -285,4 +290,130 @@ TEST(ProgramManager, GroupsAndItemsBecomeDesktopEntries) {
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+namespace {
+
+int connectToOwnServer() {
+    return testsupport::connectLocalSocket(
+        std::string(std::getenv("TOLVERA_DESKTOP_DIR")) + "/dde-" + std::to_string(::getpid()) + ".sock",
+        testsupport::Blocking::No);
+}
+
+// True when the server closed the connection (the peer reads its end).
+bool closedByServer(int fd) {
+    char byte;
+    ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno == ECONNRESET);
+}
+
+} // namespace
+
+// What peers can make a server hold is bounded: conversations beyond the limit are refused, and
+// a frame longer than any real one ends its connection before it is buffered. Unfinished
+// frames of many peers once grew the server by gigabytes.
+TEST(Dde, AServerBoundsItsPeers) {
+    Fields fields;
+    auto server = Server::start("Bounded", {"Info"}, fields.handlers());
+    ASSERT_TRUE(server);
+    std::vector<int> peers;
+    for (int i = 0; i < 40; ++i) {
+        int fd = connectToOwnServer();
+        ASSERT_GE(fd, 0);
+        // Each begins a frame of almost the bound, and never finishes it.
+        std::string header(4, '\0');
+        std::uint32_t length = 1024 * 1024 - 64;
+        std::memcpy(header.data(), &length, 4);
+        ::send(fd, (header + std::string(100000, 'x')).data(), header.size() + 100000, MSG_NOSIGNAL);
+        peers.push_back(fd);
+        platform::dde::processEvents(1);
+    }
+    for (int round = 0; round < 20; ++round)
+        platform::dde::processEvents(10);
+    int refused = 0;
+    for (int fd : peers)
+        refused += closedByServer(fd) ? 1 : 0;
+    EXPECT_EQ(refused, 40 - 32) << "32 conversations at once, the rest refused";
+    for (int fd : peers)
+        ::close(fd);
+    for (int round = 0; round < 10; ++round)
+        platform::dde::processEvents(10);
+
+    int oversized = connectToOwnServer();
+    ASSERT_GE(oversized, 0);
+    std::uint32_t huge = 16 * 1024 * 1024;
+    ::send(oversized, &huge, 4, MSG_NOSIGNAL);
+    ::send(oversized, std::string(65536, 'y').data(), 65536, MSG_NOSIGNAL);
+    for (int round = 0; round < 10; ++round)
+        platform::dde::processEvents(10);
+    EXPECT_TRUE(closedByServer(oversized)) << "a frame longer than the bound was buffered";
+    ::close(oversized);
+
+    auto conversation = Conversation::connect("Bounded", "Info");
+    ASSERT_TRUE(conversation);
+    EXPECT_EQ(conversation->request("City").value_or(""), "Boston");
+}
+
+// A program killed while it served leaves its socket; the next program that serves removes it.
+TEST(Dde, SocketsOfKilledProgramsAreRemoved) {
+    const std::string dir = std::getenv("TOLVERA_DESKTOP_DIR");
+    pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        auto server = Server::start("Doomed", {"Info"}, {});
+        ::raise(SIGKILL);
+    }
+    ::waitpid(killed, nullptr, 0);
+    const std::string stale = dir + "/dde-" + std::to_string(killed) + ".sock";
+    ASSERT_TRUE(std::filesystem::exists(stale)) << "the killed program never served";
+    pid_t next = ::fork();
+    ASSERT_GE(next, 0);
+    if (next == 0) {
+        auto server = Server::start("Next", {"Info"}, {});
+        ::_exit(server && !std::filesystem::exists(stale) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(next, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the stale socket is still there";
+}
+
+// Another user of the machine holds no conversation with our servers, even where the folder of
+// the sockets is open to them.
+TEST(Dde, AnotherUserHoldsNoConversation) {
+    testsupport::OtherUser other;
+    if (!other.available()) GTEST_SKIP() << other.why();
+    Fields fields;
+    auto server = Server::start("Guarded", {"Info"}, fields.handlers());
+    ASSERT_TRUE(server);
+    const std::string dir = std::getenv("TOLVERA_DESKTOP_DIR");
+    const std::string socket = dir + "/dde-" + std::to_string(::getpid()) + ".sock";
+    ASSERT_EQ(::chmod(dir.c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(socket.c_str(), 0777), 0);
+    int status = other.run(
+        [&] {
+            // Initiate, then Execute: a conversation as a client would begin it.
+            int peer = testsupport::connectLocalSocket(socket);
+            if (peer < 0) return 1;
+            auto frame = [](char type, std::initializer_list<std::string> fields) {
+                std::string body(1, type);
+                for (const std::string& f : fields) {
+                    std::uint32_t n = std::uint32_t(f.size());
+                    body.append(reinterpret_cast<const char*>(&n), 4).append(f);
+                }
+                std::uint32_t length = std::uint32_t(body.size());
+                return std::string(reinterpret_cast<const char*>(&length), 4) + body;
+            };
+            std::string bytes = frame(1, {"Guarded", "Info"}) + frame(3, {"[FromAnotherUser]"});
+            ::send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            ::sleep(1);
+            ::close(peer);
+            return 0;
+        },
+        std::chrono::seconds(10));
+    for (int round = 0; round < 30; ++round)
+        platform::dde::processEvents(20);
+    ::chmod(socket.c_str(), 0600);
+    ::chmod(dir.c_str(), 0700);
+    ASSERT_EQ(status, 0) << "the test could not reach the socket as the other user";
+    EXPECT_TRUE(fields.executed.empty()) << "a command of another user was carried out";
 }

@@ -232,3 +232,31 @@ TEST(FilePatterns, DosPatternsWithoutRegardToCase) {
 }
 
 } // namespace
+
+namespace {
+
+// Only regular files open: a FIFO at the path would block the open or the read for good, and a
+// link in place of a file being created would truncate what it points to.
+TEST_F(FilesTest, OnlyRegularFilesOpenAndCreatingNeverFollowsALink) {
+    std::string fifo = dir.file("PIPE.TDB");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (UINT style : {OF_READ, OF_WRITE, OF_READWRITE, OF_CREATE | OF_WRITE}) {
+        OFSTRUCT ofs;
+        EXPECT_EQ(OpenFile(fifo.c_str(), &ofs, style), HFILE_ERROR) << style;
+        EXPECT_NE(ofs.nErrCode, 0) << style;
+    }
+    OFSTRUCT ofs;
+    EXPECT_EQ(OpenFile("/dev/zero", &ofs, OF_READ), HFILE_ERROR);
+
+    std::string victim = dir.file("victim.txt");
+    writeFileBytes(victim, "kept");
+    std::string link = dir.file("LINK.CFG");
+    ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+    EXPECT_EQ(_lcreat(link.c_str(), 0), HFILE_ERROR);
+    EXPECT_EQ(readFileBytes(victim), "kept");
+    HFILE file = _lopen(link.c_str(), OF_READ);
+    EXPECT_NE(file, HFILE_ERROR) << "reading through a link is still fine";
+    _lclose(file);
+}
+
+} // namespace
