@@ -38,6 +38,18 @@ function(tolvera_program target file_name)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS})
 endfunction()
 
+# Each test runs in a process of its own (gtest_discover_tests); a test program also runs once
+# whole, its tests in a random order, so that a test which depends on what another left behind
+# (the working directory, a global setting, a window) fails there. The order's seed is printed
+# ("Randomizing tests' orders with a seed of N"); GTEST_RANDOM_SEED=N replays it. The run has a
+# folder of its own, so that it never meets the single tests' screenshots and files.
+function(tolvera_whole_run target)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}.whole)
+  file(MAKE_DIRECTORY ${folder})
+  add_test(NAME ${target}.whole_shuffled COMMAND ${target} --gtest_shuffle WORKING_DIRECTORY ${folder})
+  set_tests_properties(${target}.whole_shuffled PROPERTIES LABELS whole TIMEOUT 600)
+endfunction()
+
 # tolvera_unit_test(<target> SOURCES ... [LINKS ...] [LABELS ...])
 # Unit tests carry the label "unit" and run a second time under the sanitizers.
 add_custom_target(unit_tests)
@@ -49,6 +61,7 @@ function(tolvera_unit_test target)
   add_dependencies(unit_tests ${target})
   gtest_discover_tests(${target} PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  tolvera_whole_run(${target})
 endfunction()
 
 # tolvera_system_test(<target> SOURCES ...): end-to-end tests, not repeated under the sanitizers.
@@ -59,6 +72,7 @@ function(tolvera_system_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock tolvera_test_support)
   gtest_discover_tests(${target} PROPERTIES LABELS system DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  tolvera_whole_run(${target})
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, so that a new module's tests, tools or
