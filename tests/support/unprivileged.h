@@ -19,8 +19,11 @@ bool runningAsRoot();
 
 // Runs `work` without privileges and returns what it returned: in this process when it has no
 // privileges anyway, otherwise in a child that drops them first (the child's memory is its own,
-// so the work reports through its result). nullopt when the child could not be made or could
-// not give up root. Folders the work needs must be open to others (chmod) when run as root.
-std::optional<std::string> runUnprivileged(const std::function<std::string()>& work);
+// so the work reports through its result). While the child works, `whileWaiting` runs again and
+// again in this process (a server the child talks to). nullopt when the child could not be made,
+// could not give up root, or took longer than 20 seconds. Folders the work needs must be open to
+// others (chmod) when run as root.
+std::optional<std::string> runUnprivileged(const std::function<std::string()>& work,
+                                           const std::function<void()>& whileWaiting = {});
 
 } // namespace testsupport
