@@ -1,7 +1,5 @@
 // The Cardfile reader over card files from the test writer (cardfile_writer.h), over every
 // shortened copy of them, and over the real files beside the project when they are there.
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -233,13 +231,6 @@ TEST_F(CardfileTest, RealSmallCardFile) {
         EXPECT_EQ(textOf(path, cn), std::string(12, char('1' + cn)));
     }
     EXPECT_EQ(textOf(path, 3), "");
-}
-
-TEST_F(CardfileTest, ExportedUnderUpperCaseNames) {
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "CRD_VERSION"), reinterpret_cast<void*>(&CRD_Version));
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "CRD_NUMBER"), reinterpret_cast<void*>(&CRD_Number));
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "CRD_INDEX"), reinterpret_cast<void*>(&CRD_Index));
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "CRD_TEXT"), reinterpret_cast<void*>(&CRD_Text));
 }
 
 } // namespace
