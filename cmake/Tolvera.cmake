@@ -108,3 +108,46 @@ function(tolvera_form_descriptions target)
   endforeach()
   target_include_directories(${target} PRIVATE ${generated_root})
 endfunction()
+
+# tolvera_fuzz_test(<name> SOURCES <files>... SEED_SOURCES <files>... [SEED_LINKS <targets>...]
+#                   [DEPENDS <files or targets>...] [LINK <link arguments>...] [SECONDS <n>]
+#                   [MAX_LEN <bytes>] [LABELS <labels>...])
+# A reader's fuzz run. libFuzzer comes with clang and the rest of the build is gcc, so the fuzz
+# target and the sources it reads through (SOURCES) are compiled with clang into <name>_fuzzer
+# and linked against the platform archive (and LINK); SEED_SOURCES build <name>_fuzz_seeds, a
+# program that writes well-formed inputs into the folder it is given. The ctest entry
+# <name>_fuzz runs tests/support/run_fuzz.sh: the inputs kept in the folder's corpus/<name>/
+# first, then SECONDS (60) of fuzzing from fresh seeds with a printed seed number; a crashing
+# input lands in corpus/<name>/. Left out without clang and in sanitizer builds (their platform
+# archive carries gcc's sanitizer runtime).
+find_program(TOLVERA_CLANGXX NAMES clang++-14 clang++)
+function(tolvera_fuzz_test name)
+  cmake_parse_arguments(ARG "" "SECONDS;MAX_LEN" "SOURCES;SEED_SOURCES;SEED_LINKS;DEPENDS;LINK;LABELS" ${ARGN})
+  if(NOT TOLVERA_CLANGXX OR TOLVERA_SANITIZE)
+    message(STATUS "Fuzz run ${name} left out (needs clang++ and a build without sanitizers)")
+    return()
+  endif()
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 60)
+  endif()
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 8192)
+  endif()
+  set(fuzzer ${CMAKE_CURRENT_BINARY_DIR}/${name}_fuzzer)
+  add_custom_command(OUTPUT ${fuzzer}
+    COMMAND ${TOLVERA_CLANGXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address -Wno-return-type-c-linkage
+            -Wno-invalid-constexpr -I${PROJECT_SOURCE_DIR} ${ARG_SOURCES}
+            -Wl,--whole-archive $<TARGET_FILE:platform> -Wl,--no-whole-archive ${ARG_LINK}
+            ${SDL2_LINK_LIBRARIES} ${FREETYPE_LINK_LIBRARIES} ${FONTCONFIG_LINK_LIBRARIES}
+            ${CAIRO_LINK_LIBRARIES} ${PNG_LINK_LIBRARIES} -ldl -lpthread -o ${fuzzer}
+    DEPENDS ${ARG_SOURCES} ${ARG_DEPENDS} platform
+    COMMENT "Building the ${name} fuzzer with clang"
+    COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(build_${name}_fuzzer ALL DEPENDS ${fuzzer})
+  tolvera_program(${name}_fuzz_seeds ${name}_fuzz_seeds SOURCES ${ARG_SEED_SOURCES} LINKS ${ARG_SEED_LINKS})
+  add_test(NAME ${name}_fuzz
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/run_fuzz.sh ${fuzzer} $<TARGET_FILE:${name}_fuzz_seeds>
+            ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} ${CMAKE_CURRENT_BINARY_DIR}/${name}_run ${ARG_SECONDS}
+            ${ARG_MAX_LEN})
+  set_tests_properties(${name}_fuzz PROPERTIES LABELS "fuzz;${ARG_LABELS}" TIMEOUT 300)
+endfunction()
