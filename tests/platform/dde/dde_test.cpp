@@ -15,8 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -184,8 +184,8 @@ public:
     bool send(const std::string& bytes) {
         return m_fd >= 0 && ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
     }
-    // Reads until `done` holds for what arrived, or the server closes the connection (true), or the
-    // time is up; `pump` runs between reads when the server lives in this process.
+    // Keeps what the server sends until it closes the connection (true) or the time is up (false);
+    // `pump` runs between reads when the server lives in this process.
     bool awaitClose(std::chrono::milliseconds limit, const std::function<void()>& pump = {}) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -251,10 +251,18 @@ TEST(Dde, AConversationFromAnotherUserIsRefused) {
     Fields fields;
     auto server = Server::start("Tolvera", {"Info"}, fields.handlers());
     ASSERT_TRUE(server);
-    const std::string dir = std::getenv("TOLVERA_DESKTOP_DIR");
-    ASSERT_EQ(chmod(dir.c_str(), 0711), 0);
-    const std::string socketPath = ddeSocketPath();
-    ASSERT_EQ(chmod(socketPath.c_str(), 0666), 0);
+    // The modes go back whatever happens: the registry refuses a folder others may enter.
+    struct OpenModes {
+        std::string dir = std::getenv("TOLVERA_DESKTOP_DIR");
+        std::string socket = ddeSocketPath();
+        ~OpenModes() {
+            chmod(socket.c_str(), 0600);
+            chmod(dir.c_str(), 0700);
+        }
+    } modes;
+    ASSERT_EQ(chmod(modes.dir.c_str(), 0711), 0);
+    ASSERT_EQ(chmod(modes.socket.c_str(), 0666), 0);
+    const std::string socketPath = modes.socket;
     std::optional<std::string> seen = testsupport::runUnprivileged(
         [&] {
             RawPeer peer(socketPath);
@@ -264,8 +272,6 @@ TEST(Dde, AConversationFromAnotherUserIsRefused) {
             return std::string(closed ? "closed" : "still open") + (peer.received().empty() ? "" : " after an answer");
         },
         pumpBriefly);
-    chmod(socketPath.c_str(), 0600);
-    chmod(dir.c_str(), 0700);
     EXPECT_EQ(seen.value_or("the peer could not run as another user"), "closed");
     EXPECT_TRUE(fields.executed.empty());
     EXPECT_EQ(server->conversationCount(), 0);
