@@ -15,12 +15,10 @@ class TreeTest : public UserTest {
 protected:
     void SetUp() override {
         UserTest::SetUp();
-        registerLogging("TreeWhite", 0, HBRUSH(WORD(COLOR_WINDOW + 1)));
-        registerLogging("TreeRed", 0, CreateSolidBrush(RGB(255, 0, 0)));
-        registerLogging("TreeBlue", 0, CreateSolidBrush(RGB(0, 0, 255)));
+        registerPaintClasses();
     }
     HWND popup(int x, int y, int w = 200, int h = 150) {
-        return CreateWindow("TreeWhite", "", WS_POPUP | WS_VISIBLE, x, y, w, h, HWND(), HMENU(), HINSTANCE(), nullptr);
+        return CreateWindow("PaintWhite", "", WS_POPUP | WS_VISIBLE, x, y, w, h, HWND(), HMENU(), HINSTANCE(), nullptr);
     }
     HWND child(HWND parent, const char* cls, int x, int y, int w, int h, int id = 1) {
         return CreateWindow(cls, "", WS_CHILD | WS_VISIBLE, x, y, w, h, parent, HMENU(WORD(id)), HINSTANCE(), nullptr);
@@ -37,8 +35,8 @@ protected:
 
 TEST_F(TreeTest, MapWindowPointsBetweenWindowsAndTheScreen) {
     HWND top = popup(100, 50);
-    HWND panel = child(top, "TreeWhite", 20, 30, 100, 80);
-    HWND field = child(panel, "TreeWhite", 5, 6, 40, 20);
+    HWND panel = child(top, "PaintWhite", 20, 30, 100, 80);
+    HWND field = child(panel, "PaintWhite", 5, 6, 40, 20);
     HWND other = popup(400, 300);
     struct Case {
         const char* name;
@@ -64,9 +62,9 @@ TEST_F(TreeTest, MapWindowPointsBetweenWindowsAndTheScreen) {
     }
 
     // A window with a caption and a frame: its client area starts inside them.
-    HWND framed = CreateWindow("TreeWhite", "Framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 200, HWND(), HMENU(),
+    HWND framed = CreateWindow("PaintWhite", "Framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 200, HWND(), HMENU(),
                                HINSTANCE(), nullptr);
-    HWND corner = child(framed, "TreeWhite", 0, 0, 10, 10);
+    HWND corner = child(framed, "PaintWhite", 0, 0, 10, 10);
     RECT onScreen;
     GetWindowRect(corner, &onScreen);
     POINT origin{0, 0};
@@ -95,11 +93,11 @@ BOOL destroyingChild(HWND hwnd, LPARAM data) {
 
 TEST_F(TreeTest, EnumChildWindowsGoesDepthFirstAndStopsWhenAsked) {
     HWND top = popup(0, 0);
-    HWND a = child(top, "TreeWhite", 0, 0, 50, 50, 1);
-    HWND a1 = child(a, "TreeWhite", 0, 0, 10, 10, 11);
-    HWND a2 = child(a, "TreeWhite", 10, 0, 10, 10, 12);
-    HWND b = child(top, "TreeWhite", 60, 0, 50, 50, 2);
-    HWND b1 = child(b, "TreeWhite", 0, 0, 10, 10, 21);
+    HWND a = child(top, "PaintWhite", 0, 0, 50, 50, 1);
+    HWND a1 = child(a, "PaintWhite", 0, 0, 10, 10, 11);
+    HWND a2 = child(a, "PaintWhite", 10, 0, 10, 10, 12);
+    HWND b = child(top, "PaintWhite", 60, 0, 50, 50, 2);
+    HWND b1 = child(b, "PaintWhite", 0, 0, 10, 10, 21);
     visited().clear();
     g_stopAt = HWND();
     EXPECT_TRUE(EnumChildWindows(top, recordChild, 0));
@@ -131,8 +129,8 @@ TEST_F(TreeTest, EnumChildWindowsGoesDepthFirstAndStopsWhenAsked) {
 TEST_F(TreeTest, SetParentMovesAChildWithItsPlaceAndPainting) {
     HWND first = popup(0, 0);
     HWND second = popup(300, 0);
-    HWND red = child(first, "TreeRed", 10, 20, 30, 30);
-    HWND inner = child(red, "TreeBlue", 5, 5, 10, 10);
+    HWND red = child(first, "PaintRed", 10, 20, 30, 30);
+    HWND inner = child(red, "PaintBlue", 5, 5, 10, 10);
     pump();
     ASSERT_EQ(pixel(first, 12, 22), kRed);
 
@@ -160,8 +158,8 @@ TEST_F(TreeTest, SetParentMovesAChildWithItsPlaceAndPainting) {
 
 TEST_F(TreeTest, ScrollWindowMovesTheChildrenAndRepaintsWhatItUncovers) {
     HWND top = popup(0, 0);
-    HWND red = child(top, "TreeRed", 10, 60, 20, 20, 1);
-    HWND blue = child(top, "TreeBlue", 50, 100, 20, 20, 2);
+    HWND red = child(top, "PaintRed", 10, 60, 20, 20, 1);
+    HWND blue = child(top, "PaintBlue", 50, 100, 20, 20, 2);
     pump();
     messageLog().clear();
     ScrollWindow(top, 5, -40, nullptr, nullptr);
