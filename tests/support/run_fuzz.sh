@@ -17,7 +17,7 @@ seconds=$5
 max_len=$6
 
 rm -rf "$work"
-mkdir -p "$work/corpus" "$work/seeds" "$work/findings" "$kept"
+mkdir -p "$work/corpus" "$work/seeds" "$work/findings"
 cd "$work"
 options=(-timeout=10 -rss_limit_mb=2048 -max_len="$max_len" -artifact_prefix="$work/findings/")
 
@@ -25,6 +25,7 @@ keep_findings() {
     shopt -s nullglob
     local found=("$work"/findings/*)
     for f in "${found[@]}"; do
+        mkdir -p "$kept"
         cp "$f" "$kept/"
         echo "Kept $kept/$(basename "$f"): it is replayed first from now on."
     done
@@ -33,7 +34,9 @@ keep_findings() {
 shopt -s nullglob
 replay=("$kept"/*)
 shopt -u nullglob
+corpora=(corpus seeds)
 if [ ${#replay[@]} -gt 0 ]; then
+    corpora+=("$kept")
     echo "Replaying ${#replay[@]} kept input(s) of $kept"
     if ! "$fuzzer" "${options[@]}" "${replay[@]}"; then
         echo "A kept input fails again."
@@ -46,7 +49,7 @@ seed=${TOLVERA_FUZZ_SEED:-$(( (RANDOM << 15 | RANDOM) + 1 ))}
 echo "Fuzz seed $seed (TOLVERA_FUZZ_SEED=$seed runs the same mutations again)"
 status=0
 "$fuzzer" "${options[@]}" -seed="$seed" -max_total_time="$seconds" -print_final_stats=1 \
-    corpus seeds "$kept" || status=$?
+    "${corpora[@]}" || status=$?
 if [ $status -ne 0 ]; then
     keep_findings
     echo "Fuzz seed was $seed."
