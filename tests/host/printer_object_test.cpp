@@ -1,10 +1,11 @@
 // The Printer object: a document printed into the "PDF file" printer and read back with
-// pdftotext -bbox and pdfinfo.
+// pdftotext -bbox, pdfinfo, pdffonts and pdftoppm.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
