@@ -11,7 +11,8 @@
 # platform's; SHARED are our shared libraries (REDEDU.DLL...), which need WITH_HOST as the host does. WITH_HOST links VBRUN300.DLL and runs with the
 # programs' folder as TOLVERA_HOME (for targets that load control modules). Each target gets a
 # test <name> that runs it for SECONDS (30) over its seed directories with
-# tests/support/run_fuzz.sh and fails on any crash.
+# tests/support/run_fuzz.sh (the inputs kept in corpus/<name>/ first, a printed seed) and fails on
+# any crash.
 find_program(TOLVERA_CLANGXX NAMES clang++-14 clang++)
 
 function(tolvera_fuzz_target)
@@ -58,8 +59,8 @@ function(tolvera_fuzz_target)
     list(APPEND seed_dirs ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
   endforeach()
   add_test(NAME ${ARG_NAME}
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/run_fuzz.sh ${fuzzer} ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}-run
-            ${ARG_SECONDS} ${seed_dirs})
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/run_fuzz.sh ${fuzzer} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${ARG_NAME}
+            ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}-run ${ARG_SECONDS} 16384 ${seed_dirs})
   set(labels fuzz)
   if(ARG_LABEL)
     list(APPEND labels ${ARG_LABEL})

@@ -423,3 +423,17 @@ void GrayString(HDC dc, HBRUSH brush, void* outputProc, LPARAM data, int count, 
 // Writes the bitmap, or an area of what a DC shows, as a PNG file. Returns TRUE on success.
 BOOL SaveBitmapAsPng(HBITMAP bitmap, LPCSTR path);
 BOOL SaveDCAreaAsPng(HDC dc, const RECT* area, LPCSTR path);
+
+namespace platform::testing {
+// The census of drawing objects and device contexts, for tests that prove a drawing routine
+// deletes what it made and puts back what it selected: the live objects (stock ones aside), the
+// live device contexts, and how many device contexts were deleted (or released) while one of the
+// pen, brush, font or bitmap selected into them was not the one they started with.
+struct GdiCensus {
+    std::size_t objects = 0;
+    std::size_t deviceContexts = 0;
+    std::size_t deletedHoldingObjects = 0;
+    friend bool operator==(const GdiCensus&, const GdiCensus&) = default;
+};
+GdiCensus gdiCensus();
+} // namespace platform::testing

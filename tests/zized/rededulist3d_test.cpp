@@ -401,6 +401,21 @@ TEST_F(RededuList3DTest, SpaceBarOnAnEmptyListDoesNothing) {
 
 // ---- list files ----------------------------------------------------------------------------
 
+TEST_F(RededuList3DTest, ListRefreshRepaintsTheRow) {
+    HGLOBAL flag = boolean("Flag", 0);
+    append(flag);
+    paint();
+    const zizedtest::Pixels before = zizedtest::shownPixels(window());
+    CI_Lock(flag)->itemData.Boolean.value = 1; // the program changed the item behind the list
+    CI_Unlock(flag);
+    setProperty(list, "ListRefresh", 1); // no such row: nothing
+    paint();
+    EXPECT_EQ(zizedtest::firstDifference(zizedtest::shownPixels(window()), before), "");
+    setProperty(list, "ListRefresh", 0);
+    paint();
+    EXPECT_NE(zizedtest::firstDifference(zizedtest::shownPixels(window()), before), "") << "the row shows its new value";
+}
+
 class RededuList3DFileTest : public RededuList3DTest {
 protected:
     std::string path(const char* name) const { return dir.file(name); }
@@ -704,6 +719,28 @@ protected:
             SendMessage(control, WM_CHAR, WPARAM(BYTE(c)), 0);
     }
 };
+
+// The editor lies over the value area, right of the caption column (LeftMargin) and indented by
+// 15 pixels per level of the row.
+TEST_F(RededuList3DSheetTest, TheEditorIsIndentedByTheRowsLevel) {
+    setProperty(list, "LeftMargin", 90);
+    append(text("Top", "a"));
+    append(atLevel(text("Deep", "b"), 2));
+    paint();
+    std::vector<int> lefts;
+    for (int r : {0, 1})
+        withEditor([&](HWND dialog) {
+            RECT w{};
+            GetWindowRect(dialog, &w);
+            lefts.push_back(w.left);
+            EndDialog(dialog, 0);
+        }, [&] { setProperty(list, "EditItem", r); });
+    ASSERT_EQ(lefts.size(), 2u);
+    POINT origin{0, 0};
+    ClientToScreen(window(), &origin);
+    EXPECT_EQ(lefts[0] - origin.x, 90 + 1);
+    EXPECT_EQ(lefts[1] - lefts[0], 2 * 15);
+}
 
 TEST_F(RededuList3DSheetTest, EveryItemTypeEditedOnAForm) {
     host::destroyControl(list);

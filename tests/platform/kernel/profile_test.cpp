@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 #include "platform/profile.h"
 #include "tests/support/child_process.h"
@@ -127,9 +130,56 @@ TEST_F(ProfileTest, NewSectionsAndFilesGetTheFileLineEnds) {
     ASSERT_TRUE(WritePrivateProfileString("Tolvera", "InstallDir", "/opt/tolvera", fresh.c_str()));
     EXPECT_EQ(readFileBytes(fresh), "[Tolvera]\r\nInstallDir=/opt/tolvera\r\n");
 
-    EXPECT_FALSE(WritePrivateProfileString("s", "k", "two\r\n[lines]", fresh.c_str()));
-    EXPECT_FALSE(WritePrivateProfileString("s", "k=v", "x", fresh.c_str()));
+    // Names and values that would write lines or names of their own into the file.
+    struct Refused {
+        const char* section;
+        const char* key;
+        const char* value;
+    } refused[] = {
+        {"s", "k", "two\r\n[lines]"}, {"s", "k=v", "x"}, {"s]x", "k", "v"}, {"s\n", "k", "v"}, {"s", "k\r", "v"},
+    };
+    for (const Refused& r : refused)
+        EXPECT_FALSE(WritePrivateProfileString(r.section, r.key, r.value, fresh.c_str())) << r.section << " " << r.key;
     EXPECT_EQ(readFileBytes(fresh), "[Tolvera]\r\nInstallDir=/opt/tolvera\r\n");
+}
+
+TEST_F(ProfileTest, AWriteKeepsTheFilesMode) {
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(WritePrivateProfileString("Modem", "Port", "3", path.c_str()));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Programs write one profile at the same time; each write reads, changes and replaces the whole
+// file, so without the lock one program's change would overwrite another's.
+TEST_F(ProfileTest, WritersAtTheSameTimeLoseNoChange) {
+    constexpr int kWriters = 6, kKeys = 40;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = true;
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string key = "W" + std::to_string(writer) + "K" + std::to_string(k);
+                ok = WritePrivateProfileString("Shared", key.c_str(), std::to_string(k).c_str(), path.c_str()) && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int missing = 0;
+    for (int writer = 0; writer < kWriters; ++writer)
+        for (int k = 0; k < kKeys; ++k)
+            missing += get("Shared", ("W" + std::to_string(writer) + "K" + std::to_string(k)).c_str()) != std::to_string(k);
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(get("Tolvera", "Name"), "Ann  Smith") << "what was there before stays";
 }
 
 TEST(WinIni, LivesInTheWindowsDirectory) {
