@@ -38,6 +38,18 @@ function(tolvera_program target file_name)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS})
 endfunction()
 
+# Each test runs in a process of its own (gtest_discover_tests); a test program also runs once
+# whole, its tests in a random order, so that a test which depends on what another left behind
+# (the working directory, a global setting, a window) fails there. The order's seed is printed
+# ("Randomizing tests' orders with a seed of N"); GTEST_RANDOM_SEED=N replays it. The run has a
+# folder of its own, so that it never meets the single tests' screenshots and files.
+function(tolvera_whole_run target)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}.whole)
+  file(MAKE_DIRECTORY ${folder})
+  add_test(NAME ${target}.whole_shuffled COMMAND ${target} --gtest_shuffle WORKING_DIRECTORY ${folder})
+  set_tests_properties(${target}.whole_shuffled PROPERTIES LABELS whole TIMEOUT 600)
+endfunction()
+
 # tolvera_unit_test(<target> SOURCES ... [LINKS ...] [LABELS ...])
 # Unit tests carry the label "unit" and run a second time under the sanitizers.
 add_custom_target(unit_tests)
@@ -49,6 +61,7 @@ function(tolvera_unit_test target)
   add_dependencies(unit_tests ${target})
   gtest_discover_tests(${target} PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  tolvera_whole_run(${target})
 endfunction()
 
 # tolvera_system_test(<target> SOURCES ...): end-to-end tests, not repeated under the sanitizers.
@@ -59,6 +72,7 @@ function(tolvera_system_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock tolvera_test_support)
   gtest_discover_tests(${target} PROPERTIES LABELS system DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  tolvera_whole_run(${target})
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, so that a new module's tests, tools or
@@ -93,4 +107,45 @@ function(tolvera_form_descriptions target)
     target_sources(${target} PRIVATE ${header})
   endforeach()
   target_include_directories(${target} PRIVATE ${generated_root})
+endfunction()
+
+# tolvera_fuzz_test(<name> SOURCES <files>... SEED_SOURCES <files>... [SEED_LINKS <targets>...]
+#                   [DEPENDS <files or targets>...] [LINK <link arguments>...] [SECONDS <n>]
+#                   [MAX_LEN <bytes>] [LABELS <labels>...])
+# A reader's fuzz run. libFuzzer comes with clang and the rest of the build is gcc, so the fuzz
+# target and the sources it reads through (SOURCES) are compiled with clang into <name>_fuzzer
+# and linked against the platform archive (and LINK); SEED_SOURCES build <name>_fuzz_seeds, a
+# program that writes well-formed inputs into the folder it is given. The ctest entry
+# <name>_fuzz runs tests/support/run_fuzz.sh: the inputs kept in the folder's corpus/<name>/
+# first, then SECONDS (60) of fuzzing from fresh seeds with a printed seed number; a crashing
+# input lands in corpus/<name>/. Left out without clang and in sanitizer builds (their platform
+# archive carries gcc's sanitizer runtime).
+find_program(TOLVERA_CLANGXX NAMES clang++-14 clang++)
+function(tolvera_fuzz_test name)
+  cmake_parse_arguments(ARG "" "SECONDS;MAX_LEN" "SOURCES;SEED_SOURCES;SEED_LINKS;DEPENDS;LINK;LABELS" ${ARGN})
+  if(NOT TOLVERA_CLANGXX OR TOLVERA_SANITIZE)
+    message(STATUS "Fuzz run ${name} left out (needs clang++ and a build without sanitizers)")
+    return()
+  endif()
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 60)
+  endif()
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 8192)
+  endif()
+  set(fuzzer ${CMAKE_CURRENT_BINARY_DIR}/${name}_fuzzer)
+  add_custom_command(OUTPUT ${fuzzer}
+    COMMAND ${TOLVERA_CLANGXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address -Wno-return-type-c-linkage
+            -Wno-invalid-constexpr -I${PROJECT_SOURCE_DIR} ${ARG_SOURCES}
+            -Wl,--whole-archive $<TARGET_FILE:platform> -Wl,--no-whole-archive ${ARG_LINK}
+            ${TOLVERA_PLATFORM_SYSTEM_LIBRARIES} -o ${fuzzer}
+    DEPENDS ${ARG_SOURCES} ${ARG_DEPENDS} platform
+    COMMENT "Building the ${name} fuzzer with clang"
+    COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(build_${name}_fuzzer ALL DEPENDS ${fuzzer})
+  tolvera_program(${name}_fuzz_seeds ${name}_fuzz_seeds SOURCES ${ARG_SEED_SOURCES} LINKS ${ARG_SEED_LINKS})
+  add_test(NAME ${name}_fuzz
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/run_fuzz.sh ${fuzzer} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}
+            ${CMAKE_CURRENT_BINARY_DIR}/${name}_run ${ARG_SECONDS} ${ARG_MAX_LEN} $<TARGET_FILE:${name}_fuzz_seeds>)
+  set_tests_properties(${name}_fuzz PROPERTIES LABELS "fuzz;${ARG_LABELS}" TIMEOUT 300)
 endfunction()

@@ -86,6 +86,11 @@ bool deleteFile(const std::string& path);
 bool renameFile(const std::string& from, const std::string& to);
 bool makeDirectory(const std::string& path); // true also when it already exists
 
+// The Linux path at which OpenFile would create `path`: an existing file found without regard
+// to case, else the name in its folder (found so); nullopt when the folder does not exist.
+// Writers hand it to the safe-write helper (platform/safe_write.h).
+std::optional<std::string> pathForCreate(const std::string& path);
+
 namespace testing {
 std::size_t openFileCount(); // live HFILEs, for tests that check every path closes its file
 } // namespace testing

@@ -2,8 +2,6 @@
 // Classic names, numbers and semantics; coordinates are logical units of the DC (pixels).
 #pragma once
 
-#include <cstddef>
-
 #include "platform/types.h"
 
 // ---- structures ----------------------------------------------------------------------------
@@ -427,14 +425,14 @@ BOOL SaveBitmapAsPng(HBITMAP bitmap, LPCSTR path);
 BOOL SaveDCAreaAsPng(HDC dc, const RECT* area, LPCSTR path);
 
 namespace platform::testing {
-// The census of live drawing objects (stock objects not counted), for tests that prove an
-// operation deletes what it creates.
+// The census of drawing objects and device contexts, for tests that prove a drawing routine
+// deletes what it made and puts back what it selected: the live objects (stock ones aside), the
+// live device contexts, and how many device contexts were deleted (or released) while one of the
+// pen, brush, font or bitmap selected into them was not the one they started with.
 struct GdiCensus {
-    std::size_t pens = 0;
-    std::size_t brushes = 0;
-    std::size_t fonts = 0;
-    std::size_t bitmaps = 0;
-    std::size_t regions = 0;
+    std::size_t objects = 0;
+    std::size_t deviceContexts = 0;
+    std::size_t deletedHoldingObjects = 0;
     friend bool operator==(const GdiCensus&, const GdiCensus&) = default;
 };
 GdiCensus gdiCensus();

@@ -99,6 +99,22 @@ struct DEVMODE {
     SHORT dmCopies = 1;
 };
 
+// ---- previews -------------------------------------------------------------------------------
+
+namespace platform::printing {
+
+// A preview of a printer's pages: a DC that answers as the printer's own does (its paper, its
+// 600-dpi units, its printable area) but draws each page into a colour bitmap of `dotsPerInch`
+// (96, the screen's) instead of into a document, so that a page on screen costs a screen's worth
+// of pixels. Documents and pages start and end as on the printer's DC; nothing is printed and no
+// file is written. Null (and lastError) as CreateDC of the printer.
+HDC createPreviewDC(LPCSTR device, const DEVMODE* mode, int dotsPerInch);
+// The bitmap of the page last ended on a preview DC, the whole physical page white where nothing
+// was drawn; the caller deletes it. A null handle when no page was ended since the last call.
+HBITMAP takePreviewPage(HDC dc);
+
+} // namespace platform::printing
+
 // ---- the printers of the system -----------------------------------------------------------
 
 namespace platform::printing {

@@ -2,8 +2,10 @@
 // block (a 4-byte length and the block's bytes).
 //
 // Files come from anywhere, so the reader trusts nothing it reads: it never reads past the data
-// the file gives, never allocates more than the file still holds, ends a record cut short as an
-// empty item (as at the end of the file), and closes every string it hands on inside its block.
+// the file gives, never allocates more than it read plus one chunk (a false length ends at the
+// end of the file), ends a record cut short as an empty item (as at the end of the file), and
+// closes every string it hands on inside its block. It asks the file nothing but reads: the
+// file layer buffers them, so a list of small records costs few system calls.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -27,15 +29,6 @@ BlockKind blockKind(SHORT itemType) {
     case CIT_SELECTION: return BlockKind::Delimited;
     default: return BlockKind::String;
     }
-}
-
-// Bytes left in the file after the current position, or -1 when the file cannot tell.
-LONG bytesLeft(HFILE file) {
-    LONG here = _llseek(file, 0, 1);
-    if (here < 0) return -1;
-    LONG end = _llseek(file, 0, 2);
-    _llseek(file, here, 0);
-    return end < here ? -1 : end - here;
 }
 
 // After a record cut short nothing further in the file can be trusted to start a record.
@@ -72,8 +65,6 @@ void mendBlock(std::vector<BYTE>& bytes, BlockKind kind) {
 HGLOBAL readBlock(HFILE file, BlockKind kind) {
     DWORD length = 0;
     if (_lread(file, &length, sizeof length) != sizeof length) return HGLOBAL();
-    LONG left = bytesLeft(file);
-    if (left >= 0 && DWORD(left) < length) return HGLOBAL();
     std::vector<BYTE> bytes;
     while (bytes.size() < length) {
         LONG want = LONG(std::min<DWORD>(DWORD(kChunk), length - DWORD(bytes.size())));

@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# Runs every benchmark built in build/bench. Each prints its ratios against its baseline, with
-# "met" or "MISSED" where a ratio has a target, and exits non-zero when one missed; this script
-# then names the benchmarks that missed and fails. Figures without a target never fail.
+# Runs every benchmark built in build/bin. Each times our code and its floor alternately and
+# prints the ratios with their goals; this script fails when any goal was missed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --build build --target benchmarks
+status=0
 missed=()
 for b in $(find build/bin -maxdepth 1 -type f -name 'bench_*' -perm -u+x | sort); do
   echo "== $b"
-  "$b" || missed+=("$(basename "$b")")
+  "$b" || { status=1; missed+=("$(basename "$b")"); }
 done
-if [ ${#missed[@]} -gt 0 ]; then
-  echo "make bench: a target was missed (see MISSED above) by: ${missed[*]}"
-  exit 1
+if [ $status -ne 0 ]; then
+  echo "goals missed in: ${missed[*]}"
 fi
-echo "make bench: every target was met"
+exit $status

@@ -11,6 +11,7 @@
 #include "platform/listbox.h"
 #include "platform/memory.h"
 #include "platform/module.h"
+#include "platform/safe_write.h"
 #include "platform/strings.h"
 #include "platform/user.h"
 #include "rededu/rededu.h"
@@ -22,6 +23,8 @@ namespace {
 using namespace cstd::flags;
 
 constexpr LPCSTR kSettingsProperty = "HCLB";
+// Set while the program holds the list's updates off (ListUpdate 0).
+constexpr LPCSTR kUpdatesOffProperty = "ZizedUpdatesOff";
 constexpr LPCSTR kFileErrorText = "RededuListBox file cannot be opened.  Check filename and path.";
 constexpr ERR kFileError = 20001;
 constexpr SHORT kIndention = 15;
@@ -223,6 +226,15 @@ tagCLB settingsOf(HWND hwnd) {
 void releaseSettings(HWND hwnd) {
     HGLOBAL hclb(RemoveProp(hwnd, kSettingsProperty).value());
     if (hclb) CL_Destroy(hclb);
+    RemoveProp(hwnd, kUpdatesOffProperty);
+}
+
+void setUpdates(HWND hwnd, bool on) {
+    if (on)
+        RemoveProp(hwnd, kUpdatesOffProperty);
+    else
+        SetProp(hwnd, kUpdatesOffProperty, HANDLE(1));
+    SendMessage(hwnd, WM_SETREDRAW, on ? TRUE : FALSE, 0);
 }
 
 // ---- the edit flow ----------------------------------------------------------------------------
@@ -275,31 +287,30 @@ void editSelectedRow(HCTL hctl, HWND hwnd) {
 
 // ---- list files -------------------------------------------------------------------------------
 
+// The file is replaced whole or not at all; a write that did not reach the file (a full disk) is
+// the same file error as a file that cannot be made.
 ERR saveList(HWND hwnd, LPCSTR name) {
-    OFSTRUCT of;
-    const HFILE file = OpenFile(name ? name : "", &of, OF_CREATE);
+    const std::optional<std::string> target = platform::pathForCreate(name ? name : "");
+    if (!target) return VBSetErrorMessage(kFileError, kFileErrorText);
+    platform::SafeFileWriter writer(*target);
+    const HFILE file = writer.classicHandle();
     if (file == HFILE_ERROR) return VBSetErrorMessage(kFileError, kFileErrorText);
     const int count = rowCount(hwnd);
     const SHORT stored = SHORT(count);
-    _lwrite(file, &stored, sizeof stored);
-    for (int row = 0; row < count; ++row)
-        CI_WriteItem(rowItem(hwnd, row), file);
-    _lclose(file);
-    return 0;
+    LONG expected = sizeof stored;
+    bool written = _lwrite(file, &stored, sizeof stored) == sizeof stored;
+    for (int row = 0; written && row < count; ++row)
+        expected += LONG(CI_WriteItem(rowItem(hwnd, row), file));
+    written = written && _llseek(file, 0, 1) == expected && writer.commit();
+    return written ? 0 : VBSetErrorMessage(kFileError, kFileErrorText);
 }
 
-LONG bytesLeft(HFILE file) {
+// The next record read whole, or null at the end of the data (`end`, the file's length): a file
+// from elsewhere may claim more rows than it holds or end inside a record, and such rows are not
+// added. Positions within what the file layer read ahead cost no system call.
+HGLOBAL readWholeItem(HFILE file, LONG end) {
     const LONG here = _llseek(file, 0, 1);
-    if (here < 0) return -1;
-    const LONG end = _llseek(file, 0, 2);
-    _llseek(file, here, 0);
-    return end < here ? -1 : end - here;
-}
-
-// The next record read whole, or null at the end of the data: a file from elsewhere may claim
-// more rows than it holds or end inside a record, and such rows are not added.
-HGLOBAL readWholeItem(HFILE file) {
-    if (bytesLeft(file) < LONG(kRecordSize)) return HGLOBAL();
+    if (here < 0 || end - here < LONG(kRecordSize)) return HGLOBAL();
     SHORT type = 0;
     if (_lread(file, &type, sizeof type) != sizeof type) return HGLOBAL();
     _llseek(file, -LONG(sizeof type), 1);
@@ -317,17 +328,25 @@ ERR loadList(HWND hwnd, LPCSTR name) {
     OFSTRUCT of;
     const HFILE file = OpenFile(name ? name : "", &of, OF_READ);
     if (file == HFILE_ERROR) return VBSetErrorMessage(kFileError, kFileErrorText);
+    const LONG end = _llseek(file, 0, 2);
     SHORT count = 0;
-    if (_lread(file, &count, sizeof count) != sizeof count) count = 0;
+    if (_llseek(file, 0, 0) != 0 || _lread(file, &count, sizeof count) != sizeof count) count = 0;
+    // The rows go in with the list's updates off, and one redraw shows them, unless the program
+    // holds the updates off itself.
+    const bool updating = !GetProp(hwnd, kUpdatesOffProperty);
+    if (updating) SendMessage(hwnd, WM_SETREDRAW, FALSE, 0);
     for (int k = 0; k < count; ++k) {
-        const HGLOBAL item = readWholeItem(file);
+        const HGLOBAL item = readWholeItem(file, end);
         if (!item) break;
+        // The list owns what it loads: a Stick the file carries would leave the item behind.
+        CI_SetStick(item, 0);
         // A sorted list places the row by its caption, an unsorted one appends it.
         if (SendMessage(hwnd, LB_ADDSTRING, 0, LPARAM(item.value())) < 0) {
             CI_DestroyItem(item);
             break;
         }
     }
+    if (updating) SendMessage(hwnd, WM_SETREDRAW, TRUE, 0);
     _lclose(file);
     return 0;
 }
@@ -411,7 +430,7 @@ LRESULT onSetProperty(HCTL hctl, HWND hwnd, WPARAM position, LPARAM value) {
         return 0;
     case kSaveList: return saveList(hwnd, reinterpret_cast<LPCSTR>(value));
     case kLoadList: return loadList(hwnd, reinterpret_cast<LPCSTR>(value));
-    case kListUpdate: SendMessage(hwnd, WM_SETREDRAW, number ? TRUE : FALSE, 0); return 0;
+    case kListUpdate: setUpdates(hwnd, number != 0); return 0;
     case kEditItem:
         if (!isRow(hwnd, number)) return ERR_INVALIDPROPARRAYINDEX;
         SendMessage(hwnd, LB_SETCURSEL, WPARAM(number), 0);

@@ -8,6 +8,7 @@
 #include "platform/gdi.h"
 #include "platform/memory.h"
 #include "platform/module.h"
+#include "platform/safe_write.h"
 #include "platform/strings.h"
 #include "platform/user.h"
 
@@ -76,12 +77,10 @@ HLSTR LoadText(LPCSTR FileName) {
 
 SHORT WriteText(LPCSTR FileName, LPCSTR Text) {
     if (!FileName) return -1;
-    OFSTRUCT of;
-    HFILE file = OpenFile(FileName, &of, OF_CREATE | OF_WRITE);
-    if (file == HFILE_ERROR) return -1;
-    UINT written = _lwrite(file, Text ? Text : "", UINT(lstrlen(Text)));
-    _lclose(file);
-    return SHORT(written);
+    const std::optional<std::string> target = platform::pathForCreate(FileName);
+    const std::string_view text(Text ? Text : "", std::size_t(lstrlen(Text)));
+    if (!target || !platform::writeFileSafely(*target, text)) return -1;
+    return SHORT(text.size());
 }
 
 void DrawGrid(HWND hwnd, SHORT DX, SHORT DY) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/safe_write.h"
 #include "rededu/rededu.h"
 
 namespace tlv {
@@ -219,17 +220,22 @@ void ChoiceRows::setSelection(std::size_t i, int selection) {
 }
 
 bool writeChoiceListFile(const std::string& path, const ChoiceRows& list) {
-    HFILE file = _lcreat(path.c_str(), 0);
+    std::optional<std::string> target = platform::pathForCreate(path);
+    if (!target)
+        return false;
+    platform::SafeFileWriter writer(*target);
+    HFILE file = writer.classicHandle();
     if (file == HFILE_ERROR)
         return false;
-    FileCloser closer(file);
     SHORT count = SHORT(list.size());
     if (_lwrite(file, &count, sizeof count) != sizeof count)
         return false;
+    // CI_WriteItem tells what the record takes, not what reached the file: a short write (a full
+    // disk) shows as a position behind the sum.
     LONG expected = sizeof count;
     for (std::size_t i = 0; i < list.size(); ++i)
         expected += LONG(CI_WriteItem(list.item(i), file));
-    return _llseek(file, 0, 1) == expected;
+    return _llseek(file, 0, 1) == expected && writer.commit();
 }
 
 std::optional<ChoiceList> readChoiceListFile(const std::string& path) {
@@ -244,12 +250,20 @@ std::optional<ChoiceList> readChoiceListFile(const std::string& path) {
         return std::nullopt;
     ChoiceList list;
     for (SHORT i = 0; i < count; ++i) {
-        if (_llseek(file, 0, 1) >= size)
-            return std::nullopt; // fewer records than the count says
+        // Fewer records than the count says, or the last one cut short (CI_ReadItem fills what
+        // is missing with zeros): not a file of ours.
+        if (size - _llseek(file, 0, 1) < LONG(sizeof(tagRededuItem)))
+            return std::nullopt;
+        SHORT type = 0;
+        if (_lread(file, &type, sizeof type) != sizeof type || _llseek(file, -LONG(sizeof type), 1) < 0)
+            return std::nullopt;
         HGLOBAL item = CI_ReadItem(file);
         if (!item)
             return std::nullopt;
         list.append(item);
+        // A record whose value blocks are cut short comes back as an empty item.
+        if (CI_ItemType(item) != type)
+            return std::nullopt;
     }
     return list;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/safe_write.h"
 #include "platform/strings.h"
 
 namespace tlv {
@@ -21,7 +22,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr UINT kBeep = 0;
-constexpr int kRecordsPerRead = 256;
+// Open and save go through the file this many records at a time (236 KB): the whole file is
+// never held as bytes beside the records.
+constexpr int kRecordsPerRead = 64;
+constexpr std::size_t kBytesPerWrite = kRecordsPerRead * kDatabaseRecordSize;
 
 class FileCloser {
 public:
@@ -56,28 +60,6 @@ std::string hostPath(const std::string& path) {
     return linux;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
-void syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 fs::path folderOf(const std::string& file) {
     fs::path folder = fs::path(file).parent_path();
     return folder.empty() ? fs::path(".") : folder;
@@ -96,22 +78,24 @@ int createTemporaryBeside(const std::string& target, std::string& tempPath) {
     return fd;
 }
 
-// Writes `bytes` to `target` so that `target` always holds either its old or its new content.
-bool writeFileReplacing(const std::string& target, const char* bytes, std::size_t size) {
-    std::string temp;
-    int fd = createTemporaryBeside(target, temp);
-    if (fd < 0)
+// Copies `source` over `target` through the safe writer, a chunk at a time.
+bool copyReplacing(const std::string& source, const std::string& target) {
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
         return false;
-    bool ok = writeAll(fd, bytes, size) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
+    platform::SafeFileWriter writer(target);
+    std::unique_ptr<char[]> chunk(new char[kBytesPerWrite]);
+    ssize_t n;
+    while (writer.ok() && (n = ::read(in, chunk.get(), kBytesPerWrite)) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || !writer.write(chunk.get(), std::size_t(n))) {
+            ::close(in);
+            return false;
+        }
     }
-    syncFolder(folderOf(target));
-    return true;
+    ::close(in);
+    return writer.commit();
 }
 
 // Gives `source`'s content the name `target` as well, replacing `target` in one step: a second
@@ -129,23 +113,7 @@ bool linkOrCopyReplacing(const std::string& source, const std::string& target) {
         ::unlink(temp.c_str());
         return false;
     }
-    std::error_code error;
-    std::uintmax_t size = fs::file_size(source, error);
-    if (error)
-        return false;
-    std::string content(size, '\0');
-    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::read(in, content.data() + done, size - done);
-        if (n <= 0)
-            break;
-        done += std::size_t(n);
-    }
-    ::close(in);
-    return done == size && writeFileReplacing(target, content.data(), content.size());
+    return copyReplacing(source, target);
 }
 
 } // namespace
@@ -201,19 +169,19 @@ OpenResult openDatabase(Database& db, const std::string& path, OlderVersion olde
         return result;
     }
 
-    std::vector<ContactRecord> records;
-    records.reserve(std::size_t(count));
-    std::vector<char> buffer(kDatabaseRecordSize * kRecordsPerRead);
+    std::vector<ContactRecord> records(static_cast<std::size_t>(count));
+    // Not zero-filled: every byte used is read first.
+    std::unique_ptr<char[]> buffer(new char[kDatabaseRecordSize * kRecordsPerRead]);
     bool converting = false;
     for (long first = 0; first < count; first += kRecordsPerRead) {
         long chunk = std::min<long>(kRecordsPerRead, count - first);
         LONG bytes = LONG(chunk * long(kDatabaseRecordSize));
-        if (_hread(file, buffer.data(), bytes) != bytes) {
+        if (_hread(file, buffer.get(), bytes) != bytes) {
             result.status = OpenStatus::ReadError;
             result.message = "The file " + path + " could not be read.";
             return result;
         }
-        if (first == 0 && !isCurrentVersion(packedVersion(buffer.data()))) {
+        if (first == 0 && !isCurrentVersion(packedVersion(buffer.get()))) {
             if (older == OlderVersion::Ask) {
                 result.status = OpenStatus::OlderVersion;
                 result.message = "The file " + path +
@@ -225,14 +193,14 @@ OpenResult openDatabase(Database& db, const std::string& path, OlderVersion olde
             converting = true;
         }
         for (long i = 0; i < chunk; ++i) {
-            ContactRecord record = unpackRecord(buffer.data() + i * long(kDatabaseRecordSize));
+            ContactRecord& record = records[std::size_t(first + i)];
+            unpackRecord(buffer.get() + i * long(kDatabaseRecordSize), record);
             if (record.Version == "2.0") {
                 record.Category = 1;
                 record.Version = "2.1";
             }
             if (record.Category == 0)
                 record.Category = 1;
-            records.push_back(std::move(record));
             long done = first + i + 1;
             if (progress && count >= 100 && done % 12 == 0)
                 progress(int(done));
@@ -260,7 +228,7 @@ std::optional<std::string> createDatabase(const std::string& path) {
     ContactRecord record = newDatabaseRecord(0);
     record.Version = "2.0";
     DatabaseRecord bytes = packRecord(record);
-    if (!writeFileReplacing(hostPath(path), bytes.data(), bytes.size()))
+    if (!platform::writeFileSafely(hostPath(path), std::string_view(bytes.data(), bytes.size())))
         return "Unable to open " + fileTitle(path) + " for output.  Check path and filename.";
     return std::nullopt;
 }
@@ -280,28 +248,29 @@ SaveResult saveDatabase(Database& db, const std::string& path, const SaveOptions
     result.path = name;
     std::string target = hostPath(name);
 
-    std::vector<char> bytes(db.records.size() * kDatabaseRecordSize);
-    for (std::size_t i = 0; i < db.records.size(); ++i) {
-        char* out = bytes.data() + i * kDatabaseRecordSize;
-        packRecord(db.records[i], out);
-        std::copy_n("2.1", kVersionWidth, out + kVersionOffset);
-        if (progress && (i + 1) % 12 == 0)
-            progress(int(i + 1));
-    }
-
-    std::string temp;
-    int fd = createTemporaryBeside(target, temp);
-    if (fd < 0) {
+    platform::SafeFileWriter writer(target, options.replaceReadOnly ? platform::ReadOnlyTarget::Replace
+                                                                   : platform::ReadOnlyTarget::Refuse);
+    if (!writer.ok()) {
+        result.readOnlyTarget = writer.targetIsReadOnly();
         result.messages.push_back("Unable to open " + fileTitle(name) +
                                   " for output.  Check path and filename.");
         return result;
     }
-    bool written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    written = (::close(fd) == 0) && written;
-    if (!written) {
-        ::unlink(temp.c_str());
-        result.messages.push_back("Unable to save information into the file " + name + ".");
-        return result;
+    // Packed and written a chunk at a time, so that a save needs no second copy of the database.
+    std::unique_ptr<char[]> chunk(new char[kBytesPerWrite]);
+    for (std::size_t first = 0; first < db.records.size(); first += kRecordsPerRead) {
+        std::size_t count = std::min<std::size_t>(kRecordsPerRead, db.records.size() - first);
+        for (std::size_t i = 0; i < count; ++i) {
+            char* out = chunk.get() + i * kDatabaseRecordSize;
+            packRecord(db.records[first + i], out);
+            std::copy_n("2.1", kVersionWidth, out + kVersionOffset);
+            if (progress && (first + i + 1) % 12 == 0)
+                progress(int(first + i + 1));
+        }
+        if (!writer.write(chunk.get(), count * kDatabaseRecordSize)) {
+            result.messages.push_back("Unable to save information into the file " + name + ".");
+            return result;
+        }
     }
 
     std::error_code error;
@@ -310,12 +279,10 @@ SaveResult saveDatabase(Database& db, const std::string& path, const SaveOptions
         if (!linkOrCopyReplacing(target, backup))
             result.messages.push_back("Cannot rename the file " + name + " to " + backupName(name));
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    if (!writer.commit()) {
         result.messages.push_back("Unable to save information into the file " + name + ".");
         return result;
     }
-    syncFolder(folderOf(target));
 
     for (ContactRecord& record : db.records)
         record.Version = "2.1";

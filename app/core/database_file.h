@@ -50,12 +50,14 @@ std::string fileExistsQuestion(const std::string& path); // asked before New era
 
 struct SaveOptions {
     bool automaticBackup = false; // the global setting "Automatic Backup"
+    bool replaceReadOnly = false; // the user agreed to replace a file marked read-only
 };
 struct SaveResult {
     bool saved = false;
     std::string path;                  // the file written
     std::vector<std::string> messages; // to show, in order (a failed rename does not stop a save)
     bool autoBackupFailed = false;
+    bool readOnlyTarget = false;       // not saved: the file is read-only; ask, then save with replaceReadOnly
 };
 // Writes every record with Version "2.1" to `path` ("---": the open file). The new file is
 // written beside the old one under a temporary name and flushed; then the old file becomes the

@@ -18,17 +18,19 @@ bool isLineEnd(char c) {
 
 // What a template row reads: a member, a value to drop, or nothing.
 enum class RowRead { Nothing, Discard, Member };
-RowRead rowRead(const TemplateItem& row, Field& member) {
+struct RowReading {
+    RowRead read = RowRead::Nothing;
+    Field member = Field::FirstName;
+};
+RowReading rowRead(const TemplateItem& row) {
     std::string caption = upperCase(row.caption);
     if (caption == "BLANK FIELD")
-        return RowRead::Discard;
+        return {RowRead::Discard};
     for (const char* name : kTemplateFieldNames) {
-        if (caption == upperCase(name)) {
-            member = *fieldByName(name);
-            return RowRead::Member;
-        }
+        if (caption == upperCase(name))
+            return {RowRead::Member, *fieldByName(name)};
     }
-    return RowRead::Nothing;
+    return {};
 }
 
 } // namespace
@@ -97,10 +99,12 @@ void checkImportedRecords(Database& db) {
 ImportResult importDelimited(Database& db, const std::vector<TemplateItem>& rows,
                              std::string_view text, const Progress& progress) {
     ImportResult result;
+    // The captions are compared once per template row, not once per value.
+    std::vector<RowReading> readings;
     bool readsValues = false;
     for (const TemplateItem& row : rows) {
-        Field member;
-        readsValues = readsValues || rowRead(row, member) != RowRead::Nothing;
+        readings.push_back(rowRead(row));
+        readsValues = readsValues || readings.back().read != RowRead::Nothing;
     }
     if (!readsValues) {
         result.message = kTemplateWithoutFieldsMessage;
@@ -119,10 +123,9 @@ ImportResult importDelimited(Database& db, const std::vector<TemplateItem>& rows
             if (progress)
                 progress(result.added);
         }
-        Field member = Field::FirstName;
-        switch (rowRead(rows[k], member)) {
+        switch (readings[k].read) {
         case RowRead::Discard: reader.readValue(); break;
-        case RowRead::Member: fieldOf(db.records.back(), member) = reader.readValue(); break;
+        case RowRead::Member: fieldOf(db.records.back(), readings[k].member) = reader.readValue(); break;
         case RowRead::Nothing: break;
         }
         k = (k + 1) % rows.size();

@@ -1,6 +1,7 @@
 #include "app/core/exchange.h"
 
 #include "app/core/database_file.h"
+#include "app/core/notepad.h"
 #include "platform/files.h"
 
 namespace tlv {
@@ -76,83 +77,76 @@ AppendResult appendOutgoing(Database& db, const std::string& path, CreateMissing
         result.message = "File name must end with .TDB";
         return result;
     }
-    OFSTRUCT ofs;
-    long m = 0;
-    HFILE file = OpenFile(path.c_str(), &ofs, OF_READ);
-    if (file == HFILE_ERROR) {
+    const std::string failure = "Unable to write into the file " + path + ".";
+    // An append is the old records and the new ones, written as a whole new file: a kill or a
+    // full disk leaves the old file as it was.
+    std::string content;
+    if (!platform::fileExists(path)) {
         if (create == CreateMissing::No) {
             result.status = AppendStatus::AskToCreate;
             result.message = "The DataBase file " + path + " does not exist, would you like to create it?";
             return result;
         }
-        file = OpenFile(path.c_str(), &ofs, OF_CREATE | OF_WRITE);
     } else {
-        DatabaseRecord first{};
-        LONG length = fileLength(file);
+        std::optional<std::string> old = loadTextFile(path);
+        if (!old) {
+            result.message = failure;
+            return result;
+        }
         // An empty file holds no record to test and takes the records as they are.
-        bool read = length == 0 ||
-                    (length > 0 && _lread(file, first.data(), UINT(first.size())) == first.size() &&
-                     isCurrentVersion(packedVersion(first.data())));
-        if (!read) {
-            _lclose(file);
+        if (!old->empty() &&
+            (old->size() < kDatabaseRecordSize || !isCurrentVersion(packedVersion(old->data())))) {
             result.message = "The file " + cleanStr(path) +
                              " was created using an older version of Tolvera.  Convert the file "
                              "to an Tolvera V2.0 file format.";
             return result;
         }
-        m = length / long(kDatabaseRecordSize);
-        _lclose(file);
-        file = OpenFile(path.c_str(), &ofs, OF_WRITE);
-    }
-    if (file == HFILE_ERROR) {
-        result.message = "Unable to write into the file " + path + ".";
-        return result;
-    }
-    FileCloser closer(file);
-    if (_llseek(file, LONG(m * long(kDatabaseRecordSize)), 0) < 0) {
-        result.message = "Unable to write into the file " + path + ".";
-        return result;
+        // A piece of a record at the end is written over, as before.
+        content = old->substr(0, old->size() / kDatabaseRecordSize * kDatabaseRecordSize);
     }
     DatabaseRecord bytes;
+    int written = 0;
     for (ContactRecord& record : db.records) {
         if (!isOutgoing(record, db.workingView))
             continue;
         record.Version = "2.1";
         packRecord(record, bytes.data());
-        if (_lwrite(file, bytes.data(), UINT(bytes.size())) != bytes.size()) {
-            result.message = "Unable to write into the file " + path + ".";
-            return result;
-        }
-        ++result.written;
+        content.append(bytes.data(), bytes.size());
+        ++written;
         if (progress)
-            progress(result.written);
+            progress(written);
     }
+    if (!writeTextFile(path, content)) {
+        result.message = failure;
+        return result;
+    }
+    result.written = written;
     result.status = AppendStatus::Written;
     return result;
 }
 
 std::optional<std::string> exportOutgoing(const Database& db, const std::vector<TemplateItem>& rows,
                                           const std::string& path, const Progress& progress) {
-    OFSTRUCT ofs;
-    HFILE file = OpenFile(path.c_str(), &ofs, OF_WRITE);
-    if (file == HFILE_ERROR)
-        file = OpenFile(path.c_str(), &ofs, OF_CREATE | OF_WRITE);
     std::string failure = "Cannot open the file \"" + cleanStr(path) + "\" for output.";
-    if (file == HFILE_ERROR)
+    std::string content;
+    if (platform::fileExists(path)) {
+        std::optional<std::string> old = loadTextFile(path);
+        if (!old)
+            return failure;
+        content = std::move(*old);
+    } else if (!platform::pathForCreate(path)) {
         return failure;
-    FileCloser closer(file);
-    if (_llseek(file, 0, 2) < 0)
-        return failure;
+    }
     int count = 0;
     for (const ContactRecord& record : db.records) {
         if (!isOutgoing(record, db.workingView))
             continue;
-        std::string line = compose(rows, record, ComposeMode::Values) + "\r\n";
-        if (_hwrite(file, line.data(), LONG(line.size())) != LONG(line.size()))
-            return "Unable to write into the file " + path + ".";
+        content += compose(rows, record, ComposeMode::Values) + "\r\n";
         if (progress)
             progress(++count);
     }
+    if (!writeTextFile(path, content))
+        return "Unable to write into the file " + path + ".";
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "app/core/index.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "app/core/sort_key.h"
@@ -50,6 +51,28 @@ const std::array<char, 256>& upperTable() {
         return t;
     }();
     return table;
+}
+
+// Copies `text` upper-cased to `out`, as the table gives it. Eight bytes without a byte above 127
+// (most of a contact's text) are upper-cased at once: in that range only "a" to "z" change.
+char* copyUpper(std::string_view text, char* out, const std::array<char, 256>& upper) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8, out += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & kHigh) {
+            for (std::size_t k = 0; k < 8; ++k) out[k] = upper[std::uint8_t(text[i + k])];
+            continue;
+        }
+        // The high bit of each byte: set from "a" on, and set above "z".
+        const std::uint64_t fromA = word + kOnes * (0x80 - 'a');
+        const std::uint64_t aboveZ = word + kOnes * (0x7F - 'z');
+        word ^= ((fromA & ~aboveZ) & kHigh) >> 2;
+        std::memcpy(out, &word, 8);
+    }
+    for (; i < text.size(); ++i) *out++ = upper[std::uint8_t(text[i])];
+    return out;
 }
 
 // Finds upper-cased `wanted` in `text` compared upper-cased, without copying the text: the
@@ -354,8 +377,7 @@ void SearchTexts::refresh(const Database& db, int n) {
         if (i > 0)
             *out++ = ' ';
         text.start[i] = std::uint32_t(out - text.upper.data());
-        for (char c : record.*kAllFieldsMembers[i])
-            *out++ = upper[std::uint8_t(c)];
+        out = copyUpper(record.*kAllFieldsMembers[i], out, upper);
     }
 }
 

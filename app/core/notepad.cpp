@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/files.h"
+#include "platform/safe_write.h"
 
 namespace tlv {
 
@@ -23,12 +24,8 @@ std::optional<std::string> loadTextFile(const std::string& path) {
 }
 
 bool writeTextFile(const std::string& path, std::string_view text) {
-    HFILE file = _lcreat(path.c_str(), 0);
-    if (file == HFILE_ERROR)
-        return false;
-    const LONG size = LONG(text.size());
-    bool written = size == 0 || _hwrite(file, text.data(), size) == size; // _lwrite stops at 64 KB
-    return _lclose(file) == 0 && written;
+    std::optional<std::string> target = platform::pathForCreate(path);
+    return target && platform::writeFileSafely(*target, text);
 }
 
 std::string notepadPath(const std::string& programDir) {

@@ -1,6 +1,9 @@
 #include "app/core/record.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/strings.h"
 
@@ -86,16 +89,88 @@ const char* fieldName(Field field) {
     return kFieldNames[std::size_t(field)].name;
 }
 
-std::string cleanStr(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size() && text[start] == ' ')
+namespace {
+
+// Fixed fields are mostly padding (a Note holds 3,010 bytes, and empty fields are nothing else),
+// so the padding is passed over in blocks of 64 bytes, then eight at a time, then byte by byte.
+constexpr std::size_t kBlock = 64;
+constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+// A byte is a blank or a NUL exactly when its bits outside 0x20 are all clear.
+constexpr std::uint64_t kOutsideBlank = ~kBlanks;
+
+std::uint64_t wordAt(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+#if defined(__SSE2__)
+__m128i orOfBlock(const char* p, __m128i with) {
+    auto at = [&](int i) { return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + i), with); };
+    return _mm_or_si128(_mm_or_si128(at(0), at(1)), _mm_or_si128(at(2), at(3)));
+}
+bool allZero(__m128i v) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF;
+}
+bool blanksOnly(const char* p) {
+    return allZero(orOfBlock(p, _mm_set1_epi8(' ')));
+}
+bool paddingOnly(const char* p) {
+    return allZero(_mm_and_si128(orOfBlock(p, _mm_setzero_si128()), _mm_set1_epi8(char(0xDF))));
+}
+#else
+bool blanksOnly(const char* p) {
+    std::uint64_t any = 0;
+    for (std::size_t i = 0; i < kBlock; i += 8)
+        any |= wordAt(p + i) ^ kBlanks;
+    return any == 0;
+}
+bool paddingOnly(const char* p) {
+    std::uint64_t any = 0;
+    for (std::size_t i = 0; i < kBlock; i += 8)
+        any |= wordAt(p + i);
+    return (any & kOutsideBlank) == 0;
+}
+#endif
+
+// The first position of `text` that is not a blank.
+std::size_t startWithoutBlanks(std::string_view text) {
+    const char* p = text.data();
+    std::size_t start = 0, size = text.size();
+    while (size - start >= kBlock && blanksOnly(p + start))
+        start += kBlock;
+    while (size - start >= 8 && wordAt(p + start) == kBlanks)
+        start += 8;
+    while (start < size && p[start] == ' ')
         ++start;
+    return start;
+}
+
+// The end of `text` with its trailing blanks and NULs dropped, stopping at `start`.
+std::size_t endWithoutPadding(std::string_view text, std::size_t start) {
+    const char* p = text.data();
+    std::size_t end = text.size();
+    while (end - start >= kBlock && paddingOnly(p + end - kBlock))
+        end -= kBlock;
+    while (end - start >= 8 && (wordAt(p + end - 8) & kOutsideBlank) == 0)
+        end -= 8;
+    while (end > start && (p[end - 1] == ' ' || p[end - 1] == '\0'))
+        --end;
+    return end;
+}
+
+// The part of `text` that cleanStr keeps.
+std::string_view cleanPart(std::string_view text) {
+    std::size_t start = startWithoutBlanks(text);
     if (start == text.size() || text[start] == '\0')
         return {};
-    std::size_t end = text.size() - 1;
-    while (end > start && (text[end] == ' ' || text[end] == '\0'))
-        --end;
-    return std::string(text.substr(start, end - start + 1));
+    return text.substr(start, endWithoutPadding(text, start) - start);
+}
+
+} // namespace
+
+std::string cleanStr(std::string_view text) {
+    return std::string(cleanPart(text));
 }
 
 std::string trimBlanks(std::string_view text) {
@@ -176,13 +251,17 @@ DatabaseRecord packRecord(const ContactRecord& record) {
     return bytes;
 }
 
-ContactRecord unpackRecord(const char* bytes) {
-    ContactRecord record;
+void unpackRecord(const char* bytes, ContactRecord& record) {
     for (const FieldSlot& slot : kLayout)
-        fieldOf(record, slot.field) = cleanStr(std::string_view(bytes + slot.offset, slot.width));
-    record.Organization = cleanStr(std::string_view(bytes + 3608, 80));
+        fieldOf(record, slot.field).assign(cleanPart(std::string_view(bytes + slot.offset, slot.width)));
+    record.Organization.assign(cleanPart(std::string_view(bytes + 3608, 80)));
     record.Category = std::uint16_t(std::uint8_t(bytes[kCategoryOffset]) |
                                     (std::uint8_t(bytes[kCategoryOffset + 1]) << 8));
+}
+
+ContactRecord unpackRecord(const char* bytes) {
+    ContactRecord record;
+    unpackRecord(bytes, record);
     return record;
 }
 

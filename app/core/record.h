@@ -93,6 +93,7 @@ DatabaseRecord packRecord(const ContactRecord& record);
 void packRecord(const ContactRecord& record, char* out); // kDatabaseRecordSize bytes
 // Copies every field into its member through cleanStr; no upgrade rules.
 ContactRecord unpackRecord(const char* bytes); // kDatabaseRecordSize bytes
+void unpackRecord(const char* bytes, ContactRecord& record); // the same into a record in place
 // The Version field of a packed record, trimmed.
 std::string packedVersion(const char* bytes);
 bool isCurrentVersion(std::string_view version); // "2.0" or "2.1"

@@ -1,23 +1,27 @@
-// The contact book with a 30,000-record database (about 110 MB): opening and saving it against
-// reading and writing (and flushing) the same bytes; building and sorting the index strings
-// against std::sort of the same strings; a Find Next cycling through every record without a
-// match against a plain substring scan over the same texts. Each ratio is measured in this run.
-// Also: importing the same 30,000 contacts from a comma-delimited file (against abook --convert
-// of them, when abook is installed), and the peak memory of a process that opens the database
-// and builds its index and search texts.
-#include <benchmark/benchmark.h>
-
+// The contact book's core on a 30,000-record database (about 110 MB), each against its floor:
+//
+//  - open: against reading the same file in reused chunks of the size open reads;
+//  - save: against the same file operations (a new file beside the target, its bytes written
+//    from memory where they lie ready, fsync, rename over the target, fsync of the folder);
+//    and the peak memory a save adds to that of the open database, measured in a child process;
+//  - the index strings built and sorted, alone and with the search texts the index window
+//    builds with them: against std::sort of the same strings; the texts alone against one
+//    upper-casing copy of as many bytes;
+//  - Find Next without a match: against memmem over the raw record bytes, upper-cased on the fly;
+//  - the comma-delimited import of the same 30,000 contacts as a whole process (importdriver)
+//    against abook --convert of them, alternating; with and without saving the result.
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
-#include <map>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,357 +29,337 @@
 #include "app/core/database_file.h"
 #include "app/core/delimited_reader.h"
 #include "app/core/index.h"
-#include "bench/support/targets.h"
+#include "bench/support/compare.h"
+
+extern char** environ;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kRecords = 30000;
+// The floor reads in chunks of this size (open reads 64 records, 236 KB, at a time).
+constexpr std::size_t kChunk = 64 * 1024;
+
+tlv::Database sampleDatabase() {
+    tlv::Database db;
+    const char* first[] = {"Ann", "Bob", "Cyril", "Dana", "Eve", "Frank", "Gwen", "Hal"};
+    const char* last[] = {"Lee", "Smith", "Ng", "Okafor", "Berg", "Rossi", "Kowalski", "Dubois"};
+    for (int i = 0; i < kRecords; ++i) {
+        tlv::ContactRecord r;
+        r.FirstName = first[i % 8];
+        r.LastName = std::string(last[(i / 8) % 8]) + std::to_string(i);
+        r.Organization = "Company " + std::to_string(i % 997);
+        r.Address = std::to_string(i) + " Main Street\r\nSuite " + std::to_string(i % 40);
+        r.City = "Springfield";
+        r.State = "IL";
+        r.ZipCode = std::to_string(60000 + i % 999);
+        r.Phone = "217-555-" + std::to_string(1000 + i % 9000);
+        r.Note = "Met at the trade fair; follow up about the order of " + std::to_string(i) + " units.";
+        r.Version = "2.1";
+        r.Mark = " ";
+        r.Category = std::uint16_t(1 << (i % 9));
+        db.records.push_back(std::move(r));
+    }
+    return db;
+}
 
 struct Sample {
-    std::filesystem::path folder;
+    fs::path folder;
     std::string file;
-    tlv::Database db;
+    tlv::Database db = sampleDatabase();
     Sample() {
-        folder = std::filesystem::temp_directory_path() / ("tlv_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
+        folder = fs::temp_directory_path() / ("tlv_bench_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
         file = (folder / "BIG.TDB").string();
-        const char* first[] = {"Ann", "Bob", "Cyril", "Dana", "Eve", "Frank", "Gwen", "Hal"};
-        const char* last[] = {"Lee", "Smith", "Ng", "Okafor", "Berg", "Rossi", "Kowalski", "Dubois"};
-        for (int i = 0; i < kRecords; ++i) {
-            tlv::ContactRecord r;
-            r.FirstName = first[i % 8];
-            r.LastName = std::string(last[(i / 8) % 8]) + std::to_string(i);
-            r.Organization = "Company " + std::to_string(i % 997);
-            r.Address = std::to_string(i) + " Main Street\r\nSuite " + std::to_string(i % 40);
-            r.City = "Springfield";
-            r.State = "IL";
-            r.ZipCode = std::to_string(60000 + i % 999);
-            r.Phone = "217-555-" + std::to_string(1000 + i % 9000);
-            r.Note = "Met at the trade fair; follow up about the order of " + std::to_string(i) + " units.";
-            r.Version = "2.1";
-            r.Mark = " ";
-            r.Category = std::uint16_t(1 << (i % 9));
-            db.records.push_back(std::move(r));
-        }
         tlv::saveDatabase(db, file);
     }
-    ~Sample() { std::filesystem::remove_all(folder); }
+    ~Sample() { fs::remove_all(folder); }
 };
 
-Sample& sample() {
-    static Sample s;
-    return s;
+std::vector<char> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
 
-void openDatabase(benchmark::State& state) {
-    Sample& s = sample();
-    for (auto _ : state) {
-        tlv::Database db;
-        tlv::openDatabase(db, s.file);
-        benchmark::DoNotOptimize(db.records.data());
+void readInChunks(const std::string& path, std::vector<char>& chunk) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (::read(fd, chunk.data(), chunk.size()) > 0) {
     }
+    ::close(fd);
 }
-BENCHMARK(openDatabase)->Unit(benchmark::kMillisecond);
 
-void readSameFile(benchmark::State& state) {
-    Sample& s = sample();
-    for (auto _ : state) {
-        int fd = ::open(s.file.c_str(), O_RDONLY);
-        off_t size = ::lseek(fd, 0, SEEK_END);
-        ::lseek(fd, 0, SEEK_SET);
-        std::vector<char> bytes(static_cast<std::size_t>(size));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n <= 0)
-                break;
-            done += std::size_t(n);
-        }
-        ::close(fd);
-        benchmark::DoNotOptimize(bytes.data());
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n <= 0) return false;
+        data += n;
+        size -= std::size_t(n);
     }
+    return true;
 }
-BENCHMARK(readSameFile)->Unit(benchmark::kMillisecond);
 
-void saveDatabase(benchmark::State& state) {
-    Sample& s = sample();
-    for (auto _ : state) {
-        tlv::SaveResult result = tlv::saveDatabase(s.db, s.file);
-        benchmark::DoNotOptimize(result.saved);
-    }
+// What a safe save must do at the least, with its bytes already in memory.
+void replaceFile(const fs::path& target, const std::vector<char>& bytes) {
+    std::string temp = (target.parent_path() / ".plain.XXXXXX").string();
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    writeAll(fd, bytes.data(), bytes.size());
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(temp.c_str(), target.c_str());
+    int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(folder);
+    ::close(folder);
 }
-BENCHMARK(saveDatabase)->Unit(benchmark::kMillisecond);
 
-void writeSameBytes(benchmark::State& state) {
-    Sample& s = sample();
-    std::vector<char> bytes(s.db.records.size() * tlv::kDatabaseRecordSize, 'x');
-    std::string path = (s.folder / "PLAIN.BIN").string();
-    for (auto _ : state) {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n <= 0)
-                break;
-            done += std::size_t(n);
-        }
-        ::fsync(fd);
-        ::close(fd);
-    }
+// The cheapest upper-casing there is (ASCII letters only), in a form compilers vectorise.
+char upperAscii(char c) {
+    return char(c - (std::uint8_t(c - 'a') < 26 ? 32 : 0));
 }
-BENCHMARK(writeSameBytes)->Unit(benchmark::kMillisecond);
 
-void buildIndex(benchmark::State& state) {
-    Sample& s = sample();
-    for (auto _ : state) {
-        auto entries = tlv::buildIndex(s.db, {2, 1, 0, 0}, tlv::IndexMode::SortedList);
-        benchmark::DoNotOptimize(entries.data());
-    }
+// ---- child processes: memory ------------------------------------------------------------------
+
+long peakKilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
-BENCHMARK(buildIndex)->Unit(benchmark::kMillisecond);
 
-void stdSortOfTheStrings(benchmark::State& state) {
-    Sample& s = sample();
-    std::vector<std::string> strings;
-    for (const auto& r : s.db.records)
-        strings.push_back(r.LastName + " " + r.FirstName);
-    for (auto _ : state) {
-        std::vector<std::string> copy = strings;
-        std::sort(copy.begin(), copy.end());
-        benchmark::DoNotOptimize(copy.data());
-    }
-}
-BENCHMARK(stdSortOfTheStrings)->Unit(benchmark::kMillisecond);
-
-// The index window keeps the search texts beside the index order (made with it).
-void findNextWithoutMatch(benchmark::State& state) {
-    Sample& s = sample();
-    std::vector<int> order;
-    for (int i = 1; i <= kRecords; ++i)
-        order.push_back(i);
+// Opens the database, builds its index and search texts, then saves it under `saveAs`: prints
+// the peak after the open and after the save.
+int reportPeakMemory(const char* file, const char* saveAs) {
+    tlv::Database db;
+    if (tlv::openDatabase(db, file).status != tlv::OpenStatus::Opened) return 1;
+    auto entries = tlv::buildIndex(db, {2, 1, 0, 0}, tlv::IndexMode::SortedList);
     tlv::SearchTexts texts;
-    texts.rebuild(s.db);
-    for (auto _ : state) {
-        auto hit = tlv::findInIndex(s.db, texts, order, 0, "NOWHERE TO BE FOUND", 0, tlv::Direction::Forward);
-        benchmark::DoNotOptimize(hit);
-    }
+    texts.rebuild(db);
+    const long opened = peakKilobytes();
+    if (!tlv::saveDatabase(db, saveAs).saved) return 1;
+    std::printf("%d %ld %ld\n", db.recordCount(), opened, peakKilobytes());
+    return 0;
 }
-BENCHMARK(findNextWithoutMatch)->Unit(benchmark::kMillisecond);
 
-// For comparison: the same walk over the records themselves, and making the search texts.
-void findNextOverTheRecords(benchmark::State& state) {
-    Sample& s = sample();
-    std::vector<int> order;
-    for (int i = 1; i <= kRecords; ++i)
-        order.push_back(i);
-    for (auto _ : state) {
-        auto hit = tlv::findInIndex(s.db, order, 0, "NOWHERE TO BE FOUND", 0, tlv::Direction::Forward);
-        benchmark::DoNotOptimize(hit);
-    }
+bool childPeaks(const char* self, const Sample& s, int& records, long& opened, long& saved) {
+    std::string command = std::string("'") + self + "' --peak-memory '" + s.file + "' '" +
+                          (s.folder / "COPY.TDB").string() + "'";
+    FILE* child = ::popen(command.c_str(), "r");
+    if (!child) return false;
+    bool ok = std::fscanf(child, "%d %ld %ld", &records, &opened, &saved) == 3;
+    return ::pclose(child) == 0 && ok;
 }
-BENCHMARK(findNextOverTheRecords)->Unit(benchmark::kMillisecond);
 
-void rebuildSearchTexts(benchmark::State& state) {
-    Sample& s = sample();
-    for (auto _ : state) {
-        tlv::SearchTexts texts;
-        texts.rebuild(s.db);
-        benchmark::DoNotOptimize(texts.text(1).upper.data());
-    }
-}
-BENCHMARK(rebuildSearchTexts)->Unit(benchmark::kMillisecond);
+// ---- child processes: the import ------------------------------------------------------------
 
-void plainSubstringScan(benchmark::State& state) {
-    Sample& s = sample();
-    std::vector<std::string> texts;
-    for (const auto& r : s.db.records)
-        texts.push_back(tlv::upperCase(tlv::searchedText(r, 0)));
-    for (auto _ : state) {
-        std::size_t found = 0;
-        for (const std::string& text : texts)
-            found += text.find("NOWHERE TO BE FOUND") != std::string::npos;
-        benchmark::DoNotOptimize(found);
-    }
-}
-BENCHMARK(plainSubstringScan)->Unit(benchmark::kMillisecond);
+const char* const kImportFields[] = {"FirstName", "LastName", "Organization", "Address", "City", "State",
+                                     "ZipCode",   "Country",  "Phone",        "SecondPhone", "Fax", "Note"};
 
-// ---- importing a comma-delimited file ---------------------------------------------------------
-
-const char* const kImportFields[] = {"FirstName", "LastName", "Organization", "Address", "City",
-                                     "State", "ZipCode", "Country", "Phone", "SecondPhone",
-                                     "Fax", "Note"};
-
-// Appends `value` in double quotes, after a comma unless it is the first of the line.
 void putValue(std::string& line, const std::string& value) {
-    if (!line.empty())
-        line += ',';
+    if (!line.empty()) line += ',';
     line += '"';
     line += value;
     line += '"';
 }
 
-// The sample's contacts as a comma-delimited file in the template's order, and the same
-// contacts in abook's "allcsv" columns (name, email, address, address2, city, state, zip,
-// country, phone, workphone, fax, mobilephone, nick, url, notes, anniversary, groups).
-struct DelimitedSample {
-    std::string tolvera;
-    std::string abook;
-    std::vector<tlv::TemplateItem> rows;
-    DelimitedSample() {
-        Sample& s = sample();
-        tolvera = (s.folder / "CONTACTS.TXT").string();
-        abook = (s.folder / "contacts.csv").string();
+// Runs a program to its end with its output thrown away; false unless it exited with 0.
+bool runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment = {}) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+    std::vector<char*> env;
+    for (std::string& e : environment) env.push_back(e.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return false;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The contacts as a comma-delimited file in the template's order, and the same contacts in
+// abook's "allcsv" columns (name, email, address, address2, city, state, zip, country, phone,
+// workphone, fax, mobilephone, nick, url, notes, anniversary, groups).
+void writeDelimitedFiles(const tlv::Database& db, const std::string& ours, const std::string& theirs) {
+    std::string tolvera, abook;
+    for (const tlv::ContactRecord& r : db.records) {
+        // A line end inside the address would end abook's record: one line for both.
+        std::string address = r.Address.substr(0, r.Address.find('\r'));
+        std::string line;
         for (const char* field : kImportFields)
-            rows.push_back(tlv::makeFieldItem(field));
-        std::string ours, theirs;
-        for (const tlv::ContactRecord& r : s.db.records) {
-            // A line end inside the address would end abook's record: one line for both.
-            std::string address = r.Address.substr(0, r.Address.find('\r'));
-            std::string line;
-            for (const char* field : kImportFields)
-                putValue(line, std::strcmp(field, "Address") == 0 ? address
-                                                                  : tlv::fieldOf(r, *tlv::fieldByName(field)));
-            ours += line;
-            ours += "\r\n";
-            line.clear();
-            for (const std::string& value :
-                 {r.FirstName + ' ' + r.LastName, std::string(), address, std::string(), r.City, r.State,
-                  r.ZipCode, r.Country, r.Phone, r.SecondPhone, r.Fax, std::string(), std::string(),
-                  std::string(), r.Note, std::string(), std::string()})
-                putValue(line, value);
-            theirs += line;
-            theirs += '\n';
-        }
-        std::ofstream(tolvera, std::ios::binary) << ours;
-        std::ofstream(abook, std::ios::binary) << theirs;
+            putValue(line, std::strcmp(field, "Address") == 0 ? address : tlv::fieldOf(r, *tlv::fieldByName(field)));
+        tolvera += line + "\r\n";
+        line.clear();
+        for (const std::string& value :
+             {r.FirstName + ' ' + r.LastName, std::string(), address, std::string(), r.City, r.State, r.ZipCode,
+              r.Country, r.Phone, r.SecondPhone, r.Fax, std::string(), std::string(), std::string(), r.Note,
+              std::string(), std::string()})
+            putValue(line, value);
+        abook += line + '\n';
     }
-};
-
-DelimitedSample& delimitedSample() {
-    static DelimitedSample d;
-    return d;
+    std::ofstream(ours, std::ios::binary) << tolvera;
+    std::ofstream(theirs, std::ios::binary) << abook;
 }
 
-void importDelimitedFile(benchmark::State& state) {
-    DelimitedSample& d = delimitedSample();
-    for (auto _ : state) {
-        tlv::Database db;
-        db.records.push_back(tlv::newDatabaseRecord(1));
-        tlv::ImportResult result = tlv::importDelimitedFile(db, d.rows, d.tolvera);
-        if (result.added != kRecords)
-            state.SkipWithError("the import did not read every contact");
-        benchmark::DoNotOptimize(db.records.data());
+void compareImports(bench::Report& report, const Sample& s, const fs::path& self) {
+    const fs::path driver = self.parent_path() / "importdriver";
+    if (!runProgram({"abook", "--help"})) {
+        report.fail("abook is not installed (scripts/deps.sh installs it): no import comparison");
+        return;
     }
+    // Both programs write their result into memory-backed files, so that neither pays for a disk.
+    const fs::path work = fs::exists("/dev/shm") ? fs::path("/dev/shm") / s.folder.filename() : s.folder / "out";
+    fs::create_directories(work);
+    const std::string ours = (s.folder / "CONTACTS.TXT").string(), theirs = (s.folder / "contacts.csv").string();
+    writeDelimitedFiles(s.db, ours, theirs);
+    std::string fields;
+    for (const char* f : kImportFields) fields += std::string(fields.empty() ? "" : ",") + f;
+    const std::string ourOutput = (work / "IMPORTED.TDB").string(), theirOutput = (work / "contacts.abook").string();
+    bool ok = true;
+    bench::Side abook{
+        "abook --convert of the same contacts, a whole process",
+        [&] {
+            ok = runProgram({"abook", "--convert", "--informat", "allcsv", "--infile", theirs, "--outformat",
+                             "abook", "--outfile", theirOutput},
+                            {"HOME=" + work.string()}) &&
+                 ok;
+        },
+        [&] { fs::remove(theirOutput); }, // abook writes no file that is already there
+    };
+    const bench::Options onePerRun{.runs = 7, .batch = std::chrono::milliseconds(0)};
+    // The import as the program does it: the records read into the open database. abook's side
+    // also writes its converted file (about 5 MB, a few milliseconds).
+    report.compare({"importdriver, a whole process: 30,000 contacts imported",
+                    [&] { ok = runProgram({driver.string(), fields, ours}) && ok; }},
+                   abook, bench::AtMost{1.2}, onePerRun);
+    // Saving them is a save of 110 MB (3,688 bytes a record whatever it holds), timed on its own
+    // above; shown here for the whole picture.
+    report.compare({"importdriver, a whole process: 30,000 contacts imported and saved",
+                    [&] { ok = runProgram({driver.string(), fields, ours, ourOutput}) && ok; },
+                    [&] { fs::remove(ourOutput); }},
+                   abook, bench::AtMost{0}, onePerRun);
+    if (!ok) report.fail("an import process failed");
+    fs::remove_all(work);
 }
-BENCHMARK(importDelimitedFile)->Unit(benchmark::kMillisecond);
-
-bool abookInstalled() {
-    return std::system("abook --help >/dev/null 2>&1") == 0;
-}
-
-void abookConvert(benchmark::State& state) {
-    DelimitedSample& d = delimitedSample();
-    Sample& s = sample();
-    std::filesystem::path output = s.folder / "contacts.abook";
-    std::string command = "HOME='" + s.folder.string() + "' abook --convert --informat allcsv --infile '" +
-                          d.abook + "' --outformat abook --outfile '" + output.string() + "' >/dev/null 2>&1";
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove(output); // abook writes no file that is already there
-        state.ResumeTiming();
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("abook --convert failed");
-    }
-}
-
-// ---- peak memory --------------------------------------------------------------------------------
-
-// Run as a child process: opens the database, builds its index and search texts, and prints its
-// own peak memory; with an empty name only the process itself is measured.
-int reportPeakMemory(const char* file) {
-    tlv::Database db;
-    std::vector<tlv::IndexEntry> entries;
-    tlv::SearchTexts texts;
-    if (*file) {
-        if (tlv::openDatabase(db, file).status != tlv::OpenStatus::Opened)
-            return 1;
-        entries = tlv::buildIndex(db, {2, 1, 0, 0}, tlv::IndexMode::SortedList);
-        texts.rebuild(db);
-    }
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("%d %ld\n", db.recordCount(), usage.ru_maxrss);
-    return 0;
-}
-
-// The peak (kB) a child reports, or -1.
-long childPeakMemory(const char* self, const std::string& file, int* records) {
-    std::string command = std::string("'") + self + "' --peak-memory '" + file + "'";
-    FILE* child = ::popen(command.c_str(), "r");
-    long kb = -1;
-    if (child) {
-        if (std::fscanf(child, "%d %ld", records, &kb) != 2)
-            kb = -1;
-        ::pclose(child);
-    }
-    return kb;
-}
-
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> time;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                time[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0)
-        return reportPeakMemory(argv[2]);
-    bool withAbook = abookInstalled();
-    if (withAbook)
-        benchmark::RegisterBenchmark("abookConvert", abookConvert)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    // A limit of 0: the ratio is only reported.
-    benchsupport::Targets targets;
-    auto ratio = [&](const char* name, const char* baseline, double limit) {
-        double a = recorder.time[name], b = recorder.time[baseline];
-        if (a <= 0 || b <= 0)
-            return;
-        const std::string what = std::string(name) + " / " + baseline;
-        if (limit > 0)
-            targets.check(what, a / b, benchsupport::Better::Lower, limit);
-        else
-            targets.report(what, a / b);
-    };
-    ratio("openDatabase", "readSameFile", 3);
-    ratio("saveDatabase", "writeSameBytes", 3);
-    ratio("buildIndex", "stdSortOfTheStrings", 2);
-    ratio("findNextWithoutMatch", "plainSubstringScan", 3);
-    if (recorder.time.count("importDelimitedFile")) {
-        std::printf("importing %d contacts from a comma-delimited file: %.0f ms\n", kRecords,
-                    recorder.time["importDelimitedFile"]);
-        if (withAbook)
-            ratio("importDelimitedFile", "abookConvert", 0);
-        else
-            std::printf("abook is not installed: no comparison with abook --convert\n");
+    if (argc == 4 && std::strcmp(argv[1], "--peak-memory") == 0) return reportPeakMemory(argv[2], argv[3]);
+    bench::Report report("bench_app");
+    Sample s;
+    const fs::path self = fs::canonical("/proc/self/exe");
+
+    std::vector<char> chunk(kChunk);
+    tlv::Database opened;
+    report.compare({"open 30,000 records",
+                    [&] {
+                        if (tlv::openDatabase(opened, s.file).status != tlv::OpenStatus::Opened) report.fail("open");
+                    },
+                    [&] { opened = tlv::Database(); }}, // freeing the last one is not part of an open
+                   {"chunked read of the file", [&] { readInChunks(s.file, chunk); }}, bench::AtMost{3});
+
+    {
+        const std::vector<char> bytes = fileBytes(s.file);
+        const fs::path plain = s.folder / "PLAIN.BIN";
+        report.compare({"save 30,000 records",
+                        [&] {
+                            if (!tlv::saveDatabase(s.db, s.file).saved) report.fail("save");
+                        }},
+                       {"new file, write of the ready bytes, fsync, rename, folder fsync",
+                        [&] { replaceFile(plain, bytes); }},
+                       bench::AtMost{2}, {.runs = 11, .batch = std::chrono::milliseconds(0)});
+        fs::remove(plain);
     }
     {
-        int records = 0, none = 0;
-        long open = childPeakMemory(argv[0], sample().file, &records);
-        long bare = childPeakMemory(argv[0], "", &none);
-        if (open > 0 && bare > 0)
-            std::printf("peak memory of a process with the %d-record database open, its index and "
-                        "search texts built: %ld MB (the process alone: %ld MB)\n",
-                        records, open / 1024, bare / 1024);
+        int records = 0;
+        long opened = 0, saved = 0;
+        if (childPeaks(argv[0], s, records, opened, saved) && records == kRecords) {
+            report.figure("peak memory of the open database, its index and search texts", double(opened) / 1024, "MB");
+            report.figure("peak memory a save adds to it", double(saved - opened) / 1024, "MB", 10);
+        } else {
+            report.fail("the memory child process did not report");
+        }
     }
-    benchmark::Shutdown();
-    return targets.exitStatus();
+
+    {
+        std::vector<std::string> strings;
+        for (const auto& r : s.db.records) strings.push_back(r.LastName + " " + r.FirstName);
+        report.compare({"index strings of 30,000 records built and sorted",
+                        [&] {
+                            auto entries = tlv::buildIndex(s.db, {2, 1, 0, 0}, tlv::IndexMode::SortedList);
+                            if (entries.size() != std::size_t(kRecords)) report.fail("index");
+                        }},
+                       {"std::sort of the same strings",
+                        [&] {
+                            std::vector<std::string> copy = strings;
+                            std::sort(copy.begin(), copy.end());
+                        }},
+                       bench::AtMost{2});
+    }
+
+    tlv::SearchTexts texts;
+    texts.rebuild(s.db);
+    {
+        // The index window builds the search texts with its index: counted there.
+        std::vector<std::string> strings;
+        for (const auto& r : s.db.records) strings.push_back(r.LastName + " " + r.FirstName);
+        report.compare({"index of 30,000 records built and sorted with its search texts",
+                        [&] {
+                            auto entries = tlv::buildIndex(s.db, {2, 1, 0, 0}, tlv::IndexMode::SortedList);
+                            tlv::SearchTexts built;
+                            built.rebuild(s.db);
+                        }},
+                       {"std::sort of the index strings",
+                        [&] {
+                            std::vector<std::string> copy = strings;
+                            std::sort(copy.begin(), copy.end());
+                        }},
+                       bench::AtMost{3});
+        std::size_t total = 0;
+        for (int n = 1; n <= kRecords; ++n) total += texts.text(n).upper.size();
+        std::vector<char> from(total, 'a'), to(total);
+        report.compare({"the search texts alone (30,000 strings made)",
+                        [&] {
+                            tlv::SearchTexts built;
+                            built.rebuild(s.db);
+                        }},
+                       {"one upper-casing copy of as many bytes into one buffer",
+                        [&] { std::transform(from.begin(), from.end(), to.begin(), upperAscii); }},
+                       bench::AtMost{0});
+    }
+    {
+        std::vector<int> order;
+        for (int i = 1; i <= kRecords; ++i) order.push_back(i);
+        const std::vector<char> raw = fileBytes(s.file);
+        const char needle[] = "NOWHERE TO BE FOUND";
+        std::vector<char> upper(tlv::kDatabaseRecordSize);
+        report.compare({"Find Next through 30,000 records without a match",
+                        [&] {
+                            if (tlv::findInIndex(s.db, texts, order, 0, "nowhere to be found", 0,
+                                                 tlv::Direction::Forward))
+                                report.fail("Find Next found what is not there");
+                        }},
+                       {"memmem over the raw records, upper-cased on the fly",
+                        [&] {
+                            std::size_t found = 0;
+                            for (std::size_t at = 0; at + tlv::kDatabaseRecordSize <= raw.size();
+                                 at += tlv::kDatabaseRecordSize) {
+                                std::transform(raw.begin() + long(at), raw.begin() + long(at + upper.size()),
+                                               upper.begin(), upperAscii);
+                                found += ::memmem(upper.data(), upper.size(), needle, sizeof needle - 1) != nullptr;
+                            }
+                            if (found) report.fail("the raw scan found what is not there");
+                        }},
+                       bench::AtMost{1});
+    }
+
+    compareImports(report, s, self);
+    return report.finish();
 }

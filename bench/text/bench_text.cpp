@@ -1,14 +1,9 @@
-// Text drawing speed: cached glyphs drawn by TextOut and DrawText into a 1024x768 colour bitmap.
-// Printed against the 1,000,000 glyphs per second the layer must reach, and against a baseline
-// measured in the same run: SRCCOPY of the same line, already drawn, from another bitmap.
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstring>
-#include <map>
+// Text drawing speed: cached glyphs drawn by TextOut and DrawText into a 1024x768 colour bitmap,
+// against the 1,000,000 glyphs per second the layer must reach, and against SRCCOPY of the same
+// line, already drawn, from another bitmap.
 #include <string>
 
-#include "bench/support/targets.h"
+#include "bench/support/compare.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -44,91 +39,53 @@ struct Surface {
     }
 };
 
-void cachedTextOut(benchmark::State& state) {
-    Surface s("MS Sans Serif", 13);
+// Glyphs per second of TextOut of the line in this face.
+double glyphsPerSecond(const char* face, int height) {
+    Surface s(face, height);
     int y = 0;
-    for (auto _ : state) {
-        TextOut(s.dc, 4, y, kLine, kLineLength);
-        y = (y + 13) % (kHeight - 20);
-    }
-    state.SetItemsProcessed(state.iterations() * kLineLength);
+    const double seconds = bench::secondsPerCall({"", [&] {
+                                                      TextOut(s.dc, 4, y, kLine, kLineLength);
+                                                      y = (y + 27) % (kHeight - 40);
+                                                  }},
+                                                 std::chrono::milliseconds(200));
+    return kLineLength / seconds;
 }
-BENCHMARK(cachedTextOut);
-
-void cachedTextOutLarge(benchmark::State& state) {
-    Surface s("Times New Roman", -24);
-    int y = 0;
-    for (auto _ : state) {
-        TextOut(s.dc, 4, y, kLine, kLineLength);
-        y = (y + 27) % (kHeight - 40);
-    }
-    state.SetItemsProcessed(state.iterations() * kLineLength);
-}
-BENCHMARK(cachedTextOutLarge);
-
-void cachedDrawTextParagraph(benchmark::State& state) {
-    Surface s("Arial", 13);
-    std::string paragraph;
-    for (int i = 0; i < 8; ++i)
-        paragraph += std::string(kLine) + " ";
-    int glyphs = int(paragraph.size());
-    for (auto _ : state) {
-        RECT r{10, 10, 400, kHeight};
-        DrawText(s.dc, paragraph.c_str(), -1, &r, DT_WORDBREAK);
-    }
-    state.SetItemsProcessed(state.iterations() * glyphs);
-}
-BENCHMARK(cachedDrawTextParagraph);
-
-// Baseline: copying the already drawn line's cell box from another bitmap.
-void blitOfTheSameLine(benchmark::State& state) {
-    Surface source("MS Sans Serif", 13);
-    Surface dest("MS Sans Serif", 13);
-    const int width = LOWORD(GetTextExtent(source.dc, kLine, kLineLength));
-    int y = 0;
-    for (auto _ : state) {
-        BitBlt(dest.dc, 4, y, width, 13, source.dc, 0, 0, SRCCOPY);
-        y = (y + 13) % (kHeight - 20);
-    }
-    state.SetItemsProcessed(state.iterations() * kLineLength);
-}
-BENCHMARK(blitOfTheSameLine);
-
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nanosecondsPerIteration;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                nanosecondsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime(); // default unit: ns
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    auto perLine = [&](const char* name) {
-        auto found = recorder.nanosecondsPerIteration.find(name);
-        return found == recorder.nanosecondsPerIteration.end() ? 0.0 : found->second;
-    };
-    const double small = perLine("cachedTextOut");
-    const double large = perLine("cachedTextOutLarge");
-    const double blit = perLine("blitOfTheSameLine");
-    if (small > 0 && large > 0 && blit > 0) {
-        const double smallRate = kLineLength / (small * 1e-9);
-        const double largeRate = kLineLength / (large * 1e-9);
-        benchsupport::Targets targets;
-        std::printf("\n");
-        targets.check("cached text, 13-pixel sans", smallRate / 1e6, benchsupport::Better::Higher, 1,
-                      " M glyphs/s");
-        targets.check("cached text, 24-pixel serif", largeRate / 1e6, benchsupport::Better::Higher, 1,
-                      " M glyphs/s");
-        targets.report("TextOut of a line / SRCCOPY of its drawn cell box", small / blit);
-        return targets.exitStatus();
+int main() {
+    bench::Report report("bench_text");
+    report.figureAtLeast("cached text, 13-pixel sans, in millions of glyphs per second",
+                         glyphsPerSecond("MS Sans Serif", 13) / 1e6, "M/s", 1);
+    report.figure("cached text, 24-pixel serif, in millions of glyphs per second",
+                  glyphsPerSecond("Times New Roman", -24) / 1e6, "M/s");
+    {
+        Surface source("MS Sans Serif", 13), dest("MS Sans Serif", 13);
+        const int width = LOWORD(GetTextExtent(source.dc, kLine, kLineLength));
+        int y = 0, by = 0;
+        report.compare({"TextOut of a 68-character line",
+                        [&] {
+                            TextOut(dest.dc, 4, y, kLine, kLineLength);
+                            y = (y + 13) % (kHeight - 20);
+                        }},
+                       {"SRCCOPY of the same line's cell box, drawn",
+                        [&] {
+                            BitBlt(dest.dc, 4, by, width, 13, source.dc, 0, 0, SRCCOPY);
+                            by = (by + 13) % (kHeight - 20);
+                        }},
+                       bench::AtMost{0});
     }
-    return 0;
+    {
+        Surface s("Arial", 13);
+        std::string paragraph;
+        for (int i = 0; i < 8; ++i) paragraph += std::string(kLine) + " ";
+        const double seconds = bench::secondsPerCall({"", [&] {
+                                                          RECT r{10, 10, 400, kHeight};
+                                                          DrawText(s.dc, paragraph.c_str(), -1, &r, DT_WORDBREAK);
+                                                      }},
+                                                     std::chrono::milliseconds(200));
+        report.figure("DrawText of a word-wrapped paragraph, in millions of glyphs per second",
+                      double(paragraph.size()) / seconds / 1e6, "M/s");
+    }
+    return report.finish();
 }

@@ -1,13 +1,8 @@
 // Closing and opening a folder in an owner-drawn list of choice items on the test display: every
-// child is re-inserted so that the list measures it again.
-//
-//  - Toggle 1,000: close and open a folder of 1,000 children (followed by 1,000 other rows);
-//    baseline: the same for a folder of 100 children in the same list, measured in the same run.
-//    ratio_per_child_vs_100 is the cost per child against the baseline's: near 1 means linear.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-
+// child is re-inserted so that the list measures it again. A folder of 1,000 children (followed
+// by 1,000 other rows) against ten times the same for a folder of 100 in the same list: near 1
+// means the cost grows linearly with the children.
+#include "bench/support/compare.h"
 #include "platform/listbox.h"
 #include "platform/module.h"
 #include "platform/testdisplay.h"
@@ -51,8 +46,9 @@ struct FolderList {
         RegisterClass(&wc);
         owner = CreateWindow("ClbBenchOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 420, 320, HWND(), HMENU(),
                              HINSTANCE(), nullptr);
-        list = CreateWindow("ListBox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY |
-                                               LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT,
+        list = CreateWindow("ListBox", "",
+                            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE |
+                                LBS_NOINTEGRALHEIGHT,
                             10, 10, 400, 300, owner, HMENU(WORD(10)), HINSTANCE(), nullptr);
         clb = CL_New();
         *CL_Lock(clb) = tagCLB{100, 15, 7};
@@ -78,29 +74,22 @@ struct FolderList {
         for (int i = 0; i < children; ++i) add(CLB_CreateText("Child", "value"), 1);
         return at;
     }
-    double toggleNs(int folder) {
-        auto start = std::chrono::steady_clock::now();
+    void toggle(int folder) {
         CLB_Folder(list, SHORT(folder), 2);
         CLB_Folder(list, SHORT(folder), 1);
-        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     }
 };
 
-void BM_ToggleFolder1000(benchmark::State& state) {
-    constexpr int kBig = 1000, kSmall = 100;
-    FolderList rows(kBig, kSmall, 1000);
-    double bigNs = 0, smallNs = 0;
-    for (auto _ : state) {
-        bigNs += rows.toggleNs(rows.bigFolder);
-        smallNs += rows.toggleNs(rows.smallFolder);
-    }
-    double n = double(state.iterations());
-    state.counters["ms_per_toggle_1000"] = bigNs / 1e6 / n;
-    state.counters["ms_per_toggle_100"] = smallNs / 1e6 / n;
-    state.counters["ratio_per_child_vs_100"] = (bigNs / kBig) / std::max(smallNs / kSmall, 1.0);
-}
-
 } // namespace
 
-BENCHMARK(BM_ToggleFolder1000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_MAIN();
+int main() {
+    bench::Report report("bench_clb");
+    FolderList rows(1000, 100, 1000);
+    report.compare({"close and open a folder of 1,000 children", [&] { rows.toggle(rows.bigFolder); }},
+                   {"ten times the same for a folder of 100",
+                    [&] {
+                        for (int i = 0; i < 10; ++i) rows.toggle(rows.smallFolder);
+                    }},
+                   bench::AtMost{1.5});
+    return report.finish();
+}

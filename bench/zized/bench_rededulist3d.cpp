@@ -1,20 +1,16 @@
 // Loading a list file of 10,000 rows into a RededuList3D through the host (its LoadList
-// property) on a window of the test display, and painting the first page.
-//
-//  - load_and_paint: RemoveAll, then LoadList of the file and the paint that follows; the
-//    RemoveAll is not counted.
-//  - Baselines, in the same run: read_items, CI_ReadItem of the file's 10,000 records alone (the
-//    items made and then destroyed uncounted); read_bytes, reading the file's bytes.
-//  - ratio_vs_read_items: what the list adds on top of reading the records (measuring, inserting,
-//    painting); ratio_vs_read_bytes against the bare file read.
-#include <benchmark/benchmark.h>
+// property) on a window of the test display, up to the first page painted; against reading the
+// file's bytes in reused chunks. Also CI_ReadItem of the file's 10,000 records alone, against
+// the same read.
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/support/compare.h"
 #include "host/host.h"
 #include "platform/files.h"
 #include "platform/testdisplay.h"
@@ -26,11 +22,6 @@ namespace {
 
 constexpr int kRows = 10000;
 constexpr int kPixels = 15; // twips per pixel
-
-using Clock = std::chrono::steady_clock;
-double nsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
 
 struct Sheet {
     HWND container;
@@ -80,65 +71,52 @@ struct Sheet {
     }
     int rows() const { return std::get<std::int32_t>(host::getProperty(list, "ListCount")); }
 
-    double loadAndPaintNs() {
+    void clear() {
         host::setProperty(list, "RemoveAll", 1);
         testdisplay::pumpUntilIdle();
-        const auto start = Clock::now();
+    }
+    void loadAndPaint() {
         host::setProperty(list, "LoadList", file);
         testdisplay::pumpUntilIdle();
-        return nsSince(start);
     }
-    double readItemsNs() {
-        std::vector<HGLOBAL> items;
-        items.reserve(kRows);
+    void readItems(std::vector<HGLOBAL>& items) {
         OFSTRUCT of;
-        const auto start = Clock::now();
         const HFILE f = OpenFile(file.c_str(), &of, OF_READ);
         SHORT count = 0;
         _lread(f, &count, sizeof count);
-        for (int k = 0; k < count; ++k)
-            items.push_back(CI_ReadItem(f));
+        for (int k = 0; k < count; ++k) items.push_back(CI_ReadItem(f));
         _lclose(f);
-        const double ns = nsSince(start);
-        for (HGLOBAL h : items)
-            CI_DestroyItem(h);
-        return ns;
-    }
-    double readBytesNs() {
-        OFSTRUCT of;
-        const auto start = Clock::now();
-        const HFILE f = OpenFile(file.c_str(), &of, OF_READ);
-        std::vector<char> bytes(std::size_t(_llseek(f, 0, 2)));
-        _llseek(f, 0, 0);
-        _lread(f, bytes.data(), UINT(bytes.size()));
-        _lclose(f);
-        benchmark::DoNotOptimize(bytes.data());
-        return nsSince(start);
     }
 };
 
-void BM_LoadListAndPaint10000(benchmark::State& state) {
-    Sheet sheet;
-    double loadNs = 0, itemsNs = 0, bytesNs = 0;
-    for (auto _ : state) {
-        loadNs += sheet.loadAndPaintNs();
-        itemsNs += sheet.readItemsNs();
-        bytesNs += sheet.readBytesNs();
+void readInChunks(const std::string& path, std::vector<char>& chunk) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (::read(fd, chunk.data(), chunk.size()) > 0) {
     }
-    if (sheet.rows() != kRows) state.SkipWithError("the list did not get every row");
-    const double n = double(state.iterations());
-    state.counters["ms_load_and_paint"] = loadNs / 1e6 / n;
-    state.counters["ms_read_items"] = itemsNs / 1e6 / n;
-    state.counters["ms_read_bytes"] = bytesNs / 1e6 / n;
-    state.counters["ratio_vs_read_items"] = loadNs / std::max(itemsNs, 1.0);
-    state.counters["ratio_vs_read_bytes"] = loadNs / std::max(bytesNs, 1.0);
-    std::printf("LoadList of %d rows and first paint: %.2f ms; CI_ReadItem x %d: %.2f ms (ratio %.2f); "
-                "file bytes: %.3f ms (ratio %.1f)\n",
-                kRows, loadNs / 1e6 / n, kRows, itemsNs / 1e6 / n, loadNs / std::max(itemsNs, 1.0),
-                bytesNs / 1e6 / n, loadNs / std::max(bytesNs, 1.0));
+    ::close(fd);
+}
+
+void destroyAll(std::vector<HGLOBAL>& items) {
+    for (HGLOBAL h : items) CI_DestroyItem(h);
+    items.clear();
 }
 
 } // namespace
 
-BENCHMARK(BM_LoadListAndPaint10000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_MAIN();
+int main() {
+    bench::Report report("bench_rededulist3d");
+    Sheet sheet;
+    std::vector<char> chunk(64 * 1024);
+    const bench::Side bytes{"reading the file's bytes in 64 KB chunks", [&] { readInChunks(sheet.file, chunk); }};
+    report.compare({"LoadList of 10,000 rows and the first page painted", [&] { sheet.loadAndPaint(); },
+                    [&] { sheet.clear(); }},
+                   bytes, bench::AtMost{10});
+    if (sheet.rows() != kRows) report.fail("the list did not get every row");
+    std::vector<HGLOBAL> items;
+    items.reserve(kRows);
+    report.compare({"CI_ReadItem of the file's 10,000 records", [&] { sheet.readItems(items); },
+                    [&] { destroyAll(items); }},
+                   bytes, bench::AtMost{0});
+    destroyAll(items);
+    return report.finish();
+}

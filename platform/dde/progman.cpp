@@ -10,14 +10,15 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "platform/codepage.h"
 #include "platform/common/debug_log.h"
+#include "platform/common/read_all.h"
 #include "platform/dde.h"
 #include "platform/kernel/desktop_registry.h"
 #include "platform/module.h"
+#include "platform/safe_write.h"
 
 namespace platform::dde {
 
@@ -159,9 +160,10 @@ public:
         std::vector<std::string> names;
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(applicationsDirectory(), error)) {
-            std::ifstream marker(entry.path() / kGroupMarker, std::ios::binary);
-            std::string name;
-            if (marker && std::getline(marker, name)) names.push_back(platform::utf8ToCp1252Lossy(name));
+            std::optional<std::string> marker = readRegularFile((entry.path() / kGroupMarker).string(), 4096);
+            if (!marker || marker->empty()) continue;
+            std::string name = marker->substr(0, marker->find('\n'));
+            names.push_back(platform::utf8ToCp1252Lossy(name));
         }
         std::sort(names.begin(), names.end());
         std::string answer;
@@ -208,11 +210,9 @@ private:
         std::error_code error;
         fs::create_directories(folder, error);
         if (error) return false;
-        if (!fs::exists(folder / kGroupMarker)) {
-            std::ofstream marker(folder / kGroupMarker, std::ios::binary);
-            marker << platform::cp1252ToUtf8(group) << "\n";
-            if (!marker) return false;
-        }
+        if (!fs::exists(folder / kGroupMarker) &&
+            !writeFileSafely((folder / kGroupMarker).string(), platform::cp1252ToUtf8(group) + "\n"))
+            return false;
         m_group = group;
         return true;
     }
@@ -227,15 +227,7 @@ private:
         if (!directory.empty()) entry += "Path=" + entryString(platform::cp1252ToUtf8(directory)) + "\n";
         entry += "Categories=X-Progman-" + entryString(fileNameOf(m_group)) + ";\n";
         const fs::path file = groupFolder(m_group) / (fileNameOf(title) + ".desktop");
-        const fs::path temporary = file.string() + ".tmp";
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out << entry;
-            if (!out.flush()) return false;
-        }
-        std::error_code error;
-        fs::rename(temporary, file, error);
-        return !error;
+        return writeFileSafely(file.string(), entry);
     }
 
     std::string m_group;

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,7 +22,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "platform/atoms.h"
@@ -54,7 +57,14 @@ struct Frame {
     }
 };
 
-constexpr std::size_t kMaxFrame = 16 * 1024 * 1024;
+// What one peer may make us hold: a frame (and so the unfinished bytes buffered for one
+// connection) is at most this long; the texts of DDE links and commands are far shorter.
+constexpr std::size_t kMaxFrame = 1024 * 1024;
+// Conversations served at once; one more is refused until one ends.
+constexpr std::size_t kMaxServerConnections = 32;
+// After accept fails for want of descriptors the listener stays readable; it is left alone this
+// long instead of being polled again at once.
+constexpr auto kAcceptPause = std::chrono::milliseconds(500);
 
 void putWord(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -196,6 +206,8 @@ namespace {
 
 struct Engine {
     int listenFd = -1;
+    pid_t listenPid = 0; // a forked child must not serve on its parent's socket
+    std::chrono::steady_clock::time_point acceptPausedUntil;
     std::string socketPath;
     int nextId = 1;
     std::vector<Server::State*> servers;
@@ -229,9 +241,31 @@ void removeSocket() {
     if (!engine().socketPath.empty()) unlink(engine().socketPath.c_str());
 }
 
+// The sockets of programs that ended without removing theirs (killed): "dde-PID.sock" whose
+// process is gone.
+void removeStaleSockets(const std::string& directory) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("dde-", 0) != 0 || name.size() < 10 || name.compare(name.size() - 5, 5, ".sock") != 0) continue;
+        const std::string digits = name.substr(4, name.size() - 9);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const long pid = std::strtol(digits.c_str(), nullptr, 10);
+        if (pid == getpid() || !(kill(pid_t(pid), 0) != 0 && errno == ESRCH)) continue;
+        std::error_code ignored;
+        if (entry.is_socket(ignored)) std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
 bool listen() {
     Engine& e = engine();
-    if (e.listenFd >= 0) return true;
+    if (e.listenFd >= 0 && e.listenPid == getpid()) return true;
+    if (e.listenFd >= 0) {
+        close(e.listenFd);
+        e.listenFd = -1;
+        e.socketPath.clear();
+    }
+    if (const std::string directory = desktop::registryDirectory(); !directory.empty()) removeStaleSockets(directory);
     const std::string path = socketPathOf(getpid());
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -241,12 +275,13 @@ bool listen() {
     if (fd < 0) return false;
     unlink(path.c_str()); // left by an earlier process with our pid
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || chmod(path.c_str(), 0600) != 0 ||
-        ::listen(fd, 16) != 0) {
+        ::listen(fd, int(kMaxServerConnections)) != 0) {
         debugLog("DDE: cannot listen on %s: %s", path.c_str(), std::strerror(errno));
         close(fd);
         return false;
     }
     e.listenFd = fd;
+    e.listenPid = getpid();
     e.socketPath = path;
     std::atexit(removeSocket);
     return true;
@@ -400,7 +435,7 @@ bool processEvents(int timeoutMs) {
     };
     std::vector<pollfd> fds;
     std::vector<Watched> watched;
-    if (e.listenFd >= 0) {
+    if (e.listenFd >= 0 && std::chrono::steady_clock::now() >= e.acceptPausedUntil) {
         fds.push_back({e.listenFd, POLLIN, 0});
         watched.push_back({Kind::Listener, 0});
     }
@@ -423,9 +458,20 @@ bool processEvents(int timeoutMs) {
         if (w.kind == Kind::Listener) {
             for (;;) {
                 const int fd = accept4(e.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-                if (fd < 0) break;
+                if (fd < 0) {
+                    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                        debugLog("DDE: no descriptor for another conversation: %s", std::strerror(errno));
+                        e.acceptPausedUntil = std::chrono::steady_clock::now() + kAcceptPause;
+                    }
+                    break;
+                }
                 if (!sameUser(fd)) {
                     debugLog("DDE: a conversation from another user refused");
+                    close(fd);
+                    continue;
+                }
+                if (e.connections.size() >= kMaxServerConnections) {
+                    debugLog("DDE: a conversation refused: %zu are open already", e.connections.size());
                     close(fd);
                     continue;
                 }

@@ -49,6 +49,20 @@ void attachBitmap(DeviceContext& dc) {
     dc.visible = bitmap ? Region(bitmap->surface.bounds()) : Region();
 }
 
+// A device context starts with stock objects (a memory DC with the stock 1x1 bitmap); whoever
+// selects their own must select the old ones back before the DC goes.
+bool isStock(HGDIOBJ h) {
+    return !objects().contains(h.value()) || objects().find(h.value())->stock;
+}
+bool holdsOwnObjects(const DeviceContext& dc) {
+    const DcState& s = dc.state;
+    return !isStock(s.pen) || !isStock(s.brush) || !isStock(s.font) || (dc.kind == DcKind::Memory && !isStock(s.bitmap));
+}
+std::size_t& deletedHoldingObjects() {
+    static std::size_t count = 0;
+    return count;
+}
+
 HDC addDC(std::unique_ptr<DeviceContext> dc) {
     return HDC(deviceContexts().add(std::move(dc)));
 }
@@ -136,6 +150,10 @@ HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* devMode) {
 BOOL DeleteDC(HDC h) {
     DeviceContext* dc = findDC(h);
     if (!dc) return FALSE;
+    if (holdsOwnObjects(*dc)) {
+        ++deletedHoldingObjects();
+        platform::debugLog("DeleteDC: a device context went with an object of its user still selected");
+    }
     if (dc->kind == DcKind::Printer) printer::destroyPrinterDC(*dc);
     releaseState(dc->state);
     deviceContexts().remove(h.value());
@@ -379,3 +397,17 @@ BOOL LPtoDP(HDC h, POINT* points, int count) {
     }
     return TRUE;
 }
+
+namespace platform::testing {
+
+GdiCensus gdiCensus() {
+    GdiCensus census;
+    objects().forEach([&census](std::uint16_t, const GdiObject& o) {
+        if (!o.stock) ++census.objects;
+    });
+    census.deviceContexts = deviceContexts().liveCount();
+    census.deletedHoldingObjects = deletedHoldingObjects();
+    return census;
+}
+
+} // namespace platform::testing

@@ -50,22 +50,6 @@ template <class T> int copyOut(const T& value, int bufferSize, void* buffer) {
 
 using namespace gdi;
 
-platform::testing::GdiCensus platform::testing::gdiCensus() {
-    GdiCensus census;
-    objects().forEach([&census](std::uint16_t, const GdiObject& object) {
-        if (object.stock) return;
-        switch (object.kind) {
-        case ObjectKind::Pen: ++census.pens; break;
-        case ObjectKind::Brush: ++census.brushes; break;
-        case ObjectKind::Font: ++census.fonts; break;
-        case ObjectKind::Bitmap: ++census.bitmaps; break;
-        case ObjectKind::Region: ++census.regions; break;
-        case ObjectKind::Palette: break;
-        }
-    });
-    return census;
-}
-
 int GetObject(HGDIOBJ handle, int bufferSize, void* buffer) {
     GdiObject* object = objects().find(handle.value());
     if (!object) return 0;

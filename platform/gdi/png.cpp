@@ -8,14 +8,24 @@
 
 #include "platform/common/debug_log.h"
 #include "platform/gdi/raster.h"
+#include "platform/safe_write.h"
 
 namespace gdi {
+
+namespace {
+
+void writeToFile(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<platform::SafeFileWriter*>(png_get_io_ptr(png))->write(data, length);
+}
+void flushNothing(png_structp) {} // the writer flushes once, at its commit
+
+} // namespace
 
 bool savePng(const Surface& surface, const Rect& areaIn, const std::string& path) {
     const Rect area = areaIn.intersected(surface.bounds());
     if (area.empty()) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
+    platform::SafeFileWriter file(path);
+    if (!file.ok()) {
         platform::debugLog("savePng: cannot create %s", path.c_str());
         return false;
     }
@@ -24,7 +34,7 @@ bool savePng(const Surface& surface, const Rect& areaIn, const std::string& path
     std::vector<png_byte> row(std::size_t(area.width()) * 3);
     bool ok = false;
     if (png && info && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
+        png_set_write_fn(png, &file, writeToFile, flushNothing);
         png_set_IHDR(png, info, png_uint_32(area.width()), png_uint_32(area.height()), 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -41,11 +51,8 @@ bool savePng(const Surface& surface, const Rect& areaIn, const std::string& path
         ok = true;
     }
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    if (std::fclose(file) != 0) ok = false;
-    if (!ok) {
-        platform::debugLog("savePng: writing %s failed", path.c_str());
-        std::remove(path.c_str());
-    }
+    ok = ok && file.commit();
+    if (!ok) platform::debugLog("savePng: writing %s failed", path.c_str());
     return ok;
 }
 

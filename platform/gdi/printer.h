@@ -53,6 +53,8 @@ struct PrinterDevice {
     cairo_surface_t* surface = nullptr;
     cairo_t* cairo = nullptr;
     PdfSink sink;
+    int previewDotsPerInch = 0; // a preview: pages go into bitmaps of this resolution
+    HBITMAP previewPage;        // the last page a preview ended, until it is taken
     int pagesDone = 0;
     int jobNumber = 0;
 };
@@ -62,6 +64,8 @@ PrinterDevice* deviceOf(const DeviceContext& dc);
 // Made by CreateDC / CreateIC for a printer name; null (and lastError) when there is no such
 // printer or the device mode is unusable.
 HDC createPrinterDC(LPCSTR device, LPCSTR output, const void* devMode, bool informationOnly);
+// The DC's device, for the functions of the printing header.
+PrinterDevice* printerOf(HDC h);
 // Called by DeleteDC before the DC goes: an open document is aborted.
 void destroyPrinterDC(DeviceContext& dc);
 int deviceCaps(const DeviceContext& dc, int index);

@@ -271,6 +271,7 @@ void destroyPrinterDC(DeviceContext& dc) {
     PrinterDevice* device = deviceOf(dc);
     if (!device) return;
     discardDocument(*device);
+    if (device->previewPage) DeleteObject(device->previewPage);
     dc.owner = nullptr;
     std::erase_if(devices(), [&](const auto& entry) { return entry.second.get() == device; });
 }
@@ -304,16 +305,23 @@ int deviceCaps(const DeviceContext& dc, int index) {
     }
 }
 
+void beginPage(PrinterDevice& device) {
+    device.state = DocumentState::InPage;
+    cairo_identity_matrix(device.cairo);
+    cairo_reset_clip(device.cairo);
+    if (device.previewDotsPerInch) {
+        cairo_set_source_rgb(device.cairo, 1, 1, 1); // a fresh sheet
+        cairo_paint(device.cairo);
+    }
+    const double scale = (device.previewDotsPerInch ? device.previewDotsPerInch : 72.0) / kDotsPerInch;
+    cairo_scale(device.cairo, scale, scale);
+    cairo_translate(device.cairo, device.page.offsetX, device.page.offsetY);
+}
+
 cairo_t* pageContext(DeviceContext& dc) {
     PrinterDevice* device = deviceOf(dc);
     if (!device || !device->cairo) return nullptr;
-    if (device->state == DocumentState::Open) {
-        device->state = DocumentState::InPage;
-        cairo_identity_matrix(device->cairo);
-        cairo_scale(device->cairo, 72.0 / kDotsPerInch, 72.0 / kDotsPerInch);
-        cairo_translate(device->cairo, device->page.offsetX, device->page.offsetY);
-        cairo_reset_clip(device->cairo);
-    }
+    if (device->state == DocumentState::Open) beginPage(*device);
     return device->cairo;
 }
 
@@ -334,11 +342,47 @@ void setColor(cairo_t* cr, COLORREF color) {
 
 namespace gdi::printer {
 
-namespace {
-
 PrinterDevice* printerOf(HDC h) {
     DeviceContext* dc = findDC(h);
     return dc ? deviceOf(*dc) : nullptr;
+}
+
+namespace {
+
+// A preview's document: one image of the physical page, drawn again for every page.
+int startPreview(PrinterDevice& device) {
+    const int dpi = device.previewDotsPerInch;
+    device.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, device.page.physicalWidth * dpi / kDotsPerInch,
+                                                device.page.physicalHeight * dpi / kDotsPerInch);
+    device.cairo = cairo_create(device.surface);
+    if (cairo_status(device.cairo) != CAIRO_STATUS_SUCCESS) {
+        discardDocument(device);
+        fail("The preview page cannot be made.");
+        return SP_OUTOFMEMORY;
+    }
+    device.state = DocumentState::Open;
+    device.pagesDone = 0;
+    device.jobNumber = g_nextJob++;
+    g_lastError.clear();
+    return device.jobNumber;
+}
+
+// The preview's page as a bitmap of the caller's.
+HBITMAP pageBitmap(PrinterDevice& device) {
+    cairo_surface_flush(device.surface);
+    const int width = cairo_image_surface_get_width(device.surface);
+    const int height = cairo_image_surface_get_height(device.surface);
+    HBITMAP bitmap = CreateBitmap(width, height, 1, 32, nullptr);
+    BitmapObject* object = findBitmap(bitmap);
+    if (!object) return HBITMAP();
+    const unsigned char* data = cairo_image_surface_get_data(device.surface);
+    const int stride = cairo_image_surface_get_stride(device.surface);
+    for (int y = 0; y < height; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
+        Pixel* to = object->surface.row(y);
+        for (int x = 0; x < width; ++x) to[x] = from[x] & 0xFFFFFFu;
+    }
+    return bitmap;
 }
 
 int startDocument(HDC h, const std::string& title, const char* output) {
@@ -352,6 +396,7 @@ int startDocument(HDC h, const std::string& title, const char* output) {
         return SP_ERROR;
     }
     device->title = title;
+    if (device->previewDotsPerInch) return startPreview(*device);
     device->finalPath = output && *output ? output : "";
     if (device->finalPath.empty() && device->toFileOnly) device->finalPath = device->defaultOutput;
     if (device->finalPath.empty() && device->toFileOnly) {
@@ -405,6 +450,14 @@ int startDocument(HDC h, const std::string& title, const char* output) {
 
 int endPage(PrinterDevice& device) {
     if (device.state == DocumentState::Idle) return SP_ERROR;
+    if (device.previewDotsPerInch) {
+        if (device.state == DocumentState::Open) beginPage(device); // a page without drawing: blank
+        if (device.previewPage) DeleteObject(device.previewPage);
+        device.previewPage = pageBitmap(device);
+        ++device.pagesDone;
+        device.state = DocumentState::Open;
+        return 1;
+    }
     // A page without drawing still comes out, blank, as a form feed does.
     cairo_show_page(device.cairo);
     ++device.pagesDone;
@@ -418,6 +471,11 @@ int endDocument(PrinterDevice& device) {
         return SP_ERROR;
     }
     if (device.state == DocumentState::InPage || device.pagesDone == 0) endPage(device);
+    if (device.previewDotsPerInch) {
+        closeDocument(device, nullptr);
+        g_lastError.clear();
+        return 1;
+    }
     int errorNumber = 0;
     if (!closeDocument(device, &errorNumber)) {
         const bool full = errorNumber == ENOSPC || errorNumber == EDQUOT;
@@ -529,6 +587,24 @@ int Escape(HDC h, int escape, int inCount, LPCSTR inData, void* outData) {
 }
 
 namespace platform::printing {
+
+HDC createPreviewDC(LPCSTR device, const DEVMODE* mode, int dotsPerInch) {
+    if (dotsPerInch < 1 || dotsPerInch > gdi::printer::kDotsPerInch) {
+        gdi::printer::fail("A preview's resolution is 1 to 600 dots per inch.");
+        return HDC();
+    }
+    HDC h = gdi::printer::createPrinterDC(device, nullptr, mode, false);
+    if (PrinterDevice* printer = gdi::printer::printerOf(h)) printer->previewDotsPerInch = dotsPerInch;
+    return h;
+}
+
+HBITMAP takePreviewPage(HDC dc) {
+    PrinterDevice* device = gdi::printer::printerOf(dc);
+    if (!device) return HBITMAP();
+    HBITMAP page = device->previewPage;
+    device->previewPage = HBITMAP();
+    return page;
+}
 
 std::vector<std::string> printers() {
     std::vector<std::string> names;

@@ -10,7 +10,10 @@
 // white; the rest draw as a copy.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/printer.h"
@@ -185,6 +188,33 @@ void roundedPath(cairo_t* cr, double l, double t, double r, double b, double ew,
     cairo_close_path(cr);
 }
 
+// Gives an image a name made from its pixels, so that the PDF holds the same picture drawn many
+// times (a logo on every label) once: Cairo embeds the surfaces of one unique id as one image.
+// Two 64-bit hashes with different starts make a mix-up of two different pictures practically
+// impossible.
+void nameByContent(cairo_surface_t* image) {
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    std::uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = row[x] & 0xFFFFFFu; // the unused byte of RGB24 is not part of it
+            a = (a ^ pixel) * 0x100000001b3ull;
+            b = (b + pixel) * 0x9E3779B97F4A7C15ull ^ (b >> 29);
+        }
+    }
+    char id[64];
+    const int length = std::snprintf(id, sizeof id, "tolvera-%dx%d-%016llx%016llx", width, height,
+                                     static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
+    auto* copy = static_cast<unsigned char*>(std::malloc(std::size_t(length)));
+    if (!copy) return;
+    std::memcpy(copy, id, std::size_t(length));
+    cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_UNIQUE_ID, copy, static_cast<unsigned long>(length), std::free,
+                                copy);
+}
+
 // The bits of a source DC in `area` (surface units of the source) as a Cairo image, converted as
 // a block transfer onto a colour device converts them.
 cairo_surface_t* sourceImage(const DeviceContext& dest, const DeviceContext& source, const Rect& area) {
@@ -209,6 +239,7 @@ cairo_surface_t* sourceImage(const DeviceContext& dest, const DeviceContext& sou
         }
     }
     cairo_surface_mark_dirty(image);
+    nameByContent(image);
     return image;
 }
 
@@ -428,7 +459,9 @@ BOOL stretchBlt(DeviceContext& dest, int x, int y, int width, int height, const 
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
     cairo_surface_destroy(image);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    // No padding: the rectangle filled is the image's own, and a padded image would be a new
+    // image in the PDF at every drawing.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
     // Image space from device space.
     const double dx = deviceX(dest, x), dy = deviceY(dest, y);
     cairo_matrix_t matrix;

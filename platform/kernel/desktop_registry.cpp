@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 
 #include "platform/common/debug_log.h"
 #include "platform/common/read_all.h"
+#include "platform/safe_write.h"
 #include "platform/strings.h"
 
 namespace platform::desktop {
@@ -152,20 +154,7 @@ bool dropDead(Registry& registry) {
 }
 
 bool writeRegistry(const std::string& directory, const std::string& bytes) {
-    std::string temp = directory + "/registry.XXXXXX";
-    int fd = ::mkstemp(temp.data()); // 0600
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += std::size_t(n);
-    }
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), (directory + "/registry").c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return writeFileSafely(directory + "/registry", bytes, ReadOnlyTarget::Refuse, 0600);
 }
 
 } // namespace
@@ -196,26 +185,56 @@ bool isAlive(const ProcessIdentity& process) {
     return start == process.startTime && state != 'Z' && state != 'X' && state != 'x';
 }
 
-std::string registryDirectory() {
-    std::string directory;
-    if (const char* override = std::getenv("TOLVERA_DESKTOP_DIR"); override && *override) {
-        directory = override;
-    } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
-        directory = std::string(runtime) + "/tolvera-desktop";
-    } else {
-        directory = "/tmp/tolvera-desktop-" + std::to_string(::getuid());
-    }
+namespace {
+
+// The directory made if it is missing; true when it is an owner-only directory of ours.
+bool usableDirectory(const std::string& directory) {
     if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
         debugLog("desktop registry %s: cannot make it: %s", directory.c_str(), std::strerror(errno));
-        return {};
+        return false;
     }
     struct stat st;
     if (::lstat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
         (st.st_mode & 077) != 0) {
         debugLog("desktop registry %s: refused (not an owner-only directory of ours)", directory.c_str());
-        return {};
+        return false;
     }
+    return true;
+}
+
+std::string sharedTemporaryDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp == '/' ? std::string(tmp) : std::string("/tmp");
+}
+
+// Where the fixed name in the shared temporary directory is taken by someone else (anyone may
+// make it first): a private directory of our own, told to the programs we start through the
+// environment, so that they still meet us. Said once on stderr, since it was silent before.
+std::string privateFallback(const std::string& refused) {
+    static const std::string directory = [&] {
+        std::string pattern = sharedTemporaryDirectory() + "/tolvera-desktop-" + std::to_string(::getuid()) + "-XXXXXX";
+        if (!::mkdtemp(pattern.data())) return std::string();
+        std::fprintf(stderr,
+                     "tolvera: %s is not a private folder of this user; programs started from here meet in %s "
+                     "instead\n",
+                     refused.c_str(), pattern.c_str());
+        ::setenv("TOLVERA_DESKTOP_DIR", pattern.c_str(), 1);
+        return pattern;
+    }();
     return directory;
+}
+
+} // namespace
+
+std::string registryDirectory() {
+    if (const char* override = std::getenv("TOLVERA_DESKTOP_DIR"); override && *override)
+        return usableDirectory(override) ? std::string(override) : std::string();
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+        std::string directory = std::string(runtime) + "/tolvera-desktop";
+        return usableDirectory(directory) ? directory : std::string();
+    }
+    std::string directory = sharedTemporaryDirectory() + "/tolvera-desktop-" + std::to_string(::getuid());
+    return usableDirectory(directory) ? directory : privateFallback(directory);
 }
 
 bool withRegistry(const std::function<Change(Registry&)>& use) {
@@ -228,12 +247,9 @@ bool withRegistry(const std::function<Change(Registry&)>& use) {
     }
     while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
     }
-    std::string bytes;
-    int fd = ::open((directory + "/registry").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-        bytes = platform::readAll(fd);
-        ::close(fd);
-    }
+    // A registry larger than this is not one of ours: it is read as empty and written afresh.
+    constexpr std::size_t kRegistryLimit = 4 * 1024 * 1024;
+    std::string bytes = readRegularFile(directory + "/registry", kRegistryLimit).value_or(std::string());
     Registry registry = parseRegistry(bytes);
     bool dropped = dropDead(registry);
     bool ok = true;

@@ -1,5 +1,7 @@
 // OpenFile, the _l family and the path helpers.
 //
+// Handles opened for reading alone read through a buffer (read_buffer.h).
+//
 // HFILE values start at 5 (the values below are the standard devices in the classic world) and
 // a closed value is handed out again only after a long while (first freed, first reused once
 // the table has grown to kReuseAfter slots), so that a stale handle names nothing.
@@ -12,12 +14,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/common/debug_log.h"
+#include "platform/kernel/file_handles.h"
+#include "platform/kernel/read_buffer.h"
 
 namespace platform {
 
@@ -38,6 +43,8 @@ public:
             m_freed.pop_front();
             m_slots[slot] = fd;
         }
+        if (m_buffers.size() < m_slots.size()) m_buffers.resize(m_slots.size());
+        m_buffers[slot] = {};
         ++m_live;
         return HFILE(slot) + kFirstHandle;
     }
@@ -51,14 +58,34 @@ public:
         if (descriptor < 0) return -1;
         std::size_t slot = std::size_t(file - kFirstHandle);
         m_slots[slot] = -1;
+        m_buffers[slot] = {};
         m_freed.push_back(slot);
         --m_live;
         return descriptor;
     }
     std::size_t live() const { return m_live; }
+    // The read buffer of a live handle opened for reading alone (made on first use), or null.
+    ReadBuffer* readBuffer(HFILE file) {
+        int descriptor = fd(file);
+        if (descriptor < 0) return nullptr;
+        Buffering& b = m_buffers[std::size_t(file - kFirstHandle)];
+        if (!b.checked) {
+            b.checked = true;
+            int flags = ::fcntl(descriptor, F_GETFL);
+            off_t position = ::lseek(descriptor, 0, SEEK_CUR);
+            if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY && position >= 0)
+                b.buffer = std::make_unique<ReadBuffer>(long(position));
+        }
+        return b.buffer.get();
+    }
 
 private:
     std::vector<int> m_slots;
+    struct Buffering {
+        bool checked = false; // whether the handle may have a buffer was looked at
+        std::unique_ptr<ReadBuffer> buffer;
+    };
+    std::vector<Buffering> m_buffers; // beside m_slots
     std::deque<std::size_t> m_freed;
     std::size_t m_live = 0;
 };
@@ -150,18 +177,23 @@ int openFlags(UINT access) {
 }
 
 // Opens a resolved path; returns the handle or HFILE_ERROR with *error set.
+// Only regular files are opened: a FIFO or a device at a file's path would block or never end.
+// The open itself must not wait (a FIFO without a writer), so it is made non-blocking and turned
+// back once the file is known to be regular.
 HFILE openResolved(const std::string& path, int flags, int lock, WORD* error) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         *error = errorCode(errno);
         return HFILE_ERROR;
     }
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        debugLog("OpenFile %s: refused, not a regular file", path.c_str());
         ::close(fd);
         *error = 5;
         return HFILE_ERROR;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (lock && ::flock(fd, lock | LOCK_NB) != 0) {
         ::close(fd);
         *error = 32;
@@ -291,6 +323,11 @@ bool makeDirectory(const std::string& path) {
     return target && ::mkdir(target->c_str(), 0755) == 0;
 }
 
+std::optional<std::string> pathForCreate(const std::string& path) { return resolveForCreate(path); }
+
+HFILE adoptDescriptor(int fd) { return files().add(fd); }
+int releaseDescriptor(HFILE file) { return files().remove(file); }
+
 namespace testing {
 std::size_t openFileCount() { return files().live(); }
 } // namespace testing
@@ -324,7 +361,8 @@ HFILE OpenFile(LPCSTR fileName, OFSTRUCT* reOpenBuff, UINT style) {
         }
         fillPathName(ofs, *target);
         UINT access = style & 0x03;
-        int flags = (access == OF_READ ? O_RDWR : openFlags(access)) | O_CREAT | O_TRUNC;
+        // Never through a symbolic link: creating truncates what it points to.
+        int flags = (access == OF_READ ? O_RDWR : openFlags(access)) | O_CREAT | O_TRUNC | O_NOFOLLOW;
         WORD error = 0;
         HFILE file = openResolved(*target, flags, shareLock(style), &error);
         ofs->nErrCode = error;
@@ -367,6 +405,10 @@ HFILE _lcreat(LPCSTR path, int /*attribute*/) {
 LONG _hread(HFILE file, void* buffer, LONG bytes) {
     int fd = lookup(file, "_hread");
     if (fd < 0 || bytes < 0 || (!buffer && bytes > 0)) return HFILE_ERROR;
+    if (ReadBuffer* ahead = files().readBuffer(file)) {
+        long n = ahead->read(fd, static_cast<char*>(buffer), bytes);
+        return n < 0 ? HFILE_ERROR : LONG(n);
+    }
     LONG total = 0;
     char* out = static_cast<char*>(buffer);
     while (total < bytes) {
@@ -416,7 +458,8 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
     int fd = lookup(file, "_llseek");
     if (fd < 0 || origin < 0 || origin > 2) return HFILE_ERROR;
     static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    off_t position = ::lseek(fd, offset, whence[origin]);
+    ReadBuffer* ahead = files().readBuffer(file);
+    off_t position = ahead ? off_t(ahead->seek(fd, offset, whence[origin])) : ::lseek(fd, offset, whence[origin]);
     if (position < 0 || position > 0x7FFFFFFF) return HFILE_ERROR;
     return LONG(position);
 }

@@ -19,14 +19,21 @@
 #include "platform/common/read_all.h"
 #include "platform/files.h"
 #include "platform/module.h"
+#include "platform/safe_write.h"
 #include "platform/strings.h"
 
 namespace {
 
 struct Line {
     std::string text; // without its line end
-    std::string end;  // "\r\n", "\n" or "" (last line without one)
+    std::string end;  // "\r\n", "\n", or for a last line "\r" or ""
 };
+
+// Gives a line a whole line end before another line follows it.
+void endLine(Line& line, const std::string& end) {
+    if (line.end.empty()) line.end = end;
+    else if (line.end == "\r") line.end = "\r\n";
+}
 
 enum class LineKind { Other, Section, Key };
 
@@ -77,7 +84,13 @@ struct Profile {
             std::size_t newline = bytes.find('\n', pos);
             Line line;
             if (newline == std::string::npos) {
+                // A last line without its "\n" keeps a "\r" as its end, not as text: with a "\n"
+                // added after it, it reads as the same line.
                 line.text = bytes.substr(pos);
+                if (!line.text.empty() && line.text.back() == '\r') {
+                    line.text.pop_back();
+                    line.end = "\r";
+                }
                 pos = bytes.size();
             } else {
                 line.text = bytes.substr(pos, newline - pos);
@@ -107,14 +120,16 @@ struct Profile {
 
     std::string lineEnd() const {
         for (const Line& line : lines)
-            if (!line.end.empty()) return line.end;
+            if (!line.end.empty() && line.end != "\r") return line.end;
         return "\r\n";
     }
 
     // The header line of the first section of that name and the line after its last line.
+    // Names are looked up trimmed, as they are read.
     std::optional<std::pair<std::size_t, std::size_t>> section(const std::string& name) const {
+        const std::string wanted = trim(name);
         for (std::size_t i = 0; i < parsed.size(); ++i) {
-            if (parsed[i].kind != LineKind::Section || !equalNoCase(parsed[i].name, name)) continue;
+            if (parsed[i].kind != LineKind::Section || !equalNoCase(parsed[i].name, wanted)) continue;
             std::size_t end = i + 1;
             while (end < parsed.size() && parsed[end].kind != LineKind::Section) ++end;
             return std::make_pair(i, end);
@@ -125,8 +140,9 @@ struct Profile {
     std::optional<std::size_t> key(const std::string& sectionName, const std::string& keyName) const {
         auto range = section(sectionName);
         if (!range) return std::nullopt;
+        const std::string wanted = trim(keyName);
         for (std::size_t i = range->first + 1; i < range->second; ++i)
-            if (parsed[i].kind == LineKind::Key && equalNoCase(parsed[i].name, keyName)) return i;
+            if (parsed[i].kind == LineKind::Key && equalNoCase(parsed[i].name, wanted)) return i;
         return std::nullopt;
     }
 };
@@ -152,44 +168,40 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// No real profile comes near this; a bigger "file" (/dev/zero behind a link, a runaway writer)
+// is not read into memory.
+constexpr std::size_t kProfileLimit = 1024 * 1024;
+
+// The file's bytes ("" when it does not exist), or nullopt when it cannot be used: then reads
+// give the defaults and writes fail, so that what cannot be read whole is never rewritten.
 std::optional<std::string> readFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
-    std::string bytes = platform::readAll(fd);
-    ::close(fd);
+    platform::ReadRefusal why = platform::ReadRefusal::None;
+    std::optional<std::string> bytes = platform::readRegularFile(path, kProfileLimit, &why);
+    if (why == platform::ReadRefusal::Missing) return std::string();
+    if (why == platform::ReadRefusal::NotRegular)
+        platform::debugLog("profile %s: not a regular file, not read", path.c_str());
+    if (why == platform::ReadRefusal::TooLarge)
+        platform::debugLog("profile %s: larger than %zu bytes, not read", path.c_str(), kProfileLimit);
     return bytes;
 }
 
 Profile load(const std::string& path) { return Profile::fromBytes(readFile(path).value_or(std::string())); }
 
-// Replaces the file with `bytes`: a temporary file in the same directory, flushed, then renamed.
 bool replaceFile(const std::string& path, const std::string& bytes) {
-    std::string temp = directoryOf(path) + "/.profile-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        platform::debugLog("profile %s: cannot make a temporary file: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    struct stat st;
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += std::size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        platform::debugLog("profile %s: cannot write: %s", path.c_str(), std::strerror(errno));
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    if (platform::writeFileSafely(path, bytes)) return true;
+    platform::debugLog("profile %s: cannot write: %s", path.c_str(), std::strerror(errno));
+    return false;
 }
 
 bool hasLineBreak(LPCSTR text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
+
+// A key line that the reader would take for something else: "[boot]=x" reads as a section,
+// ";Name=x" as a comment.
+bool readsAsOtherLine(LPCSTR key) {
+    if (!key) return false;
+    std::string name = trim(key);
+    return !name.empty() && (name[0] == '[' || name[0] == ';');
+}
 
 int copyString(const std::string& value, LPSTR buffer, int size) {
     std::size_t n = std::min(value.size(), std::size_t(size - 1));
@@ -266,8 +278,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (!section) return key == nullptr && value == nullptr; // all null: nothing is cached to flush
     // A line break would let a value write lines of its own into the file.
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) || std::strchr(section, ']') ||
-        (key && std::strchr(key, '='))) {
-        platform::debugLog("WritePrivateProfileString: refused a name or value with a line break or separator");
+        (key && std::strchr(key, '=')) || readsAsOtherLine(key)) {
+        platform::debugLog("WritePrivateProfileString: refused a name or value that would not read back as written");
         return FALSE;
     }
     std::string path = profilePath(fileName);
@@ -297,11 +309,11 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
                 std::size_t at = range->first + 1;
                 for (std::size_t i = range->first + 1; i < range->second; ++i)
                     if (profile.parsed[i].kind == LineKind::Key) at = i + 1;
-                if (profile.lines[at - 1].end.empty()) profile.lines[at - 1].end = end;
+                endLine(profile.lines[at - 1], end);
                 profile.lines.insert(profile.lines.begin() + long(at), entry);
             } else {
                 if (!profile.lines.empty()) {
-                    if (profile.lines.back().end.empty()) profile.lines.back().end = end;
+                    endLine(profile.lines.back(), end);
                     if (!trim(profile.lines.back().text).empty()) profile.lines.push_back({"", end});
                 }
                 profile.lines.push_back({"[" + std::string(section) + "]", end});

@@ -125,17 +125,20 @@ char AnsiLower(char c) {
     return static_cast<char>(caseTables().lower[byteOf(c)]);
 }
 
+// The table is fetched once per buffer, not once per byte.
 UINT AnsiUpperBuff(LPSTR buffer, UINT length) {
     if (!buffer) return 0;
+    const auto& upper = caseTables().upper;
     for (UINT i = 0; i < length; ++i)
-        buffer[i] = AnsiUpper(buffer[i]);
+        buffer[i] = static_cast<char>(upper[byteOf(buffer[i])]);
     return length;
 }
 
 UINT AnsiLowerBuff(LPSTR buffer, UINT length) {
     if (!buffer) return 0;
+    const auto& lower = caseTables().lower;
     for (UINT i = 0; i < length; ++i)
-        buffer[i] = AnsiLower(buffer[i]);
+        buffer[i] = static_cast<char>(lower[byteOf(buffer[i])]);
     return length;
 }
 

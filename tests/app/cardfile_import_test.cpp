@@ -8,6 +8,7 @@
 #include "app/core/database_file.h"
 #include "platform/clock.h"
 #include "platform/module.h"
+#include "tests/support/card_listing.h"
 #include "tests/support/cardfile_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -122,45 +123,12 @@ TEST_F(CardfileImport, MoreCardsThanTheIndexHoldsAreRefused) {
     EXPECT_EQ(db.recordCount(), tlv::kMaxRecords - 2);
 }
 
-// DOS.TXT lists the cards of DOS.CRD: ".TITLE:" and the index line, ".TEXT:" and the number of
-// lines of the card text that follow.
-struct ListedCard {
-    std::string title;
-    std::string text;
-};
-std::vector<ListedCard> readListing(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (from < bytes.size()) {
-        std::size_t end = bytes.find('\n', from);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string line = bytes.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-        from = end + 1;
-    }
-    std::vector<ListedCard> cards;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (lines[i].rfind(".TITLE:", 0) != 0 || lines[i + 1].rfind(".TEXT:", 0) != 0)
-            continue;
-        ListedCard card{lines[i].substr(7), ""};
-        std::size_t n = std::stoul(lines[i + 1].substr(6));
-        for (std::size_t k = 0; k < n && i + 2 + k < lines.size(); ++k)
-            card.text += (k ? "\r\n" : "") + lines[i + 2 + k];
-        cards.push_back(card);
-        i += 1 + n;
-    }
-    return cards;
-}
-
 TEST_F(CardfileImport, RealDosCardFile) {
     const std::string dir = testsupport::realDataDir();
     const std::string path = dir + "/crd/DOS.CRD";
     if (dir.empty() || !std::filesystem::exists(path))
         GTEST_SKIP() << "the real card files are not here";
-    std::vector<ListedCard> listed = readListing(testsupport::readFileBytes(dir + "/crd/DOS.TXT"));
+    std::vector<testsupport::ListedCard> listed = testsupport::readCardListing(testsupport::readFileBytes(dir + "/crd/DOS.TXT"));
     ASSERT_FALSE(listed.empty());
 
     tlv::Database db = oneRecordDatabase();

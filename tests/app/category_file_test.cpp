@@ -6,6 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/core/category_file.h"
 #include "platform/memory.h"
@@ -248,3 +252,69 @@ TEST_F(CategoryFileTest, TheNamesAreEditedAndSavedInAWindowsRows) {
     EXPECT_EQ(tlv::categoryNamesOf(rows), names);
     EXPECT_EQ(withoutHandles(readFileBytes(path)), expectedFile(table(names)));
 }
+
+namespace {
+
+// A child saves two sets of names over and over and is killed at a random moment: the file then
+// holds one set whole, never a torn file that the next load would replace by the defaults.
+TEST_F(CategoryFileTest, KilledWhileSavingLeavesOneVersionWhole) {
+    const std::string path = m_dir.file("FRIENDS.CAT");
+    tlv::ChoiceList first = tlv::defaultCategoryList(), second = tlv::defaultCategoryList();
+    tlv::CategoryNames firstNames{}, secondNames{};
+    for (int k = 1; k <= 9; ++k) {
+        firstNames[std::size_t(k - 1)] = "First " + std::to_string(k);
+        secondNames[std::size_t(k - 1)] = std::string(40, char('a' + k));
+        tlv::setCategoryName(first, k, firstNames[std::size_t(k - 1)]);
+        tlv::setCategoryName(second, k, secondNames[std::size_t(k - 1)]);
+    }
+    ASSERT_TRUE(tlv::saveCategoryList(path, first));
+    std::mt19937 random(2024);
+    for (int kill = 0; kill < 200; ++kill) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            for (int round = 0;; ++round)
+                tlv::saveCategoryList(path, round % 2 ? first : second);
+        ::usleep(useconds_t(std::uniform_int_distribution<int>(50, 3000)(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        tlv::LoadedList loaded = tlv::loadCategoryList(path);
+        ASSERT_FALSE(loaded.rebuilt) << "kill " << kill << ": a torn file";
+        tlv::CategoryNames names = tlv::categoryNamesOf(loaded.list);
+        ASSERT_TRUE(names == firstNames || names == secondNames) << "kill " << kill;
+    }
+}
+
+// A ".CAT" in a hostile folder that is a link to another file: the defaults written back
+// replace the link, and the file it points to stays as it was.
+TEST_F(CategoryFileTest, ALinkInPlaceOfTheFileIsNeverWrittenThrough) {
+    const std::string victim = m_dir.file("notes.txt");
+    writeFileBytes(victim, "the user's own notes");
+    const std::string path = m_dir.file("HOSTILE.CAT");
+    ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+    tlv::LoadedList loaded = tlv::loadCategoryList(path);
+    EXPECT_TRUE(loaded.rebuilt);
+    EXPECT_EQ(readFileBytes(victim), "the user's own notes");
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(withoutHandles(readFileBytes(path)), expectedFile(table()));
+}
+
+} // namespace
+
+namespace {
+
+// A file cut inside its last record is not a list: the reader used to fill the missing bytes
+// with zeros and hand back an item the file never held.
+TEST_F(CategoryFileTest, AFileCutInsideARecordIsNoList) {
+    const std::string path = m_dir.file("CUT.CAT");
+    ASSERT_TRUE(tlv::saveCategoryList(path, tlv::defaultCategoryList()));
+    const std::string whole = readFileBytes(path);
+    for (std::size_t cut : {std::size_t(1), std::size_t(200), std::size_t(300)}) {
+        writeFileBytes(path, whole.substr(0, whole.size() - cut));
+        EXPECT_FALSE(tlv::readChoiceListFile(path)) << cut << " bytes cut";
+    }
+    writeFileBytes(path, whole);
+    EXPECT_TRUE(tlv::readChoiceListFile(path));
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 #include "app/core/database_file.h"
 #include "platform/clock.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -119,16 +120,50 @@ TEST(DatabaseOpen, FailuresLeaveTheDatabaseAlone) {
 }
 
 TEST(DatabaseOpen, RefusesMoreRecordsThanTheIndexHolds) {
-    static_assert(tlv::kMaxRecords >= 30000);
+    static_assert(tlv::kMaxRecords == 32741);
     TempDir dir;
     std::string path = dir.file("HUGE.TDB");
     writeFileBytes(path, packed(person("First")));
-    ASSERT_EQ(::truncate(path.c_str(), off_t(tlv::kMaxRecords + 1) * 3688), 0); // sparse
+    // Sparse files: one valid record, then blank ones that are dropped on the way.
+    ASSERT_EQ(::truncate(path.c_str(), off_t(32741) * 3688), 0);
+    Database full;
+    EXPECT_EQ(tlv::openDatabase(full, path).status, tlv::OpenStatus::Opened) << "the limit itself is allowed";
+    EXPECT_EQ(full.recordCount(), 1);
+
+    ASSERT_EQ(::truncate(path.c_str(), off_t(32741 + 1) * 3688), 0);
     Database db;
     tlv::OpenResult result = tlv::openDatabase(db, path);
     EXPECT_EQ(result.status, tlv::OpenStatus::TooLarge);
     EXPECT_NE(result.message.find("at most 32741 records"), std::string::npos) << result.message;
     EXPECT_TRUE(db.records.empty());
+}
+
+// The progress window counts every twelfth record: on open only from 100 records on.
+TEST(DatabaseProgress, EveryTwelfthRecord) {
+    TempDir dir;
+    auto people = [](int count) {
+        std::vector<ContactRecord> records;
+        for (int i = 0; i < count; ++i)
+            records.push_back(person("P" + std::to_string(i)));
+        return records;
+    };
+    std::vector<int> reported;
+    const tlv::Progress report = [&](int done) { reported.push_back(done); };
+    const std::vector<int> upTo96{12, 24, 36, 48, 60, 72, 84, 96};
+
+    writeFileBytes(dir.file("99.TDB"), fileOf(people(99)));
+    Database db;
+    ASSERT_EQ(tlv::openDatabase(db, dir.file("99.TDB"), tlv::OlderVersion::Ask, report).status, tlv::OpenStatus::Opened);
+    EXPECT_EQ(reported, std::vector<int>{}) << "no progress under 100 records";
+
+    writeFileBytes(dir.file("100.TDB"), fileOf(people(100)));
+    ASSERT_EQ(tlv::openDatabase(db, dir.file("100.TDB"), tlv::OlderVersion::Ask, report).status, tlv::OpenStatus::Opened);
+    EXPECT_EQ(reported, upTo96);
+
+    reported.clear();
+    db.records = people(25);
+    ASSERT_TRUE(tlv::saveDatabase(db, dir.file("S.TDB"), {}, report).saved);
+    EXPECT_EQ(reported, (std::vector<int>{12, 24}));
 }
 
 TEST(DatabaseCreate, OneNewDbRecordWithCategoryZeroUntilReopened) {
@@ -194,20 +229,58 @@ TEST(DatabaseSave, FailedSaveKeepsMemoryFileAndFlag) {
     EXPECT_TRUE(db.DirtyFlag);
     EXPECT_EQ(db.record(1).Version, "2.0");
 
-    if (::geteuid() != 0) { // root writes anywhere
-        std::string folder = dir.file("ro");
-        std::filesystem::create_directory(folder);
-        writeFileBytes(folder + "/R.TDB", "old");
-        ::chmod(folder.c_str(), 0555);
-        tlv::SaveResult readOnly = tlv::saveDatabase(db, folder + "/R.TDB");
-        ::chmod(folder.c_str(), 0755);
-        EXPECT_FALSE(readOnly.saved);
-        EXPECT_EQ(readFileBytes(folder + "/R.TDB"), "old");
-        EXPECT_TRUE(db.DirtyFlag);
-    }
+    // A folder the user may not write into (root may: the save runs as another user then).
+    std::string folder = dir.file("ro");
+    std::filesystem::create_directory(folder);
+    writeFileBytes(folder + "/R.TDB", "old");
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(folder.c_str(), 0555);
+    std::optional<std::string> readOnly = testsupport::runUnprivileged([&] {
+        tlv::SaveResult result = tlv::saveDatabase(db, folder + "/R.TDB");
+        return std::string(result.saved ? "saved" : "not saved") + (db.DirtyFlag ? ", dirty: " : ", clean: ") +
+               (result.messages.empty() ? "" : result.messages[0]);
+    });
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(readOnly.value_or("the save could not run as another user"),
+              "not saved, dirty: Unable to open R.TDB for output.  Check path and filename.");
+    EXPECT_EQ(readFileBytes(folder + "/R.TDB"), "old");
     Database none;
     EXPECT_FALSE(tlv::saveDatabase(none, dir.file("N.TDB")).saved);
     EXPECT_FALSE(std::filesystem::exists(dir.file("N.TDB")));
+}
+
+// A save keeps the permissions of the file it replaces, and a file marked read-only is replaced
+// only when the user agreed.
+TEST(DatabaseSave, KeepsPermissionsAndAsksForAReadOnlyFile) {
+    TempDir dir;
+    Database db;
+    db.records = {person("New")};
+    std::string privateFile = dir.file("P.TDB");
+    writeFileBytes(privateFile, packed(person("Old")));
+    ::chmod(privateFile.c_str(), 0600);
+    mode_t oldMask = ::umask(077);
+    EXPECT_TRUE(tlv::saveDatabase(db, privateFile).saved);
+    ::umask(oldMask);
+    struct stat st;
+    ASSERT_EQ(::stat(privateFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    std::string readOnlyFile = dir.file("R.TDB");
+    writeFileBytes(readOnlyFile, packed(person("Old")));
+    ::chmod(readOnlyFile.c_str(), 0444);
+    db.DirtyFlag = true;
+    tlv::SaveResult refused = tlv::saveDatabase(db, readOnlyFile);
+    EXPECT_FALSE(refused.saved);
+    EXPECT_TRUE(refused.readOnlyTarget);
+    EXPECT_TRUE(db.DirtyFlag);
+    EXPECT_EQ(readFileBytes(readOnlyFile), packed(person("Old")));
+
+    tlv::SaveOptions agreed;
+    agreed.replaceReadOnly = true;
+    EXPECT_TRUE(tlv::saveDatabase(db, readOnlyFile, agreed).saved);
+    EXPECT_EQ(openOk(readOnlyFile).record(1).LastName, "New");
+    ASSERT_EQ(::stat(readOnlyFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
 // A child saves two different states over and over; it is killed at a random moment, and the

@@ -105,7 +105,9 @@ TEST(DelimitedImport, TemplateWithoutFieldsIsRefused) {
     auto result = tlv::importDelimited(db, rowsOf({"Space"}), "a,b");
     EXPECT_EQ(result.added, 0);
     ASSERT_TRUE(result.message);
-    EXPECT_EQ(*result.message, tlv::kTemplateWithoutFieldsMessage);
+    EXPECT_EQ(*result.message, "The Field Composer template has no field and no Blank Field row, so no value of "
+                               "the file can be read.  Add a row for every value of a record to the template and "
+                               "import again.");
     EXPECT_EQ(db.recordCount(), 0);
     EXPECT_FALSE(db.DirtyFlag);
 }

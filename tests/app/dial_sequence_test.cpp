@@ -124,6 +124,7 @@ TEST_F(DialSequenceTest, ResetOkDialNoBusyAnswerAndRedialQuestion) {
     dial.poll();
     EXPECT_EQ(dial.state(), DialState::AskingRedial);
     EXPECT_EQ(dial.status(), "");
+    EXPECT_EQ(dial.nextDeadlineMs(), 0u) << "the question waits for the user";
 
     // Yes: reset again on the open port, and dial.
     dial.answerRedial(true);
@@ -148,9 +149,11 @@ TEST_F(DialSequenceTest, BusyPauseCountsDownAndRedialsThenCancelHangsUp) {
     dial.start("555-1234");
     ASSERT_TRUE(pollUntilState(dial, DialState::BusyPause));
     EXPECT_EQ(dial.status(), "Busy (waiting 10)");
+    EXPECT_EQ(dial.nextDeadlineMs(), 10000u) << "the window's timer wakes the redial";
     m_clock.advance(3500);
     dial.poll();
     EXPECT_EQ(dial.status(), "Busy (waiting 6)");
+    EXPECT_EQ(dial.nextDeadlineMs(), 6500u);
     m_clock.advance(6500);
     dial.poll();
     EXPECT_EQ(dial.state(), DialState::Resetting);
@@ -180,7 +183,8 @@ TEST_F(DialSequenceTest, SilentModemFailsToReset) {
     m_clock.advance(tlv::kResetWaitMs);
     dial.poll();
     EXPECT_EQ(dial.state(), DialState::Ended);
-    EXPECT_EQ(dial.message().value_or(""), tlv::kModemResetFailedMessage);
+    EXPECT_EQ(dial.message().value_or(""), "Modem failed to reset.  Check that you have selected the correct "
+                                            "communication port in the Global Settings Window.");
     EXPECT_FALSE(m_port.isOpen());
 }
 
@@ -215,19 +219,55 @@ TEST_F(DialSequenceTest, CancelWhileWaitingAndAPortLostOnTheWay) {
     EXPECT_FALSE(dial.message());
 }
 
+// The port closes while the sequence waits for the modem, for the busy pause to end or for the
+// user's answer: the sequence ends at once, without a message and without dialling again.
+TEST_F(DialSequenceTest, APortLostAtAnyWaitEndsTheSequence) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> modem;
+        DialState waiting;
+    } cases[] = {
+        {"dialing", {"--otherwise", "NO ANSWER"}, DialState::Dialing},
+        {"busy pause", {"--busy", "5551234"}, DialState::BusyPause},
+        {"redial question", {"--otherwise", "NO ANSWER"}, DialState::AskingRedial},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startModem(c.modem);
+        tlv::DialSequence dial(m_port, {}, 2, 10);
+        dial.start("555-1234");
+        if (c.waiting == DialState::AskingRedial) {
+            ASSERT_TRUE(pollUntilState(dial, DialState::Dialing));
+            ASSERT_TRUE(awaitResponse(dial, "NO ANSWER"));
+            m_clock.advance(tlv::kDialWaitMs);
+        }
+        ASSERT_TRUE(pollUntilState(dial, c.waiting));
+        m_port.close();
+        if (c.waiting == DialState::AskingRedial)
+            dial.answerRedial(true);
+        else
+            dial.poll();
+        EXPECT_EQ(dial.state(), DialState::Ended);
+        EXPECT_FALSE(dial.message());
+        EXPECT_FALSE(m_port.isOpen());
+    }
+}
+
 TEST_F(DialSequenceTest, NoPortAndAnUnavailablePort) {
     m_clock.install();
     tlv::DialSequence none(m_port, {}, 0);
     none.start("5550000");
     EXPECT_EQ(none.state(), DialState::Idle); // the window stays
-    EXPECT_EQ(none.message().value_or(""), tlv::kNoModemPortMessage);
+    EXPECT_EQ(none.message().value_or(""), "In order to use this feature, you must select your modem's "
+                                            "communication port in the \"Global Setting Window\".");
     EXPECT_EQ(m_port.opens, 0);
 
     ASSERT_TRUE(WriteProfileString("Ports", "COM3", m_dir.file("no-such-device").c_str()));
     tlv::DialSequence missing(m_port, {}, 3);
     missing.start("5550000");
     EXPECT_EQ(missing.state(), DialState::Ended);
-    EXPECT_EQ(missing.message().value_or(""), tlv::kPortUnavailableMessage);
+    EXPECT_EQ(missing.message().value_or(""),
+              "The communication port you have selected is either busy or unavailable.");
 }
 
 } // namespace

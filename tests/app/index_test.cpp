@@ -110,6 +110,19 @@ TEST_F(SearchFixture, TextOnlyInTheCurrentRecordIsNotFound) {
     EXPECT_TRUE(find(order.size(), "ROE", 2, tlv::Direction::Backward));
 }
 
+// The search texts are the fields upper-cased as AnsiUpper does it, every byte from 0 to 255 in
+// every position of the eight-byte steps of the copy.
+TEST_F(SearchFixture, SearchTextsUpperCaseEveryByte) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += char(b);
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+        db.records[0].Note = std::string(shift, 'q') + all + "abcdefghijklmnopqrstuvwxyz`{@[";
+        tlv::SearchTexts texts;
+        texts.rebuild(db);
+        EXPECT_EQ(texts.text(1).upper, tlv::upperCase(tlv::searchedText(db.records[0], 0))) << shift;
+    }
+}
+
 TEST_F(SearchFixture, TextsKeptInStepThroughRefresh) {
     tlv::SearchTexts texts;
     texts.rebuild(db);

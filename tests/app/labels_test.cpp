@@ -242,12 +242,14 @@ TEST(FormPrint, Plans) {
     EXPECT_EQ(plan.pages, 1);
     EXPECT_EQ(plan.steps.size(), 2u);
 
+    const std::string formError =
+        "Form Print Error: Either you have no labels on the form, or all labels are set to be skipped.";
     for (MergeMethod method : {MergeMethod::RecordPerLabel, MergeMethod::RecordPerForm, MergeMethod::NoMerging}) {
         std::vector<tlv::PlacedLabel> allSkipped = {{"A.VOF", 0, 0, true}};
         plan = tlv::planFormPrint(allSkipped, order, db, method);
-        EXPECT_EQ(plan.error.value_or(""), tlv::kFormPrintErrorMessage);
+        EXPECT_EQ(plan.error.value_or(""), formError);
         EXPECT_TRUE(plan.steps.empty());
-        EXPECT_EQ(tlv::planFormPrint({}, order, db, method).error.value_or(""), tlv::kFormPrintErrorMessage);
+        EXPECT_EQ(tlv::planFormPrint({}, order, db, method).error.value_or(""), formError);
     }
 }
 

@@ -49,6 +49,27 @@ TEST(CleanStr, TrimsBlanksAndTrailingNuls) {
     }
 }
 
+// Fields of the file are mostly padding, which is passed over in blocks: every amount of padding
+// on either side of a text, across the block sizes, trims to the text.
+TEST(CleanStr, LongPaddingOnEitherSide) {
+    for (std::size_t before = 0; before <= 140; before += 3) {
+        for (std::size_t after = 0; after <= 140; after += 5) {
+            for (const std::string& text : {"x"s, "a \0 b"s}) {
+                // Trailing padding mixes blanks and NULs; one byte of another kind ends it.
+                std::string padding(after, ' ');
+                for (std::size_t k = 0; k < after; k += 7) padding[k] = '\0';
+                std::string field = std::string(before, ' ') + text + padding;
+                EXPECT_EQ(tlv::cleanStr(field), text) << before << " " << after;
+                EXPECT_EQ(tlv::cleanStr(std::string(before, ' ') + padding), "") << before << " " << after;
+                std::string marked = field;
+                marked[before + text.size() + after / 2] = char(0xA0);
+                if (after > 0)
+                    EXPECT_EQ(tlv::cleanStr(marked).size(), text.size() + after / 2 + 1) << before << " " << after;
+            }
+        }
+    }
+}
+
 TEST(Validity, IndexFieldsDecide) {
     struct Case {
         const char *first, *last, *org;

@@ -1,20 +1,12 @@
-// Every function is exported under its name and its upper-case export name, both naming the
-// same code, and the module finds them by export name as other modules bind to them.
-#include <dlfcn.h>
-
+// Every function of BEVKIT under its name and its export name; the frame's layout.
 #include <gtest/gtest.h>
 
 #include "bevkit/bevkit.h"
-#include "platform/module.h"
+#include "tests/support/exports.h"
 
 namespace {
 
-struct Export {
-    const char* name;
-    const char* exportName;
-};
-
-const Export kExports[] = {
+const testsupport::Export kExports[] = {
     {"GLEnable", "GLENABLE"},
     {"GLDisable", "GLDISABLE"},
     {"GLDrawZized3D", "GLDRAWFRAME3D"},
@@ -52,27 +44,8 @@ const Export kExports[] = {
 
 } // namespace
 
-TEST(ExportsTest, BothNamesResolveToTheSameFunction) {
-    void* process = dlopen(nullptr, RTLD_NOW);
-    ASSERT_NE(process, nullptr);
-    for (const Export& e : kExports) {
-        SCOPED_TRACE(e.name);
-        void* byName = dlsym(process, e.name);
-        void* byExportName = dlsym(process, e.exportName);
-        EXPECT_NE(byName, nullptr);
-        EXPECT_EQ(byExportName, byName);
-    }
-    dlclose(process);
-}
-
-TEST(ExportsTest, TheModuleIsRegisteredAndFindsItsExports) {
-    platform::programInstance();
-    HMODULE module = GetModuleHandle("bevkit.dll");
-    ASSERT_TRUE(module);
-    for (const Export& e : kExports) {
-        SCOPED_TRACE(e.exportName);
-        EXPECT_EQ(GetProcAddress(module, e.exportName), dlsym(RTLD_DEFAULT, e.name));
-    }
+TEST(ExportsTest, EveryFunctionUnderBothNames) {
+    testsupport::expectExports("BEVKIT.DLL", kExports);
 }
 
 TEST(ExportsTest, FrameIsTwentyBytesInFieldOrder) {

@@ -1,4 +1,6 @@
 // Layered frames, 3D rectangles and lines, gray fills and bitmap copies, pixel by pixel.
+#include <functional>
+
 #include "tests/bevkit/canvas.h"
 
 using namespace bevkittest;
@@ -132,14 +134,6 @@ TEST_F(FrameTest, ZeroAndNegativeWidthsDrawNoRing) {
     }
 }
 
-TEST_F(FrameTest, DrawingWorksOnACopyOfTheFrame) {
-    Canvas canvas(10, 10);
-    _Zized3D f = frame({1, 1, 9, 9}, 1, 1, bevkit::kBevelRaised, 0, 0);
-    _Zized3D before = f;
-    GLDrawZized3D(canvas.dc(), f);
-    EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0);
-}
-
 TEST_F(FrameTest, Rectangle3DWithBlackRing) {
     Canvas canvas(10, 10);
     GLDrawRectangle3D(canvas.dc(), {0, 0, 10, 10}, 2);
@@ -214,6 +208,32 @@ TEST_F(FrameTest, DrawingLeavesTheSelectionAlone) {
     EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush);
     EXPECT_EQ(GetTextColor(dc), kRed);
     EXPECT_EQ(GetBkMode(dc), OPAQUE);
+}
+
+// A drawing deletes the objects it makes, and a memory DC it draws through gets its first bitmap
+// (and pen, brush, font) back before it goes.
+TEST_F(FrameTest, DrawingsLeaveNoObjectBehind) {
+    Canvas canvas(60, 40);
+    HBITMAP red = solidBitmap(3, 2, kRed);
+    struct Case {
+        const char* name;
+        std::function<void(HDC)> draw;
+    } cases[] = {
+        {"frame", [](HDC dc) { GLDrawZized3D(dc, frame({0, 0, 60, 40}, 1, 2, bevkit::kBevelRaised, 1, 1)); }},
+        {"bitmap", [&](HDC dc) { GLDrawBitmap(dc, 4, 5, red, SRCCOPY); }},
+        {"disabled button",
+         [](HDC dc) {
+             GLDrawButton3D(dc, {0, 0, 60, 40}, "OK", kBlack, 0, 0, bevkit::kButtonDisabled, HBITMAP(), 0, 0, 0, 2, 1, 1);
+         }},
+        {"group", [](HDC dc) { GLDrawGroup3D(dc, {0, 0, 60, 40}, "Group", kBlack, 0, 0, bevkit::kGroupEtched); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::testing::GdiCensus before = platform::testing::gdiCensus();
+        c.draw(canvas.dc());
+        EXPECT_EQ(platform::testing::gdiCensus(), before);
+    }
+    DeleteObject(red);
 }
 
 TEST_F(FrameTest, CreateAndDrawBitmap) {

@@ -1,9 +1,11 @@
 // The Printer object: a document printed into the "PDF file" printer and read back with
-// pdftotext -bbox and pdfinfo.
+// pdftotext -bbox, pdfinfo, pdffonts and pdftoppm.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +66,39 @@ std::vector<Word> wordsOf(const std::string& pdf) {
     return words;
 }
 
+// A part of a page as the printer's device units see it: rendered at 600 dots per inch, one
+// pixel per device unit, from the printable area's corner (the 0.25 in margin, 150 pixels, left
+// out). Pixels are 0xRRGGBB; empty when the page could not be rendered.
+struct Raster {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[std::size_t((y - top) * width + (x - left))]; }
+};
+
+Raster rasterize(const std::string& pdf, const testsupport::TempDir& dir, int left, int top, int width, int height) {
+    Raster r{left, top, width, height, {}};
+    const std::string prefix = dir.file("page");
+    const std::string command = "pdftoppm -r 600 -f 1 -l 1 -singlefile -x " + std::to_string(left + 150) + " -y " +
+                                std::to_string(top + 150) + " -W " + std::to_string(width) + " -H " +
+                                std::to_string(height) + " '" + pdf + "' '" + prefix + "'";
+    if (std::system(command.c_str()) != 0) return r;
+    const std::string ppm = testsupport::readFileBytes(prefix + ".ppm");
+    // "P6\n<width> <height>\n255\n" and RGB triples.
+    std::istringstream header(ppm);
+    std::string magic;
+    int w = 0, h = 0, maxValue = 0;
+    header >> magic >> w >> h >> maxValue;
+    const std::size_t start = std::size_t(header.tellg()) + 1;
+    if (magic != "P6" || w != width || h != height || ppm.size() < start + std::size_t(w * h * 3)) return r;
+    for (int i = 0; i < w * h; ++i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(ppm.data() + start + std::size_t(i) * 3);
+        r.pixels.push_back(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
+    }
+    return r;
+}
+
+constexpr std::uint32_t kRedPixel = 0xFF0000, kBluePixel = 0x0000FF, kGreenPixel = 0x00C000, kWhitePixel = 0xFFFFFF;
+
 const Word* find(const std::vector<Word>& words, const std::string& text) {
     for (const Word& w : words)
         if (w.text == text) return &w;
@@ -83,6 +118,11 @@ protected:
         printer().setFontName("Arial");
         printer().setFontSize(12);
         printer().setFontBold(false);
+        printer().setFontItalic(false);
+        printer().setFontUnderline(false);
+        printer().setFontStrikethru(false);
+        printer().setForeColor(RGB(0, 0, 0));
+        printer().setDrawWidth(1);
     }
     void TearDown() override { printer().killDoc(); }
     host::PrinterObject& printer() { return host::Printer(); }
@@ -242,6 +282,118 @@ TEST_F(PrinterObjectTest, TextMeasuresFollowTheFont) {
     EXPECT_NEAR(p.textHeight("a\r\nb\nc"), 3 * p.textHeight("a"), 1e-6);
     EXPECT_DOUBLE_EQ(p.textWidth("short\r\nthe longer line"), p.textWidth("the longer line"));
     EXPECT_FALSE(p.inDocument());
+}
+
+// Lines, boxes and dots in the fore colour and the draw width of the moment, read back from the
+// rendered page; twips on the page, device units (600 per inch) in the picture.
+TEST_F(PrinterObjectTest, LinesBoxesAndDotsTakeTheForeColourAndTheDrawWidth) {
+    if (!havePoppler()) GTEST_SKIP() << "poppler-utils (pdftoppm) are not installed";
+    host::PrinterObject& p = printer();
+    p.setForeColor(RGB(255, 0, 0));
+    p.setDrawWidth(30);
+    p.line(1440, 1440, 2880, 1440); // device (600, 600) to (1200, 600), 30 units thick
+    EXPECT_DOUBLE_EQ(p.currentX(), 2880) << "the position moves to the line's end";
+    p.setForeColor(RGB(0, 0, 255));
+    p.setDrawWidth(1);
+    p.line(1440, 2160, 2880, 2160); // at device y 900, one unit thick
+    p.setForeColor(RGB(0, 192, 0));
+    p.setDrawWidth(40);
+    p.pset(1440, 2880); // a 40-unit square around device (600, 1200)
+    p.setDrawWidth(1);
+    p.pset(2880, 2880); // one device unit at (1200, 1200)
+    p.line(1440, 3600, 2880, 4320, LineKind::FilledBox, RGB(255, 0, 0)); // device (600, 1500) to (1200, 1800)
+    p.setForeColor(RGB(0, 0, 255));
+    p.setCurrentX(1440);
+    p.setCurrentY(5040);
+    p.print("Coloured"); // text takes the fore colour too
+    p.endDoc();
+
+    const Raster page = rasterize(pdf(), dir, 500, 500, 800, 1400);
+    ASSERT_FALSE(page.pixels.empty()) << "pdftoppm could not render the page";
+    struct Probe {
+        const char* what;
+        int x, y;
+        std::uint32_t colour;
+    } probes[] = {
+        {"thick line, middle", 900, 600, kRedPixel},
+        {"thick line, 14 units above", 900, 586, kRedPixel},
+        {"thick line, 14 units below", 900, 614, kRedPixel},
+        {"above the thick line", 900, 580, kWhitePixel},
+        {"below the thick line", 900, 620, kWhitePixel},
+        {"before the line starts", 580, 600, kWhitePixel},
+        {"thin line", 900, 900, kBluePixel},
+        {"just off the thin line", 900, 903, kWhitePixel},
+        {"wide dot, centre", 600, 1200, kGreenPixel},
+        {"wide dot, near its corner", 582, 1182, kGreenPixel},
+        {"outside the wide dot", 625, 1200, kWhitePixel},
+        {"thin dot", 1200, 1200, kGreenPixel},
+        {"beside the thin dot", 1203, 1200, kWhitePixel},
+        {"filled box", 900, 1650, kRedPixel},
+        {"beside the filled box", 1210, 1650, kWhitePixel},
+    };
+    for (const Probe& probe : probes)
+        EXPECT_EQ(page.at(probe.x, probe.y), probe.colour) << probe.what << std::hex << " 0x" << page.at(probe.x, probe.y);
+
+    const Raster text = rasterize(pdf(), dir, 600, 2100, 600, 120);
+    ASSERT_FALSE(text.pixels.empty());
+    const auto blue = std::count(text.pixels.begin(), text.pixels.end(), kBluePixel);
+    EXPECT_GT(blue, 200) << "the word is printed in blue";
+}
+
+// FontBold, FontItalic, FontUnderline and FontStrikethru shape the text printed after them.
+TEST_F(PrinterObjectTest, FontStylesShapeTheTextThatFollows) {
+    if (!havePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+    host::PrinterObject& p = printer();
+    // One style at a time, and each word after exactly one change: the change alone must take.
+    struct Style {
+        const char* word;
+        void (host::PrinterObject::*set)(bool);
+        bool on;
+    } styles[] = {
+        {"Plain", nullptr, false},
+        {"Heavy", &host::PrinterObject::setFontBold, true},
+        {"Normal", &host::PrinterObject::setFontBold, false},
+        {"Slanted", &host::PrinterObject::setFontItalic, true},
+        {"Upright", &host::PrinterObject::setFontItalic, false},
+        {"Underlined", &host::PrinterObject::setFontUnderline, true},
+        {"Usual", &host::PrinterObject::setFontUnderline, false},
+        {"Struck", &host::PrinterObject::setFontStrikethru, true},
+    };
+    for (const Style& s : styles) {
+        if (s.set) (p.*s.set)(s.on);
+        p.print(s.word);
+    }
+    p.endDoc();
+    const std::string fonts = capture("pdffonts '" + pdf() + "'");
+    EXPECT_NE(fonts.find("LiberationSans-Bold"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("LiberationSans-Italic"), std::string::npos) << fonts;
+
+    // A line across the whole word: a row of the word's box (device units) that is dark from end to end.
+    const std::vector<Word> words = wordsOf(pdf());
+    auto ruledRows = [&](const std::string& text) {
+        const Word* w = find(words, text);
+        if (!w) return std::string("no word");
+        const double unitsPerPoint = 600.0 / 72.0;
+        const int left = int((w->xMin - kMarginPoints) * unitsPerPoint) + 2;
+        const int right = int((w->xMax - kMarginPoints) * unitsPerPoint) - 2;
+        const int top = int((w->yMin - kMarginPoints) * unitsPerPoint);
+        const int bottom = int((w->yMax - kMarginPoints) * unitsPerPoint) + 12;
+        const Raster r = rasterize(pdf(), dir, left, top, right - left, bottom - top);
+        std::string rows; // "M" for a rule in the middle half of the box, "L" for one below it
+        for (int y = top; y < bottom && !r.pixels.empty(); ++y) {
+            int dark = 0;
+            for (int x = left; x < right; ++x)
+                dark += (r.at(x, y) & 0xFF) < 128;
+            if (dark < (right - left) * 95 / 100) continue;
+            const char where = y < top + (bottom - top) * 3 / 4 ? 'M' : 'L';
+            if (rows.empty() || rows.back() != where) rows += where;
+        }
+        return rows;
+    };
+    EXPECT_EQ(ruledRows("Plain"), "");
+    EXPECT_EQ(ruledRows("Underlined"), "L");
+    EXPECT_EQ(ruledRows("Usual"), "");
+    EXPECT_EQ(ruledRows("Struck"), "M");
 }
 
 namespace {

@@ -337,8 +337,11 @@ TEST_F(ItemFileTest, ChoiceListsWithoutClosingNulGetOne) {
         std::string content;
         SHORT count;
     };
+    // Blocks are allocated in 16-byte steps, zero-filled: a list mended to 16 bytes or to 17 has no
+    // spare zeros after it, so it must get both closing NULs from the reader.
     for (const Case& c : {Case{"a\0b"s, 2}, Case{"abc"s, 1}, Case{""s, 1}, Case{"\0"s, 1}, Case{"x\0"s, 1},
-                          Case{std::string(16, 'q'), 1}}) {
+                          Case{std::string(16, 'q'), 1}, Case{std::string(15, 'q'), 1},
+                          Case{"Letter\0A4\0Legal"s, 3}, Case{"Letter\0A4\0Legal\0"s, 3}}) {
         tagRededuItem r = recordOfType(CIT_SELECTION, "s");
         std::vector<HGLOBAL> items = read(bytesOf(&r, sizeof r) + blockEntry(c.content), 1);
         WORD options = recordOf(items[0]).itemData.Selection.Options;

@@ -1,25 +1,57 @@
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#include <string>
-
 #include "platform/module.h"
 #include "tests/rededu/rededu_fixture.h"
+#include "tests/support/exports.h"
 
 namespace {
 
-// Every exported function, by its own name; the upper-case export name is derived.
-const char* const kExports[] = {
-    "DT_Strlen",      "DT_StrCount",    "DT_ExtractStr",  "CI_New",          "CI_Fill",
-    "CI_CreateItem",  "CI_SetBitmaps",  "CI_ItemType",    "CI_SetHidden",    "CI_GetHidden",
-    "CI_SetReadOnly", "CI_GetReadOnly", "CI_SetTag",      "CI_GetTag",       "CI_SetStick",
-    "CI_GetStick",    "CI_SetNextLink", "CI_GetNextLink", "CI_SetPrevLink",  "CI_GetPrevLink",
-    "CI_Copy",        "CI_DuplicateItem", "CI_Clone",     "CI_Empty",        "CI_DestroyItem",
-    "CI_Lock",        "CI_Unlock",      "HG_Duplicate",   "CL_New",          "CL_Destroy",
-    "CL_Lock",        "CL_Unlock",      "CI_WriteItem",   "CI_ReadItem",     "CI_RegisterFileBitmap",
-    "CI_WM_MEASUREITEM", "CI_WM_DRAWITEM", "CI_DrawCaptionBox", "CI_GetCaptionBoxHeight", "CI_DrawItem",
-    "CI_EditItem",    "DefEditTextItemProc", "EditSubclassProc", "DefSelectionProc",
+// Every exported function of REDEDU, under its own name and its export name.
+const testsupport::Export kExports[] = {
+    {"DT_Strlen", "DT_STRLEN"},
+    {"DT_StrCount", "DT_STRCOUNT"},
+    {"DT_ExtractStr", "DT_EXTRACTSTR"},
+    {"CI_New", "CI_NEW"},
+    {"CI_Fill", "CI_FILL"},
+    {"CI_CreateItem", "CI_CREATEITEM"},
+    {"CI_SetBitmaps", "CI_SETBITMAPS"},
+    {"CI_ItemType", "CI_ITEMTYPE"},
+    {"CI_SetHidden", "CI_SETHIDDEN"},
+    {"CI_GetHidden", "CI_GETHIDDEN"},
+    {"CI_SetReadOnly", "CI_SETREADONLY"},
+    {"CI_GetReadOnly", "CI_GETREADONLY"},
+    {"CI_SetTag", "CI_SETTAG"},
+    {"CI_GetTag", "CI_GETTAG"},
+    {"CI_SetStick", "CI_SETSTICK"},
+    {"CI_GetStick", "CI_GETSTICK"},
+    {"CI_SetNextLink", "CI_SETNEXTLINK"},
+    {"CI_GetNextLink", "CI_GETNEXTLINK"},
+    {"CI_SetPrevLink", "CI_SETPREVLINK"},
+    {"CI_GetPrevLink", "CI_GETPREVLINK"},
+    {"CI_Copy", "CI_COPY"},
+    {"CI_DuplicateItem", "CI_DUPLICATEITEM"},
+    {"CI_Clone", "CI_CLONE"},
+    {"CI_Empty", "CI_EMPTY"},
+    {"CI_DestroyItem", "CI_DESTROYITEM"},
+    {"CI_Lock", "CI_LOCK"},
+    {"CI_Unlock", "CI_UNLOCK"},
+    {"HG_Duplicate", "HG_DUPLICATE"},
+    {"CL_New", "CL_NEW"},
+    {"CL_Destroy", "CL_DESTROY"},
+    {"CL_Lock", "CL_LOCK"},
+    {"CL_Unlock", "CL_UNLOCK"},
+    {"CI_WriteItem", "CI_WRITEITEM"},
+    {"CI_ReadItem", "CI_READITEM"},
+    {"CI_RegisterFileBitmap", "CI_REGISTERFILEBITMAP"},
+    {"CI_WM_MEASUREITEM", "CI_WM_MEASUREITEM"},
+    {"CI_WM_DRAWITEM", "CI_WM_DRAWITEM"},
+    {"CI_DrawCaptionBox", "CI_DRAWCAPTIONBOX"},
+    {"CI_GetCaptionBoxHeight", "CI_GETCAPTIONBOXHEIGHT"},
+    {"CI_DrawItem", "CI_DRAWITEM"},
+    {"CI_EditItem", "CI_EDITITEM"},
+    {"DefEditTextItemProc", "DEFEDITTEXTITEMPROC"},
+    {"EditSubclassProc", "EDITSUBCLASSPROC"},
+    {"DefSelectionProc", "DEFSELECTIONPROC"},
 };
 
 class RededuLibrary : public rededutest::RededuTest {};
@@ -44,22 +76,8 @@ public:
 };
 const ::testing::Environment* const unloadAtEnd = ::testing::AddGlobalTestEnvironment(new UnloadAtEnd);
 
-std::string upper(std::string name) {
-    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-
 TEST_F(RededuLibrary, ExportsEveryFunctionUnderBothNames) {
-    void* library = dlopen("REDEDU.DLL", RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(library, nullptr) << "the library is loaded with the program";
-    for (const char* name : kExports) {
-        void* byName = dlsym(library, name);
-        void* byExportName = dlsym(library, upper(name).c_str());
-        EXPECT_NE(byName, nullptr) << name;
-        EXPECT_EQ(byExportName, byName) << upper(name);
-    }
-    EXPECT_EQ(dlsym(library, "CI_NEW"), reinterpret_cast<void*>(&CI_New));
-    dlclose(library);
+    testsupport::expectExports("REDEDU.DLL", kExports);
 }
 
 TEST_F(RededuLibrary, LoadsItsFolderBitmapsAt13By13) {

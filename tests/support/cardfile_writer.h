@@ -34,6 +34,29 @@ inline void putDword(std::string& out, std::uint32_t value) {
     putWord(out, value >> 16);
 }
 
+// An embedded picture as a 3.1 card holds it: the object's identifier, an OLE object (version,
+// format, class name, empty topic and item, native data), then its place on the card. Its first
+// bytes are small numbers, so a reader that took them for the text's length would find a
+// length that fits in the file and return bytes of the object, not "".
+inline std::string embeddedObject() {
+    std::string object;
+    putDword(object, 1);          // identifier
+    putDword(object, 0x00000501); // OLE version
+    putDword(object, 2);          // embedded
+    const std::string className = "PBrush";
+    putDword(object, std::uint32_t(className.size() + 1));
+    object += className;
+    object += '\0';
+    putDword(object, 0); // topic
+    putDword(object, 0); // item
+    const std::string native(48, '\x11');
+    putDword(object, std::uint32_t(native.size()));
+    object += native;
+    for (unsigned v : {8u, 16u, 10u, 12u, 74u, 44u}) // character size, then the picture's rectangle
+        putWord(object, v);
+    return object;
+}
+
 inline CardFileImage writeCardFile(Version version, const std::vector<Card>& cards) {
     CardFileImage image;
     std::string& out = image.bytes;
@@ -64,7 +87,7 @@ inline CardFileImage writeCardFile(Version version, const std::vector<Card>& car
         } else if (card.object) {
             putWord(block, 1);
             textEnd = block.size();
-            block += std::string(16, '\x55'); // the object, not read
+            block += embeddedObject(); // not read
             putWord(block, unsigned(card.text.size()));
             block += card.text;
         } else {

@@ -66,6 +66,23 @@ int ChildProcess::wait(std::chrono::milliseconds limit) {
     return -1;
 }
 
+int runForked(const std::function<int()>& body, std::chrono::milliseconds limit) {
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) _exit(body());
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (Clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 void ChildProcess::stop() {
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -38,6 +39,10 @@ private:
 
 // Reads from `fd` until the text holds `needle` (empty: until the end) or the time is up.
 std::string readUntil(int fd, const std::string& needle, std::chrono::milliseconds limit);
+
+// Runs `body` in a forked copy of the test, for code that may hang (a read from a FIFO): its
+// result as the exit status, or -1 when it did not finish within `limit` (it is then killed).
+int runForked(const std::function<int()>& body, std::chrono::milliseconds limit);
 
 // Runs a program to its end (killed after `limit`); what it printed, with its exit status.
 std::string runProgram(const std::vector<std::string>& argv, std::chrono::milliseconds limit, int& exitStatus);

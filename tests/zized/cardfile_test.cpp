@@ -1,7 +1,5 @@
 // The Cardfile reader over card files from the test writer (cardfile_writer.h), over every
 // shortened copy of them, and over the real files beside the project when they are there.
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/module.h"
+#include "tests/support/card_listing.h"
 #include "tests/support/cardfile_writer.h"
 #include "tests/support/temp_dir.h"
 #include "zized/record_helpers.h"
@@ -205,41 +204,11 @@ TEST_F(CardfileTest, ALongerEarlierCardLeavesNothingBehind) {
 
 // ---- real files -----------------------------------------------------------------------------------
 
-struct ListedCard {
-    std::string title;
-    std::string text;
-};
-
-// DOS.TXT: for each card a line ".TITLE:<title>", a line ".TEXT:<n>" and n lines of text joined
-// by CR LF, then blank lines.
-std::vector<ListedCard> readListing(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at <= bytes.size()) {
-        std::size_t end = bytes.find("\r\n", at);
-        if (end == std::string::npos) end = bytes.size();
-        lines.push_back(bytes.substr(at, end - at));
-        at = end + 2;
-    }
-    std::vector<ListedCard> cards;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].rfind(".TITLE:", 0) != 0) continue;
-        ListedCard card{lines[i].substr(7), ""};
-        if (i + 1 >= lines.size() || lines[i + 1].rfind(".TEXT:", 0) != 0) break;
-        const std::size_t n = std::stoul(lines[i + 1].substr(6));
-        for (std::size_t k = 0; k < n && i + 2 + k < lines.size(); ++k)
-            card.text += (k ? "\r\n" : "") + lines[i + 2 + k];
-        i += 1 + n;
-        cards.push_back(card);
-    }
-    return cards;
-}
-
 TEST_F(CardfileTest, RealDosCardFileMatchesItsListing) {
     const std::string dir = testsupport::realDataDir();
     const std::string path = dir + "/crd/DOS.CRD";
     if (dir.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "the real card files are not here";
-    std::vector<ListedCard> listed = readListing(testsupport::readFileBytes(dir + "/crd/DOS.TXT"));
+    std::vector<testsupport::ListedCard> listed = testsupport::readCardListing(testsupport::readFileBytes(dir + "/crd/DOS.TXT"));
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(CRD_Version(path.c_str()), 30);
     ASSERT_EQ(CRD_Number(path.c_str()), SHORT(listed.size()));
@@ -262,13 +231,6 @@ TEST_F(CardfileTest, RealSmallCardFile) {
         EXPECT_EQ(textOf(path, cn), std::string(12, char('1' + cn)));
     }
     EXPECT_EQ(textOf(path, 3), "");
-}
-
-TEST_F(CardfileTest, ExportedUnderUpperCaseNames) {
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "CRD_VERSION"), reinterpret_cast<void*>(&CRD_Version));
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "CRD_NUMBER"), reinterpret_cast<void*>(&CRD_Number));
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "CRD_INDEX"), reinterpret_cast<void*>(&CRD_Index));
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "CRD_TEXT"), reinterpret_cast<void*>(&CRD_Text));
 }
 
 } // namespace

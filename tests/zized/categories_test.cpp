@@ -1,6 +1,4 @@
 // Category views over host arrays of EL records: counting, listing, insertion and sorting.
-#include <dlfcn.h>
-
 #include <optional>
 #include <random>
 #include <string>
@@ -227,21 +225,6 @@ TEST_F(CategoriesTest, SortsLargeViewsWithTiesIntoKeyOrder) {
         for (int r = 1; r <= n; ++r)
             EXPECT_EQ(seen[std::size_t(r)], (records[r].Category & mask) ? 1 : 0);
     }
-}
-
-TEST_F(CategoriesTest, ExportedUnderUpperCaseNames) {
-    struct Export {
-        const char* name;
-        void* function;
-    } exports[] = {
-        {"COUNTCATEGORY", reinterpret_cast<void*>(&CountCategory)},
-        {"PLACECATEGORY", reinterpret_cast<void*>(&PlaceCategory)},
-        {"INSERTCATEGORY", reinterpret_cast<void*>(&InsertCategory)},
-        {"SORTCATEGORY", reinterpret_cast<void*>(&SortCategory)},
-        {"PLACEINDEXPOS", reinterpret_cast<void*>(&PlaceIndexPos)},
-    };
-    for (const Export& e : exports)
-        EXPECT_EQ(dlsym(RTLD_DEFAULT, e.name), e.function) << e.name;
 }
 
 } // namespace

@@ -401,6 +401,21 @@ TEST_F(RededuList3DTest, SpaceBarOnAnEmptyListDoesNothing) {
 
 // ---- list files ----------------------------------------------------------------------------
 
+TEST_F(RededuList3DTest, ListRefreshRepaintsTheRow) {
+    HGLOBAL flag = boolean("Flag", 0);
+    append(flag);
+    paint();
+    const zizedtest::Pixels before = zizedtest::shownPixels(window());
+    CI_Lock(flag)->itemData.Boolean.value = 1; // the program changed the item behind the list
+    CI_Unlock(flag);
+    setProperty(list, "ListRefresh", 1); // no such row: nothing
+    paint();
+    EXPECT_EQ(zizedtest::firstDifference(zizedtest::shownPixels(window()), before), "");
+    setProperty(list, "ListRefresh", 0);
+    paint();
+    EXPECT_NE(zizedtest::firstDifference(zizedtest::shownPixels(window()), before), "") << "the row shows its new value";
+}
+
 class RededuList3DFileTest : public RededuList3DTest {
 protected:
     std::string path(const char* name) const { return dir.file(name); }
@@ -705,6 +720,28 @@ protected:
     }
 };
 
+// The editor lies over the value area, right of the caption column (LeftMargin) and indented by
+// 15 pixels per level of the row.
+TEST_F(RededuList3DSheetTest, TheEditorIsIndentedByTheRowsLevel) {
+    setProperty(list, "LeftMargin", 90);
+    append(text("Top", "a"));
+    append(atLevel(text("Deep", "b"), 2));
+    paint();
+    std::vector<int> lefts;
+    for (int r : {0, 1})
+        withEditor([&](HWND dialog) {
+            RECT w{};
+            GetWindowRect(dialog, &w);
+            lefts.push_back(w.left);
+            EndDialog(dialog, 0);
+        }, [&] { setProperty(list, "EditItem", r); });
+    ASSERT_EQ(lefts.size(), 2u);
+    POINT origin{0, 0};
+    ClientToScreen(window(), &origin);
+    EXPECT_EQ(lefts[0] - origin.x, 90 + 1);
+    EXPECT_EQ(lefts[1] - lefts[0], 2 * 15);
+}
+
 TEST_F(RededuList3DSheetTest, EveryItemTypeEditedOnAForm) {
     host::destroyControl(list);
     made.clear();
@@ -815,6 +852,26 @@ TEST_F(RededuList3DTest, RealDoubleClickEditsTheRow) {
     testdisplay::doubleClickWindow(window(), 200, (rc.top + rc.bottom) / 2);
     paint();
     EXPECT_EQ(eventNames(), std::vector<std::string>({"ItemSelChanged", "ItemEditing", "ItemChanging", "ItemChanged"}));
+}
+
+} // namespace
+
+namespace {
+
+// Stick is the program's say over an item it holds; in a file it means nothing. A row loaded
+// from a file that says Stick goes with the row, as every loaded row does.
+TEST_F(RededuList3DFileTest, LoadedRowsGoWithTheListWhateverTheFileSaysOfStick) {
+    HGLOBAL kept = text("kept by the program");
+    CI_SetStick(kept, 1);
+    append(kept);
+    setProperty(list, "SaveList", path("stick.gfg"));
+    setProperty(list, "RemoveAll", 1);
+    CI_DestroyItem(kept);
+    const platform::testing::MemoryCensus before = platform::testing::memoryCensus();
+    setProperty(list, "LoadList", path("stick.gfg"));
+    ASSERT_EQ(count(), 1);
+    setProperty(list, "RemoveAll", 1);
+    EXPECT_EQ(platform::testing::memoryCensus(), before) << "a loaded row's item was left behind";
 }
 
 } // namespace

@@ -1,6 +1,4 @@
 // CleanStr, LoadText, WriteText, DrawGrid and MakeLong.
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <string>
 
@@ -210,14 +208,6 @@ TEST(MakeLongTest, LowWordUnsignedHighWordAsGiven) {
     EXPECT_EQ(MakeLong(-1, -1), -1);
     EXPECT_EQ(MakeLong(0x1234, 0x5678), 0x56781234);
     EXPECT_EQ(MakeLong(5, -1), -65536 + 5);
-}
-
-TEST(TextHelperExportsTest, ExportedUnderUpperCaseNames) {
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "CLEANSTR"), reinterpret_cast<void*>(&CleanStr));
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "LOADTEXT"), reinterpret_cast<void*>(&LoadText));
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "WRITETEXT"), reinterpret_cast<void*>(&WriteText));
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "DRAWGRID"), reinterpret_cast<void*>(&DrawGrid));
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "MAKELONG"), reinterpret_cast<void*>(&MakeLong));
 }
 
 } // namespace

@@ -44,6 +44,9 @@ struct ListBox {
     HWND combo;             // set for the drop-down list of a combo box
     int askedClientHeight = 0; // the client height the window was last given from outside
     bool fitting = false;      // our own resize to whole rows is under way
+    // WM_SETREDRAW FALSE (or LBS_NOREDRAW): the scroll bar and the invalidation wait for the
+    // redraw, which brings both up to date at once.
+    bool redrawOff = false;
 
     explicit ListBox(HWND h, DWORD s) : hwnd(h), style(s), model(modeOf(s)) {}
 
@@ -131,7 +134,7 @@ int compareThroughOwner(ListBox& box, const ListBoxItem& newItem, int existing) 
 // ---- layout, scrolling and invalidation -----------------------------------------------------
 
 void updateScrollBar(ListBox& box) {
-    if (!(box.style & WS_VSCROLL)) return;
+    if (!(box.style & WS_VSCROLL) || box.redrawOff) return;
     int maxTop = box.model.maxTop();
     if (maxTop > 0 || (box.style & LBS_DISABLENOSCROLL)) {
         SetScrollRange(box.hwnd, SB_VERT, 0, std::max(maxTop, 1), FALSE);
@@ -144,6 +147,7 @@ void updateScrollBar(ListBox& box) {
 }
 
 void invalidateAll(ListBox& box) {
+    if (box.redrawOff) return;
     InvalidateRect(box.hwnd, nullptr, TRUE);
 }
 
@@ -155,7 +159,7 @@ RECT rowRect(ListBox& box, int index) {
 }
 
 void invalidateRow(ListBox& box, int index) {
-    if (!box.model.valid(index) && box.model.count() > 0) return;
+    if (box.redrawOff || (!box.model.valid(index) && box.model.count() > 0)) return;
     RECT r = rowRect(box, index);
     InvalidateRect(box.hwnd, &r, TRUE);
 }
@@ -173,6 +177,7 @@ void ensureShown(ListBox& box, int index) {
 }
 
 void afterStructureChange(ListBox& box) {
+    if (box.redrawOff) return; // the redraw brings the top, the scroll bar and the rows up to date
     box.model.setTop(box.model.top());
     updateScrollBar(box);
     invalidateAll(box);
@@ -663,7 +668,10 @@ LRESULT onCreate(HWND hwnd, const CREATESTRUCT* cs) {
     GetClientRect(hwnd, &r);
     b.askedClientHeight = r.bottom - r.top;
     b.model.setViewHeight(r.bottom - r.top);
-    if (b.style & LBS_NOREDRAW) DefWindowProc(hwnd, WM_SETREDRAW, FALSE, 0);
+    if (b.style & LBS_NOREDRAW) {
+        DefWindowProc(hwnd, WM_SETREDRAW, FALSE, 0);
+        b.redrawOff = true;
+    }
     updateScrollBar(b);
     return 0;
 }
@@ -854,7 +862,9 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETREDRAW: {
         LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
+        box->redrawOff = wParam == 0;
         if (wParam) {
+            box->model.setTop(box->model.top());
             updateScrollBar(*box);
             invalidateAll(*box);
         }

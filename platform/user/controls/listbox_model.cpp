@@ -30,7 +30,7 @@ int ListBoxModel::insert(int index, ListBoxItem newItem) {
     bool selected = newItem.selected && m_mode != SelectionMode::Single;
     newItem.selected = selected;
     auto owned = std::make_unique<ListBoxItem>(std::move(newItem));
-    m_items.insert(m_items.begin() + index, owned.get());
+    m_items.insert(index, owned.get());
     owned.release();
     if (selected) ++m_selected;
     shiftIndex(m_current, index, 1);
@@ -55,8 +55,7 @@ int ListBoxModel::insertSorted(ListBoxItem newItem, const Compare& compare) {
 bool ListBoxModel::erase(int index) {
     if (!valid(index)) return false;
     if (item(index).selected) --m_selected;
-    delete m_items[std::size_t(index)];
-    m_items.erase(m_items.begin() + index);
+    delete m_items.erase(index);
     shiftIndex(m_current, index, -1);
     shiftIndex(m_anchor, index, -1);
     if (m_caret > index || m_caret >= count()) --m_caret;
@@ -70,13 +69,11 @@ ListBoxModel::ListBoxModel(ListBoxModel&& other) noexcept
     : m_mode(other.m_mode), m_items(std::move(other.m_items)), m_viewHeight(other.m_viewHeight),
       m_top(other.m_top), m_caret(other.m_caret), m_anchor(other.m_anchor), m_current(other.m_current),
       m_selected(other.m_selected) {
-    other.m_items.clear();
+    other.m_items = ListBoxRows();
 }
 
 void ListBoxModel::clear() {
-    for (ListBoxItem* it : m_items)
-        delete it;
-    m_items.clear();
+    m_items.clear([](ListBoxItem* it) { delete it; });
     m_top = 0;
     m_caret = -1;
     m_anchor = -1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/user/controls/listbox_rows.h"
 
 namespace user::controls {
 
@@ -39,11 +40,11 @@ public:
     ListBoxModel(const ListBoxModel&) = delete;
 
     SelectionMode mode() const { return m_mode; }
-    int count() const { return int(m_items.size()); }
+    int count() const { return m_items.size(); }
     bool valid(int index) const { return index >= 0 && index < count(); }
     bool full() const { return count() >= kMaxRows; }
-    ListBoxItem& item(int index) { return *m_items[std::size_t(index)]; }
-    const ListBoxItem& item(int index) const { return *m_items[std::size_t(index)]; }
+    ListBoxItem& item(int index) { return *m_items[index]; }
+    const ListBoxItem& item(int index) const { return *m_items[index]; }
 
     // Inserts at `index` (-1 or count(): the end); returns the index it got, -1 for a bad index.
     int insert(int index, ListBoxItem item);
@@ -101,9 +102,8 @@ public:
 
 private:
     SelectionMode m_mode;
-    // Owned. Plain pointers so that an insertion in the middle of 50,000 rows moves pointers
-    // with one memmove rather than moving smart pointers one by one.
-    std::vector<ListBoxItem*> m_items;
+    ListBoxRows m_items; // owns its items
+
     int m_viewHeight = 0;
     int m_top = 0;
     int m_caret = -1;

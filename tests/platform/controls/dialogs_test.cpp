@@ -424,6 +424,49 @@ TEST_F(DialogsTest, ModelessDialogTakesTheKeyboardThroughIsDialogMessage) {
     DestroyWindow(dialog);
 }
 
+// A modeless dialog from a resource, as a window of the program opens a tool window: the
+// program's loop goes on, the owner stays usable, and the dialog goes with its owner.
+TEST_F(DialogsTest, ModelessDialogFromAResourceBesideAWorkingOwner) {
+    g_owner = makeOwner();
+    HWND ownerChild = CreateWindow("DlgTestOwner", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, g_owner, HMENU(WORD(1)),
+                                   HINSTANCE(), nullptr);
+    HINSTANCE module = platform::programInstance();
+    platform::resources::addResource(module, RT_DIALOG, MAKEINTRESOURCE(101), formTemplate().bytes());
+    HWND dialog = CreateDialogParam(module, MAKEINTRESOURCE(101), ownerChild, testDialogProc, 77);
+    ASSERT_TRUE(dialog);
+    testdisplay::pumpUntilIdle();
+    EXPECT_EQ(seen().initParam, 77);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_TRUE(IsWindowEnabled(g_owner)) << "the owner stays usable";
+    EXPECT_EQ(GetParent(dialog), g_owner) << "owned by the top-level window of the window given";
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), 101);
+    // The template places the dialog's client area, in dialog units from the owner's client area.
+    POINT ownerOrigin{0, 0}, dialogOrigin{0, 0};
+    ClientToScreen(g_owner, &ownerOrigin);
+    ClientToScreen(dialog, &dialogOrigin);
+    const SIZE units = platform::dialogs::baseUnits(HFONT(WORD(SendMessage(dialog, WM_GETFONT, 0, 0))));
+    EXPECT_EQ(dialogOrigin.x, ownerOrigin.x + 20 * units.cx / 4);
+    EXPECT_EQ(dialogOrigin.y, ownerOrigin.y + 20 * units.cy / 8);
+
+    // A click on OK reaches the procedure from the program's own loop; EndDialog hides the dialog.
+    RECT ok;
+    GetClientRect(GetDlgItem(dialog, IDOK), &ok);
+    testdisplay::clickWindow(GetDlgItem(dialog, IDOK), ok.right / 2, ok.bottom / 2);
+    ASSERT_FALSE(seen().commands.empty());
+    EXPECT_EQ(seen().commands.back(), (std::pair<int, UINT>{IDOK, BN_CLICKED}));
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    EXPECT_TRUE(IsWindow(dialog)) << "a modeless dialog is destroyed by its program";
+
+    HWND second = CreateDialog(module, MAKEINTRESOURCE(101), g_owner, testDialogProc);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(seen().initParam, 0);
+    EXPECT_EQ(CreateDialog(module, MAKEINTRESOURCE(556), g_owner, testDialogProc), HWND()) << "no such template";
+    DestroyWindow(g_owner);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_FALSE(IsWindow(second));
+}
+
 TEST_F(DialogsTest, ItemHelpersReadAndWriteNumbersAndChecks) {
     std::vector<BYTE> bytes = formTemplate().bytes();
     HWND dialog = CreateDialogIndirect(HINSTANCE(), bytes.data(), HWND(), testDialogProc);

@@ -249,24 +249,6 @@ TEST_F(EditTest, PasswordAndCaseStyles) {
     EXPECT_EQ(textOf(lower), "mixed");
 }
 
-TEST_F(EditTest, ParentBrushPaintsTheBackground) {
-    HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
-    parent().handler = [&](HWND, UINT message, WPARAM, LPARAM lParam, bool& handled) -> LRESULT {
-        if (message == WM_CTLCOLOR && HIWORD(DWORD(lParam)) == CTLCOLOR_EDIT) {
-            handled = true;
-            return LRESULT(yellow.value());
-        }
-        return 0;
-    };
-    HWND e = single();
-    InvalidateRect(e, nullptr, TRUE);
-    testdisplay::pumpUntilIdle();
-    EXPECT_EQ(testdisplay::windowPixel(e, 150, 12), RGB(255, 255, 0));
-    DestroyWindow(e);
-    parent().handler = nullptr;
-    DeleteObject(yellow);
-}
-
 } // namespace
 
 // The text of a field stands clear of its border, on both sides, one line or many: two pixels

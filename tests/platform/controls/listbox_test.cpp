@@ -273,6 +273,47 @@ TEST_F(ListBoxWindowTest, SortedStringsFindAndLetters) {
     EXPECT_EQ(testdisplay::windowPixel(list, r.right - 2, r.top + 3), GetSysColor(COLOR_HIGHLIGHT));
 }
 
+// With redraw off a fill leaves the scroll bar and the screen alone; the redraw brings both up to
+// date. Each sorted insertion, with redraw off or on, returns the row its string went to, also
+// across the row store's blocks.
+TEST_F(ListBoxWindowTest, RedrawOffDefersScrollBarAndPaintAndSortedIndexesHold) {
+    HWND list = makeList(LBS_SORT | WS_VSCROLL | WS_BORDER);
+    SendMessage(list, WM_SETREDRAW, FALSE, 0);
+    std::mt19937 random(3);
+    char text[32];
+    for (int i = 0; i < 3000; ++i) {
+        std::snprintf(text, sizeof text, "row %05u", unsigned(random() % 100000));
+        LRESULT at = SendMessage(list, LB_ADDSTRING, 0, LPARAM(text));
+        char back[32] = {};
+        SendMessage(list, LB_GETTEXT, WPARAM(at), LPARAM(back));
+        ASSERT_STREQ(back, text) << i;
+        if (i == 1500) SendMessage(list, WM_SETREDRAW, TRUE, 0); // the second half with redraw on
+    }
+    int low = -1, high = -1;
+    SendMessage(list, WM_SETREDRAW, TRUE, 0);
+    GetScrollRange(list, SB_VERT, &low, &high);
+    EXPECT_GT(high, 2900) << "the redraw sets the scroll range";
+    SendMessage(list, WM_SETREDRAW, FALSE, 0);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    for (const char* s : {"b", "a", "c"}) SendMessage(list, LB_ADDSTRING, 0, LPARAM(s));
+    GetScrollRange(list, SB_VERT, &low, &high);
+    EXPECT_GT(high, 2900) << "with redraw off the scroll bar waits";
+    testdisplay::pumpUntilIdle();
+    SendMessage(list, LB_GETTEXT, 0, LPARAM(text));
+    EXPECT_STREQ(text, "a");
+    SendMessage(list, WM_SETREDRAW, TRUE, 0);
+    testdisplay::pumpUntilIdle();
+    GetScrollRange(list, SB_VERT, &low, &high);
+    EXPECT_EQ(high, 0) << "three rows need no scrolling";
+    // The rows are painted: some text pixel of the first row is dark.
+    RECT r = itemRect(list, 0);
+    bool ink = false;
+    for (int x = r.left; x < r.left + 20 && !ink; ++x)
+        for (int y = r.top; y < r.bottom && !ink; ++y)
+            ink = testdisplay::windowPixel(list, x, y) == GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_TRUE(ink);
+}
+
 TEST_F(ListBoxWindowTest, ExtendedSelectionByMouseAndKeys) {
     HWND list = makeList(LBS_EXTENDEDSEL | LBS_NOTIFY, 160);
     for (const char* s : {"a", "b", "c", "d", "e", "f", "g"})

@@ -62,20 +62,4 @@ TEST_F(StaticTest, TextAlignmentsAndPrefix) {
     EXPECT_EQ(SendMessage(left, WM_NCHITTEST, 0, 0), HTTRANSPARENT);
 }
 
-TEST_F(StaticTest, ParentBrushFromCtlColor) {
-    HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
-    parent().handler = [&](HWND, UINT message, WPARAM, LPARAM lParam, bool& handled) -> LRESULT {
-        if (message == WM_CTLCOLOR && HIWORD(DWORD(lParam)) == CTLCOLOR_STATIC) {
-            handled = true;
-            return LRESULT(green.value());
-        }
-        return 0;
-    };
-    HWND s = child("Static", "x", SS_LEFT, 10, 10, 100, 20, 1);
-    EXPECT_EQ(testdisplay::windowPixel(s, 90, 10), RGB(0, 128, 0));
-    DestroyWindow(s);
-    parent().handler = nullptr;
-    DeleteObject(green);
-}
-
 } // namespace

@@ -4,20 +4,31 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/dde.h"
+#include "tests/support/local_socket.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 using platform::dde::Conversation;
 using platform::dde::LinkKind;
@@ -116,7 +127,10 @@ TEST(Dde, ConversationWithinOneProgram) {
     EXPECT_EQ(notices[0], (std::pair<std::string, std::optional<std::string>>{"City", "Denver"}));
     EXPECT_EQ(notices[1], (std::pair<std::string, std::optional<std::string>>{"Country", std::nullopt}));
 
+    EXPECT_EQ(server->linkCount(), 2);
     ASSERT_TRUE(client->unadvise("City"));
+    EXPECT_EQ(server->linkCount(), 1) << "the server forgets the link too";
+    EXPECT_FALSE(client->unadvise("City")) << "there is no link left to end";
     server->changed("Info", "City");
     platform::dde::processEvents(50);
     EXPECT_EQ(notices.size(), 2u);
@@ -129,6 +143,143 @@ TEST(Dde, ConversationWithinOneProgram) {
     EXPECT_FALSE(client->connected());
     EXPECT_EQ(client->request("City"), std::nullopt);
     EXPECT_FALSE(Conversation::connect("Tolvera", "Info")); // unregistered
+}
+
+namespace {
+
+// The socket this program's servers listen on.
+std::string ddeSocketPath() {
+    return std::string(std::getenv("TOLVERA_DESKTOP_DIR")) + "/dde-" + std::to_string(getpid()) + ".sock";
+}
+
+// The wire format written by hand, for frames no Conversation sends: a 32-bit length, the type
+// byte, then fields of a 32-bit length and their bytes.
+std::string le32(std::uint32_t v) {
+    std::string out;
+    for (int i = 0; i < 4; ++i)
+        out += char((v >> (8 * i)) & 0xFF);
+    return out;
+}
+std::string frameOf(char type, const std::vector<std::string>& fields) {
+    std::string body(1, type);
+    for (const std::string& f : fields)
+        body += le32(std::uint32_t(f.size())) + f;
+    return le32(std::uint32_t(body.size())) + body;
+}
+constexpr char kInitiate = 1, kExecute = 3, kAck = 10;
+
+// A peer on the server's socket that sends bytes as they are given.
+class RawPeer {
+public:
+    explicit RawPeer(const std::string& path = ddeSocketPath()) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(m_fd);
+            m_fd = -1;
+        }
+        if (m_fd >= 0) fcntl(m_fd, F_SETFL, O_NONBLOCK);
+    }
+    ~RawPeer() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    bool connected() const { return m_fd >= 0; }
+    bool send(const std::string& bytes) {
+        return m_fd >= 0 && ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+    }
+    // Keeps what the server sends until it closes the connection (true) or the time is up (false);
+    // `pump` runs between reads when the server lives in this process.
+    bool awaitClose(std::chrono::milliseconds limit, const std::function<void()>& pump = {}) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (pump) pump();
+            pollfd pfd{m_fd, POLLIN, 0};
+            if (poll(&pfd, 1, pump ? 5 : 100) <= 0) continue;
+            char buffer[256];
+            const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return true;
+            if (n > 0) m_received.append(buffer, std::size_t(n));
+        }
+        return false;
+    }
+    const std::string& received() const { return m_received; }
+
+private:
+    int m_fd = -1;
+    std::string m_received;
+};
+
+void pumpBriefly() {
+    platform::dde::processEvents(5);
+}
+
+} // namespace
+
+// Frames that break the format end the conversation before anything in them is acted on, and
+// nothing of the frame behind them is read as part of them.
+TEST(Dde, MalformedFramesEndTheConversation) {
+    Fields fields;
+    auto server = Server::start("Tolvera", {"Info"}, fields.handlers());
+    ASSERT_TRUE(server);
+    const std::string next = frameOf(kExecute, {"[Next]"});
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"a field one byte longer than its frame", le32(1 + 4 + 6) + kExecute + le32(7) + "[Shell]" + next},
+        {"a field longer than its frame", le32(1 + 4 + 6) + kExecute + le32(6 + 64) + "[Shell]" + next},
+        {"a field length cut by the frame's end", le32(1 + 3) + kExecute + std::string("\x06\0\0", 3) + next},
+        {"an empty frame", le32(0) + next},
+        {"a frame longer than any allowed", le32(16 * 1024 * 1024 + 1) + kExecute + std::string(64, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPeer peer;
+        ASSERT_TRUE(peer.connected());
+        ASSERT_TRUE(peer.send(frameOf(kInitiate, {"Tolvera", "Info"})));
+        ASSERT_TRUE(pumpUntil([&] { return server->conversationCount() == 1; }));
+        ASSERT_TRUE(peer.send(c.bytes));
+        EXPECT_TRUE(peer.awaitClose(std::chrono::seconds(5), pumpBriefly));
+        EXPECT_EQ(peer.received(), frameOf(kAck, {})) << "only the Initiate was answered";
+        EXPECT_TRUE(fields.executed.empty());
+        EXPECT_EQ(server->conversationCount(), 0);
+        fields.executed.clear();
+    }
+}
+
+// The socket is owner-only, so only a slip of its modes lets another user reach it; the server
+// checks the peer's user as well and refuses the conversation before its first frame.
+TEST(Dde, AConversationFromAnotherUserIsRefused) {
+    if (!testsupport::runningAsRoot()) GTEST_SKIP() << "only root can talk to the server as another user";
+    Fields fields;
+    auto server = Server::start("Tolvera", {"Info"}, fields.handlers());
+    ASSERT_TRUE(server);
+    // The modes go back whatever happens: the registry refuses a folder others may enter.
+    struct OpenModes {
+        std::string dir = std::getenv("TOLVERA_DESKTOP_DIR");
+        std::string socket = ddeSocketPath();
+        ~OpenModes() {
+            chmod(socket.c_str(), 0600);
+            chmod(dir.c_str(), 0700);
+        }
+    } modes;
+    ASSERT_EQ(chmod(modes.dir.c_str(), 0711), 0);
+    ASSERT_EQ(chmod(modes.socket.c_str(), 0666), 0);
+    const std::string socketPath = modes.socket;
+    std::optional<std::string> seen = testsupport::runUnprivileged(
+        [&] {
+            RawPeer peer(socketPath);
+            if (!peer.connected()) return std::string("no connection");
+            peer.send(frameOf(kInitiate, {"Tolvera", "Info"}) + frameOf(kExecute, {"[Open]"}));
+            const bool closed = peer.awaitClose(std::chrono::seconds(5));
+            return std::string(closed ? "closed" : "still open") + (peer.received().empty() ? "" : " after an answer");
+        },
+        pumpBriefly);
+    EXPECT_EQ(seen.value_or("the peer could not run as another user"), "closed");
+    EXPECT_TRUE(fields.executed.empty());
+    EXPECT_EQ(server->conversationCount(), 0);
 }
 
 TEST(Dde, AnotherProgramFollowsAHotLink) {
@@ -285,4 +436,130 @@ TEST(ProgramManager, GroupsAndItemsBecomeDesktopEntries) {
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+namespace {
+
+int connectToOwnServer() {
+    return testsupport::connectLocalSocket(
+        std::string(std::getenv("TOLVERA_DESKTOP_DIR")) + "/dde-" + std::to_string(::getpid()) + ".sock",
+        testsupport::Blocking::No);
+}
+
+// True when the server closed the connection (the peer reads its end).
+bool closedByServer(int fd) {
+    char byte;
+    ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno == ECONNRESET);
+}
+
+} // namespace
+
+// What peers can make a server hold is bounded: conversations beyond the limit are refused, and
+// a frame longer than any real one ends its connection before it is buffered. Unfinished
+// frames of many peers once grew the server by gigabytes.
+TEST(Dde, AServerBoundsItsPeers) {
+    Fields fields;
+    auto server = Server::start("Bounded", {"Info"}, fields.handlers());
+    ASSERT_TRUE(server);
+    std::vector<int> peers;
+    for (int i = 0; i < 40; ++i) {
+        int fd = connectToOwnServer();
+        ASSERT_GE(fd, 0);
+        // Each begins a frame of almost the bound, and never finishes it.
+        std::string header(4, '\0');
+        std::uint32_t length = 1024 * 1024 - 64;
+        std::memcpy(header.data(), &length, 4);
+        ::send(fd, (header + std::string(100000, 'x')).data(), header.size() + 100000, MSG_NOSIGNAL);
+        peers.push_back(fd);
+        platform::dde::processEvents(1);
+    }
+    for (int round = 0; round < 20; ++round)
+        platform::dde::processEvents(10);
+    int refused = 0;
+    for (int fd : peers)
+        refused += closedByServer(fd) ? 1 : 0;
+    EXPECT_EQ(refused, 40 - 32) << "32 conversations at once, the rest refused";
+    for (int fd : peers)
+        ::close(fd);
+    for (int round = 0; round < 10; ++round)
+        platform::dde::processEvents(10);
+
+    int oversized = connectToOwnServer();
+    ASSERT_GE(oversized, 0);
+    std::uint32_t huge = 16 * 1024 * 1024;
+    ::send(oversized, &huge, 4, MSG_NOSIGNAL);
+    ::send(oversized, std::string(65536, 'y').data(), 65536, MSG_NOSIGNAL);
+    for (int round = 0; round < 10; ++round)
+        platform::dde::processEvents(10);
+    EXPECT_TRUE(closedByServer(oversized)) << "a frame longer than the bound was buffered";
+    ::close(oversized);
+
+    auto conversation = Conversation::connect("Bounded", "Info");
+    ASSERT_TRUE(conversation);
+    EXPECT_EQ(conversation->request("City").value_or(""), "Boston");
+}
+
+// A program killed while it served leaves its socket; the next program that serves removes it.
+TEST(Dde, SocketsOfKilledProgramsAreRemoved) {
+    const std::string dir = std::getenv("TOLVERA_DESKTOP_DIR");
+    pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        auto server = Server::start("Doomed", {"Info"}, {});
+        ::raise(SIGKILL);
+    }
+    ::waitpid(killed, nullptr, 0);
+    const std::string stale = dir + "/dde-" + std::to_string(killed) + ".sock";
+    ASSERT_TRUE(std::filesystem::exists(stale)) << "the killed program never served";
+    pid_t next = ::fork();
+    ASSERT_GE(next, 0);
+    if (next == 0) {
+        auto server = Server::start("Next", {"Info"}, {});
+        ::_exit(server && !std::filesystem::exists(stale) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(next, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the stale socket is still there";
+}
+
+// Another user of the machine holds no conversation with our servers, even where the folder of
+// the sockets is open to them.
+TEST(Dde, AnotherUserHoldsNoConversation) {
+    testsupport::OtherUser other;
+    if (!other.available()) GTEST_SKIP() << other.why();
+    Fields fields;
+    auto server = Server::start("Guarded", {"Info"}, fields.handlers());
+    ASSERT_TRUE(server);
+    const std::string dir = std::getenv("TOLVERA_DESKTOP_DIR");
+    const std::string socket = dir + "/dde-" + std::to_string(::getpid()) + ".sock";
+    ASSERT_EQ(::chmod(dir.c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(socket.c_str(), 0777), 0);
+    int status = other.run(
+        [&] {
+            // Initiate, then Execute: a conversation as a client would begin it.
+            int peer = testsupport::connectLocalSocket(socket);
+            if (peer < 0) return 1;
+            auto frame = [](char type, std::initializer_list<std::string> fields) {
+                std::string body(1, type);
+                for (const std::string& f : fields) {
+                    std::uint32_t n = std::uint32_t(f.size());
+                    body.append(reinterpret_cast<const char*>(&n), 4).append(f);
+                }
+                std::uint32_t length = std::uint32_t(body.size());
+                return std::string(reinterpret_cast<const char*>(&length), 4) + body;
+            };
+            std::string bytes = frame(1, {"Guarded", "Info"}) + frame(3, {"[FromAnotherUser]"});
+            ::send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            ::sleep(1);
+            ::close(peer);
+            return 0;
+        },
+        std::chrono::seconds(10));
+    for (int round = 0; round < 30; ++round)
+        platform::dde::processEvents(20);
+    ::chmod(socket.c_str(), 0600);
+    ::chmod(dir.c_str(), 0700);
+    ASSERT_EQ(status, 0) << "the test could not reach the socket as the other user";
+    EXPECT_TRUE(fields.executed.empty()) << "a command of another user was carried out";
 }

@@ -54,6 +54,29 @@ TEST(DeviceContext, DeleteObjectRefusesStockAndSelectedObjects) {
     EXPECT_EQ(GetObjectType(brush), 0u);
 }
 
+TEST(DeviceContext, TheCensusCountsObjectsAndDCsThatWentHoldingOne) {
+    using platform::testing::gdiCensus;
+    const platform::testing::GdiCensus start = gdiCensus();
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 4);
+    EXPECT_EQ(gdiCensus().objects, start.objects + 1);
+    EXPECT_EQ(gdiCensus().deviceContexts, start.deviceContexts + 1);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    EXPECT_EQ(gdiCensus().deletedHoldingObjects, start.deletedHoldingObjects) << "the DC got its bitmap back";
+
+    for (HGDIOBJ own : {HGDIOBJ(bitmap), HGDIOBJ(CreatePen(PS_SOLID, 1, kRed))}) {
+        HDC holding = CreateCompatibleDC(nullptr);
+        SelectObject(holding, own);
+        DeleteDC(holding);
+        DeleteObject(own);
+    }
+    EXPECT_EQ(gdiCensus().deletedHoldingObjects, start.deletedHoldingObjects + 2);
+    EXPECT_EQ(gdiCensus().objects, start.objects);
+    EXPECT_EQ(gdiCensus().deviceContexts, start.deviceContexts);
+}
+
 TEST(DeviceContext, ABitmapIsInOneDCAtATime) {
     HDC a = CreateCompatibleDC(nullptr);
     HDC b = CreateCompatibleDC(nullptr);

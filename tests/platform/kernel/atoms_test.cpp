@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/atoms.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 using namespace platform::desktop;
@@ -120,6 +125,44 @@ TEST_F(DesktopRegistryTest, ProcessIdentities) {
     EXPECT_TRUE(isAlive(currentProcess()));
     EXPECT_FALSE(isAlive({::getpid(), currentProcess().startTime + 1})) << "a reused pid is another program";
     EXPECT_FALSE(isAlive({0, 0}));
+}
+
+} // namespace
+
+namespace {
+
+// Without XDG_RUNTIME_DIR the registry's name in the shared temporary directory can be taken
+// by another user first. Then a private folder is made, said once on stderr, and handed on to
+// the programs started from here; the taken one is never used.
+TEST_F(DesktopRegistryTest, ATakenSharedNameFallsBackToAPrivateFolder) {
+    std::string tmp = (dir.path() / "tmp").string();
+    std::filesystem::create_directory(tmp);
+    std::string taken = tmp + "/tolvera-desktop-" + std::to_string(::getuid());
+    ASSERT_EQ(::mkdir(taken.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(taken.c_str(), 0777), 0);
+    if (::geteuid() == 0) ASSERT_EQ(::chown(taken.c_str(), 4321, 4321), 0);
+    std::string errors = (dir.path() / "stderr").string();
+    int status = testsupport::runForked(
+        [&] {
+            unsetenv("TOLVERA_DESKTOP_DIR");
+            unsetenv("XDG_RUNTIME_DIR");
+            setenv("TMPDIR", tmp.c_str(), 1);
+            int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, 2);
+            std::string first = registryDirectory(), second = registryDirectory();
+            struct stat st;
+            if (first.empty() || first != second || first == taken || first.rfind(taken + "-", 0) != 0) return 1;
+            if (::lstat(first.c_str(), &st) != 0 || (st.st_mode & 077) != 0 || st.st_uid != ::geteuid()) return 2;
+            if (!setProperty("Works", 7) || getProperty("Works") != 7u) return 3;
+            const char* handedOn = std::getenv("TOLVERA_DESKTOP_DIR");
+            return handedOn && first == handedOn ? 0 : 4;
+        },
+        std::chrono::seconds(10));
+    EXPECT_EQ(status, 0);
+    std::string said = testsupport::readFileBytes(errors);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(taken), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_empty(taken)) << "the taken folder was used";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -47,6 +48,50 @@ TEST_F(FilesTest, CreateWriteReadRoundTripAndFullPath) {
     EXPECT_EQ(_lread(file, tail, sizeof tail), 0u);
     EXPECT_EQ(_llseek(file, -4, 1), LONG(data.size()));
     EXPECT_EQ(_llseek(file, -1, 0), HFILE_ERROR);
+    EXPECT_EQ(_lclose(file), 0);
+}
+
+// A reader that takes a file in small pieces and moves back and forth between them (as record
+// readers do) gets the file's bytes at every position, across the read-ahead's boundaries.
+TEST_F(FilesTest, SmallReadsAndSeeksGiveTheBytesAtEveryPosition) {
+    std::string path = dir.file("pieces.bin");
+    std::string data(100000, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = char(i * 7 + i / 251);
+    writeFileBytes(path, data);
+    OFSTRUCT ofs;
+    HFILE file = OpenFile(path.c_str(), &ofs, OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    long at = 0;
+    char piece[300];
+    while (at < long(data.size())) {
+        ASSERT_EQ(_llseek(file, 0, 1), at);
+        long want = std::min<long>(2 + at % 293, long(data.size()) - at);
+        ASSERT_EQ(_lread(file, piece, UINT(want)), UINT(want)) << at;
+        ASSERT_EQ(std::string(piece, std::size_t(want)), data.substr(std::size_t(at), std::size_t(want))) << at;
+        at += want;
+        if (at % 5 == 0 && want > 2) { // two bytes back, as a reader that peeked at a type
+            ASSERT_EQ(_llseek(file, -2, 1), at - 2);
+            at -= 2;
+        }
+        if (at % 11 == 0) { // the length of the file, then back
+            ASSERT_EQ(_llseek(file, 0, 2), LONG(data.size()));
+            ASSERT_EQ(_llseek(file, at, 0), at);
+        }
+    }
+    EXPECT_EQ(_lread(file, piece, 10), 0u);
+    EXPECT_EQ(_llseek(file, 10, 0), 10);
+    ASSERT_EQ(_hread(file, piece, 3), 3);
+    EXPECT_EQ(std::string(piece, 3), data.substr(10, 3));
+    EXPECT_EQ(_lclose(file), 0);
+
+    // A handle that also writes reads what it wrote.
+    file = OpenFile(path.c_str(), &ofs, OF_READWRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    ASSERT_EQ(_lread(file, piece, 4), 4u);
+    _lwrite(file, "WXYZ", 4);
+    EXPECT_EQ(_llseek(file, 4, 0), 4);
+    ASSERT_EQ(_lread(file, piece, 4), 4u);
+    EXPECT_EQ(std::string(piece, 4), "WXYZ");
     EXPECT_EQ(_lclose(file), 0);
 }
 
@@ -184,6 +229,34 @@ TEST(FilePatterns, DosPatternsWithoutRegardToCase) {
     EXPECT_EQ(platform::findFiles(dir.path().string(), "*.tdb"), (std::vector<std::string>{"a.tdb", "b.TDB"}));
     EXPECT_EQ(platform::findFiles(dir.path().string(), "*.tdb", platform::FindKind::FilesAndDirectories),
               (std::vector<std::string>{"a.tdb", "b.TDB", "sub.tdb"}));
+}
+
+} // namespace
+
+namespace {
+
+// Only regular files open: a FIFO at the path would block the open or the read for good, and a
+// link in place of a file being created would truncate what it points to.
+TEST_F(FilesTest, OnlyRegularFilesOpenAndCreatingNeverFollowsALink) {
+    std::string fifo = dir.file("PIPE.TDB");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (UINT style : {OF_READ, OF_WRITE, OF_READWRITE, OF_CREATE | OF_WRITE}) {
+        OFSTRUCT ofs;
+        EXPECT_EQ(OpenFile(fifo.c_str(), &ofs, style), HFILE_ERROR) << style;
+        EXPECT_NE(ofs.nErrCode, 0) << style;
+    }
+    OFSTRUCT ofs;
+    EXPECT_EQ(OpenFile("/dev/zero", &ofs, OF_READ), HFILE_ERROR);
+
+    std::string victim = dir.file("victim.txt");
+    writeFileBytes(victim, "kept");
+    std::string link = dir.file("LINK.CFG");
+    ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+    EXPECT_EQ(_lcreat(link.c_str(), 0), HFILE_ERROR);
+    EXPECT_EQ(readFileBytes(victim), "kept");
+    HFILE file = _lopen(link.c_str(), OF_READ);
+    EXPECT_NE(file, HFILE_ERROR) << "reading through a link is still fine";
+    _lclose(file);
 }
 
 } // namespace

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/profile.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 using testsupport::readFileBytes;
@@ -123,9 +130,56 @@ TEST_F(ProfileTest, NewSectionsAndFilesGetTheFileLineEnds) {
     ASSERT_TRUE(WritePrivateProfileString("Tolvera", "InstallDir", "/opt/tolvera", fresh.c_str()));
     EXPECT_EQ(readFileBytes(fresh), "[Tolvera]\r\nInstallDir=/opt/tolvera\r\n");
 
-    EXPECT_FALSE(WritePrivateProfileString("s", "k", "two\r\n[lines]", fresh.c_str()));
-    EXPECT_FALSE(WritePrivateProfileString("s", "k=v", "x", fresh.c_str()));
+    // Names and values that would write lines or names of their own into the file.
+    struct Refused {
+        const char* section;
+        const char* key;
+        const char* value;
+    } refused[] = {
+        {"s", "k", "two\r\n[lines]"}, {"s", "k=v", "x"}, {"s]x", "k", "v"}, {"s\n", "k", "v"}, {"s", "k\r", "v"},
+    };
+    for (const Refused& r : refused)
+        EXPECT_FALSE(WritePrivateProfileString(r.section, r.key, r.value, fresh.c_str())) << r.section << " " << r.key;
     EXPECT_EQ(readFileBytes(fresh), "[Tolvera]\r\nInstallDir=/opt/tolvera\r\n");
+}
+
+TEST_F(ProfileTest, AWriteKeepsTheFilesMode) {
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(WritePrivateProfileString("Modem", "Port", "3", path.c_str()));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Programs write one profile at the same time; each write reads, changes and replaces the whole
+// file, so without the lock one program's change would overwrite another's.
+TEST_F(ProfileTest, WritersAtTheSameTimeLoseNoChange) {
+    constexpr int kWriters = 6, kKeys = 40;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = true;
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string key = "W" + std::to_string(writer) + "K" + std::to_string(k);
+                ok = WritePrivateProfileString("Shared", key.c_str(), std::to_string(k).c_str(), path.c_str()) && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int missing = 0;
+    for (int writer = 0; writer < kWriters; ++writer)
+        for (int k = 0; k < kKeys; ++k)
+            missing += get("Shared", ("W" + std::to_string(writer) + "K" + std::to_string(k)).c_str()) != std::to_string(k);
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(get("Tolvera", "Name"), "Ann  Smith") << "what was there before stays";
 }
 
 TEST(WinIni, LivesInTheWindowsDirectory) {
@@ -147,6 +201,63 @@ TEST(WinIni, LivesInTheWindowsDirectory) {
         setenv("TOLVERA_WINDIR", savedValue.c_str(), 1);
     else
         unsetenv("TOLVERA_WINDIR");
+}
+
+} // namespace
+
+namespace {
+
+// Keys that would read back as something else are refused, and the file stays as it was.
+TEST_F(ProfileTest, KeysThatWouldNotReadBackAreRefused) {
+    struct Case {
+        const char* key;
+        bool written;
+    } cases[] = {{"[boot]", false}, {"  [boot]", false}, {";Name", false}, {" ;Name", false},
+                 {"k=v", false},    {"two\nlines", false}, {"Name;", true}, {"Na[me]", true}};
+    for (const Case& c : cases) {
+        std::string before = readFileBytes(path);
+        BOOL result = WritePrivateProfileString("Tolvera", c.key, "1", path.c_str());
+        EXPECT_EQ(bool(result), c.written) << c.key;
+        if (c.written)
+            EXPECT_EQ(get("Tolvera", c.key), "1") << c.key;
+        else
+            EXPECT_EQ(readFileBytes(path), before) << c.key;
+    }
+    EXPECT_EQ(list(nullptr), std::string("Tolvera\0Modem\0\0", 15)) << "no section was made by a key";
+}
+
+// A file that ends in a carriage return without its line feed: the return is the last line's
+// end, so that the line reads the same once a write puts a line after it.
+TEST_F(ProfileTest, ALastLineEndingInACarriageReturnReadsTheSameAfterAWrite) {
+    writeFileBytes(path, "[a]\nx=1\n[b\r");
+    EXPECT_EQ(list(nullptr), std::string("a\0b\0\0", 5));
+    ASSERT_TRUE(WritePrivateProfileString("b", "k", "2", path.c_str()));
+    EXPECT_EQ(get("b", "k"), "2");
+    EXPECT_EQ(get("a", "x"), "1");
+    EXPECT_EQ(list(nullptr), std::string("a\0b\0\0", 5));
+}
+
+// What is at a profile's path and is no regular file is not read: a FIFO would block for good,
+// /dev/zero would fill the memory. Reads give the default, writes fail.
+TEST_F(ProfileTest, OnlyRegularFilesOfABoundedSizeAreRead) {
+    std::string fifo = dir.file("FIFO.INI");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string zero = dir.file("ZERO.INI");
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    std::string huge = dir.file("HUGE.INI");
+    writeFileBytes(huge, "[Tolvera]\r\nName=Ann\r\n" + std::string(1100 * 1024, ';'));
+    for (const std::string& file : {fifo, zero, huge}) {
+        int status = testsupport::runForked(
+            [&] {
+                char buffer[16];
+                GetPrivateProfileString("Tolvera", "Name", "dflt", buffer, sizeof buffer, file.c_str());
+                bool wrote = WritePrivateProfileString("Tolvera", "Name", "Bob", file.c_str());
+                return std::string(buffer) == "dflt" && !wrote ? 0 : 1;
+            },
+            std::chrono::seconds(5));
+        EXPECT_EQ(status, 0) << file << (status == -1 ? ": blocked" : ": read or written");
+    }
+    EXPECT_EQ(readFileBytes(huge).size(), 1100 * 1024 + 21u) << "a file too large to read is not rewritten";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -258,6 +259,99 @@ TEST(PrinterDevice, DrawingStaysInsideThePrintableArea) {
     EXPECT_EQ(page.pixel(10, 10), 0xFFFFFFu);   // in the margin (18 pt)
     EXPECT_EQ(page.pixel(20, 20), 0x000000u);   // just inside
     EXPECT_EQ(page.pixel(600, 780), 0xFFFFFFu); // bottom-right margin
+}
+
+// A picture drawn many times (a logo on every label of a sheet, over several pages) is stored in
+// the document once; a different picture is stored as one more.
+TEST(PrinterDevice, TheSamePictureIsStoredOnce) {
+    if (!havePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+    testsupport::TempDir dir;
+    const std::string pdf = dir.file("labels.pdf");
+    DEVMODE mode = letterPortrait();
+    HDC dc = CreateDC(nullptr, platform::printing::kPdfPrinterName, pdf.c_str(), &mode);
+    ASSERT_TRUE(dc);
+    HDC memory = CreateCompatibleDC(HDC());
+    HBITMAP logo = CreateBitmap(64, 64, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(memory, logo);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) SetPixel(memory, x, y, RGB(x * 4, y * 4, (x * y) & 0xFF)); // photo-like
+    DOCINFO info;
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    for (int label = 0; label < 60; ++label) {
+        if (label == 30) EndPage(dc);
+        StretchBlt(dc, 100 + (label % 3) * 1500, 100 + (label % 30 / 3) * 600, 300, 300, memory, 0, 0, 64, 64,
+                   SRCCOPY);
+    }
+    SetPixel(memory, 5, 5, RGB(1, 2, 3)); // another picture now
+    StretchBlt(dc, 100, 6000, 200, 200, memory, 0, 0, 64, 64, SRCCOPY);
+    ASSERT_EQ(EndDoc(dc), 1);
+    DeleteDC(dc);
+    SelectObject(memory, old);
+    DeleteObject(logo);
+    DeleteDC(memory);
+    // pdfimages -list: two header lines, then one line per image drawn, naming its object.
+    std::istringstream list(capture("pdfimages -list '" + pdf + "'"));
+    std::string line;
+    std::getline(list, line);
+    std::getline(list, line);
+    std::vector<std::string> objects;
+    int drawn = 0;
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        std::string page, num, type, width, height, color, comp, bpc, enc, interp, object;
+        fields >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >> object;
+        ++drawn;
+        if (std::find(objects.begin(), objects.end(), object) == objects.end()) objects.push_back(object);
+    }
+    EXPECT_EQ(drawn, 61);
+    EXPECT_EQ(objects.size(), 2u);
+}
+
+// A preview draws each page into a bitmap at the resolution asked for, with the printer's own
+// units: a page of Letter at 96 dpi is 816 x 1056 pixels, and an inch of 600 units is 96 pixels
+// (after the quarter-inch margin, 24 pixels).
+TEST(PrinterDevice, PreviewRendersPagesAtTheResolutionAskedFor) {
+    DEVMODE mode = letterPortrait();
+    HDC dc = platform::printing::createPreviewDC(platform::printing::kPdfPrinterName, &mode, 96);
+    ASSERT_TRUE(dc);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 600) << "the DC answers as the printer's";
+    DOCINFO info;
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    RECT box{600, 1200, 1200, 1800}; // one inch square, one inch right and two down of the printable area
+    FillRect(dc, &box, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ASSERT_EQ(EndPage(dc), 1);
+    HBITMAP first = platform::printing::takePreviewPage(dc);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(platform::printing::takePreviewPage(dc)) << "a page is handed over once";
+    ASSERT_EQ(EndDoc(dc), 1); // nothing drawn since: EndDoc adds no page
+    BITMAP bm{};
+    GetObject(first, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 816);
+    EXPECT_EQ(bm.bmHeight, 1056);
+    HDC memory = CreateCompatibleDC(HDC());
+    HGDIOBJ old = SelectObject(memory, first);
+    EXPECT_EQ(GetPixel(memory, 24 + 100, 24 + 200), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(memory, 24 + 191, 24 + 287), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(memory, 24 + 192, 24 + 250), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(memory, 24 + 150, 24 + 288), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(memory, 10, 10), RGB(255, 255, 255));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(first);
+
+    // The next page starts on a fresh sheet.
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    ASSERT_EQ(EndDoc(dc), 1);
+    HBITMAP blank = platform::printing::takePreviewPage(dc);
+    ASSERT_TRUE(blank);
+    memory = CreateCompatibleDC(HDC());
+    old = SelectObject(memory, blank);
+    EXPECT_EQ(GetPixel(memory, 24 + 100, 24 + 200), RGB(255, 255, 255));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(blank);
+    DeleteDC(dc);
+    EXPECT_FALSE(platform::printing::createPreviewDC(platform::printing::kPdfPrinterName, &mode, 0));
 }
 
 TEST(PrinterDevice, AbortedDocumentLeavesTheOldFile) {

@@ -12,11 +12,7 @@ class PaintingTest : public UserTest {
 protected:
     void SetUp() override {
         UserTest::SetUp();
-        registerLogging("PaintWhite", 0, HBRUSH(WORD(COLOR_WINDOW + 1)));
-        registerLogging("PaintRed", 0, CreateSolidBrush(RGB(255, 0, 0)));
-        registerLogging("PaintBlue", 0, CreateSolidBrush(RGB(0, 0, 255)));
-        registerLogging("PaintGreen", 0, CreateSolidBrush(RGB(0, 255, 0)));
-        registerLogging("PaintNone");
+        registerPaintClasses();
     }
     HWND popup(const char* cls, DWORD style = 0) {
         return CreateWindow(cls, "", WS_POPUP | WS_VISIBLE | style, 10, 10, 100, 100, HWND(), HMENU(), HINSTANCE(), nullptr);

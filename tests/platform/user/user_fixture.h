@@ -78,6 +78,16 @@ inline void registerLogging(const char* name, UINT style = 0, HBRUSH brush = HBR
     RegisterClass(&wc);
 }
 
+// Logging classes that erase in one colour each: "PaintWhite" (the system's window colour),
+// "PaintRed", "PaintBlue" and "PaintGreen"; "PaintNone" has no brush.
+inline void registerPaintClasses() {
+    registerLogging("PaintWhite", 0, HBRUSH(WORD(COLOR_WINDOW + 1)));
+    registerLogging("PaintRed", 0, CreateSolidBrush(RGB(255, 0, 0)));
+    registerLogging("PaintBlue", 0, CreateSolidBrush(RGB(0, 0, 255)));
+    registerLogging("PaintGreen", 0, CreateSolidBrush(RGB(0, 255, 0)));
+    registerLogging("PaintNone");
+}
+
 class UserTest : public ::testing::Test {
 protected:
     void SetUp() override {

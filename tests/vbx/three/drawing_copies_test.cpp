@@ -38,9 +38,8 @@ const Module kModules[] = {{"ZIZED.VBX", "Zized3D"}, {"_THREE.VBX", "SSPanel"}};
 enum Which { kZized, kThree };
 
 std::string describe(const GdiCensus& c) {
-    return std::to_string(c.pens) + " pens, " + std::to_string(c.brushes) + " brushes, " +
-           std::to_string(c.fonts) + " fonts, " + std::to_string(c.bitmaps) + " bitmaps, " +
-           std::to_string(c.regions) + " regions";
+    return std::to_string(c.objects) + " drawing objects, " + std::to_string(c.deviceContexts) +
+           " device contexts, " + std::to_string(c.deletedHoldingObjects) + " deleted holding an object";
 }
 
 class DrawingCopies : public ::testing::Test {
