@@ -7,9 +7,11 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libcairo2-dev libpng-dev
+  libicu-dev libxml2-dev libx11-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils cups-client abook
   xvfb xdotool xclip
+  python3 python3-vobject glabels-data
 )
 
 missing=()
