@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/core/database_file.h"
 #include "app/core/vcard.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -253,6 +256,50 @@ TEST(VCardExport, ReplacesTheFileAndReportsAFolderItCannotWrite) {
     EXPECT_EQ(result.written, 1);
     EXPECT_EQ(readFileBytes(dir.file("out.vcf")), tlv::formatVCard(db.records[1], {}, tlv::VCardVersion::V3));
     EXPECT_TRUE(tlv::exportVCards(db, {}, dir.file("no/such/dir/out.vcf"), tlv::VCardVersion::V3).message);
+}
+
+} // namespace
+
+namespace {
+
+// The independent reader and writer: python3-vobject under Debian's own python3.
+std::string peerScript() {
+    return std::string(TOLVERA_SOURCE_DIR) + "/tests/app/vcard_peer.py";
+}
+
+bool havePeer() {
+    int status = -1;
+    testsupport::runProgram({"/usr/bin/python3", "-c", "import vobject"}, std::chrono::seconds(30), status);
+    return status == 0;
+}
+
+TEST(VCardPeer, CardsFromVobjectComeBackToItWithTheirFields) {
+    if (!havePeer()) {
+        if (testsupport::inCi())
+            FAIL() << "python3-vobject is missing";
+        GTEST_SKIP() << "python3-vobject is not installed";
+    }
+    TempDir dir;
+    int status = -1;
+    std::string said = testsupport::runProgram({"/usr/bin/python3", peerScript(), "write", dir.file("peer.vcf")},
+                                               std::chrono::seconds(30), status);
+    ASSERT_EQ(status, 0) << said;
+    tlv::Database db;
+    auto imported = tlv::importVCardFile(db, someNames(), dir.file("peer.vcf"));
+    ASSERT_FALSE(imported.message);
+    EXPECT_EQ(imported.report.text(), "");
+    ASSERT_EQ(db.recordCount(), 3);
+    EXPECT_EQ(db.record(1).LastName, "M\xFCller");
+    EXPECT_EQ(db.record(1).Category, 1 | 4);
+    for (auto& r : db.records)
+        r.Mark = "1";
+    for (tlv::VCardVersion version : {tlv::VCardVersion::V3, tlv::VCardVersion::V4}) {
+        ASSERT_FALSE(tlv::exportVCards(db, someNames(), dir.file("ours.vcf"), version).message);
+        said = testsupport::runProgram(
+            {"/usr/bin/python3", peerScript(), "compare", dir.file("peer.vcf"), dir.file("ours.vcf")},
+            std::chrono::seconds(30), status);
+        EXPECT_EQ(status, 0) << "version " << int(version) << ":\n" << said;
+    }
 }
 
 } // namespace
