@@ -29,6 +29,9 @@ bool readFileInPieces(const std::string& path, const std::function<void(std::str
 }
 
 std::size_t fieldWidth(Field field) {
+    constexpr std::size_t kOrganizationWidth = 80; // the last field, kept outside the layout table
+    if (field == Field::Organization)
+        return kOrganizationWidth;
     for (const FieldSlot& slot : databaseRecordLayout()) {
         if (slot.field == field)
             return slot.width;
@@ -42,6 +45,8 @@ std::string fieldText(Field field, std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
+        if (c == '\0')
+            continue; // the program's texts end at a NUL
         if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
@@ -57,7 +62,7 @@ void setField(ContactRecord& record, Field field, std::string_view text, int& cu
     std::string value = fieldText(field, text);
     std::size_t width = fieldWidth(field);
     if (width && value.size() > width) {
-        value.resize(width);
+        value = trimBlanks(std::string_view(value).substr(0, width)); // no blank left at the cut
         ++cut;
     }
     fieldOf(record, field) = std::move(value);

@@ -83,8 +83,10 @@ std::string joinedNonEmpty(std::initializer_list<std::string> pieces, std::strin
     return out;
 }
 
+// A TEL value as it stands: a phone number is no text value, so a "\," in it (a pause in a
+// dialling string) keeps its backslash, as the export writes it.
 std::string phoneNumber(std::string_view value) {
-    std::string number = trimBlanks(unescaped(value));
+    std::string number = trimBlanks(value);
     if (upperCase(number.substr(0, 4)) == "TEL:")
         number.erase(0, 4);
     return number;

@@ -28,11 +28,13 @@ struct VCardProperty {
     std::string value; // decoded to Windows ANSI; vCard's backslash escapes still in place
 
     bool hasType(std::string_view type) const; // TYPE (upper case) among the parameters
+    bool operator==(const VCardProperty&) const = default;
 };
 
 struct VCard {
     std::string version; // "2.1", "3.0", "4.0" or what the card says
     std::vector<VCardProperty> properties;
+    bool operator==(const VCard&) const = default;
 };
 
 struct VCardReadCounts {
@@ -45,6 +47,7 @@ struct VCardReadCounts {
     int overlongSkipped = 0;    // properties longer than kLongestProperty, dropped
     int linesOutsideCards = 0;  // text that is in no card
     int charactersLost = 0;     // characters without a Windows ANSI form, written as "?"
+    bool operator==(const VCardReadCounts&) const = default;
 };
 
 class VCardReader {

@@ -154,9 +154,12 @@ TEST(VCardImport, NamesFromFnCutsAndLostCharacters) {
         EXPECT_EQ(r.Organization, c.organization) << c.card;
     }
     tlv::VCardImportReport report;
-    auto r = fill("BEGIN:VCARD\r\nFN:\xC5\x81" "ee\r\nTITLE:A title far longer than twenty\r\nEND:VCARD\r\n", report);
+    auto r = fill("BEGIN:VCARD\r\nFN:\xC5\x81" "ee\r\nTITLE:A title far longer than twenty\r\nORG:" +
+                      std::string(79, 'O') + " and more\r\nEND:VCARD\r\n",
+                  report);
     EXPECT_EQ(r.Title, "A title far longer t");
-    EXPECT_EQ(report.textsCut, 1);
+    EXPECT_EQ(r.Organization, std::string(79, 'O')); // cut at 80, the blank there dropped
+    EXPECT_EQ(report.textsCut, 2);
     EXPECT_EQ(report.read.charactersLost, 1);
     EXPECT_NE(report.text().find("1 character has no Windows ANSI form"), std::string::npos);
 }
