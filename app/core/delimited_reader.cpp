@@ -94,21 +94,25 @@ void checkImportedRecords(Database& db) {
         db.records.push_back(newDatabaseRecord(1));
 }
 
-ImportResult importDelimited(Database& db, const std::vector<TemplateItem>& rows,
-                             std::string_view text, const Progress& progress) {
-    ImportResult result;
-    bool readsValues = false;
+std::size_t valuesPerRecord(const std::vector<TemplateItem>& rows) {
+    std::size_t values = 0;
     for (const TemplateItem& row : rows) {
         Field member;
-        readsValues = readsValues || rowRead(row, member) != RowRead::Nothing;
+        if (rowRead(row, member) != RowRead::Nothing)
+            ++values;
     }
-    if (!readsValues) {
+    return values;
+}
+
+ImportResult importValues(Database& db, const std::vector<TemplateItem>& rows, ValueSource& values,
+                          const Progress& progress) {
+    ImportResult result;
+    if (valuesPerRecord(rows) == 0) {
         result.message = kTemplateWithoutFieldsMessage;
         return result;
     }
-    DelimitedReader reader(text);
     std::size_t k = 0;
-    while (!reader.atEnd()) {
+    while (!values.atEnd()) {
         if (k == 0) {
             if (db.recordCount() >= kMaxRecords) {
                 result.message = kImportErrorMessage;
@@ -121,8 +125,8 @@ ImportResult importDelimited(Database& db, const std::vector<TemplateItem>& rows
         }
         Field member = Field::FirstName;
         switch (rowRead(rows[k], member)) {
-        case RowRead::Discard: reader.readValue(); break;
-        case RowRead::Member: fieldOf(db.records.back(), member) = reader.readValue(); break;
+        case RowRead::Discard: values.readValue(); break;
+        case RowRead::Member: fieldOf(db.records.back(), member) = values.readValue(); break;
         case RowRead::Nothing: break;
         }
         k = (k + 1) % rows.size();
@@ -130,6 +134,26 @@ ImportResult importDelimited(Database& db, const std::vector<TemplateItem>& rows
     checkImportedRecords(db);
     db.DirtyFlag = true;
     return result;
+}
+
+namespace {
+
+class DelimitedValues final : public ValueSource {
+public:
+    explicit DelimitedValues(std::string_view text) : m_reader(text) {}
+    bool atEnd() const override { return m_reader.atEnd(); }
+    std::string readValue() override { return m_reader.readValue(); }
+
+private:
+    DelimitedReader m_reader;
+};
+
+} // namespace
+
+ImportResult importDelimited(Database& db, const std::vector<TemplateItem>& rows,
+                             std::string_view text, const Progress& progress) {
+    DelimitedValues values(text);
+    return importValues(db, rows, values, progress);
 }
 
 ImportResult importDelimitedFile(Database& db, const std::vector<TemplateItem>& rows,
