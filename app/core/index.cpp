@@ -195,7 +195,7 @@ char folderLetter(std::string_view indexString) {
 }
 
 std::vector<IndexEntry> buildIndex(const Database& db, const IndexChoices& choices, IndexMode mode,
-                                   const Progress& progress) {
+                                   const Progress& progress, SortFolding folding) {
     // The captions are sorted by their sort keys (lstrcmp's order), kept side by side in one
     // block, each led by its folder letter; equal keys keep record order.
     std::vector<IndexEntry> unsorted;
@@ -210,7 +210,7 @@ std::vector<IndexEntry> buildIndex(const Database& db, const IndexChoices& choic
         std::string caption = indexString(record, choices, mode);
         char folder = mode == IndexMode::Folders ? folderLetter(caption) : 0;
         keys += folder;
-        appendSortKey(caption, keys);
+        appendSortKey(caption, keys, folding);
         keyEnds.push_back(keys.size());
         unsorted.push_back({n, std::move(caption), folder});
         if (progress)
@@ -319,9 +319,55 @@ std::size_t allFieldsIndexOf(int searchIn) {
 
 } // namespace
 
+// Searches one record by its fields, compared folded. A match can run across two fields of
+// "All Fields" only through the joining blank, as above.
+class FoldedRecordSearch {
+public:
+    FoldedRecordSearch(std::string wanted, int searchIn) : m_wanted(std::move(wanted)), m_searchIn(searchIn) {}
+
+    std::optional<SearchHit> operator()(const ContactRecord& record, int number, std::size_t position) const {
+        if (m_searchIn != kSearchInAllFields) {
+            Field field = kSearchInFields[std::size_t(m_searchIn - 1)];
+            FoldedMatch match = findFolded(fieldOf(record, field), m_wanted);
+            if (match.start == std::string_view::npos)
+                return std::nullopt;
+            return hitIn(record, number, position, field, match.start, match.length);
+        }
+        std::string joined;
+        std::array<std::size_t, 14> starts{};
+        for (std::size_t i = 0; i < kAllFieldsOrder.size(); ++i) {
+            if (i > 0)
+                joined += ' ';
+            starts[i] = joined.size();
+            joined += fieldOf(record, kAllFieldsOrder[i]);
+        }
+        FoldedMatch match = findFolded(joined, m_wanted);
+        if (match.start == std::string_view::npos)
+            return std::nullopt;
+        std::size_t i = kAllFieldsOrder.size() - 1;
+        while (i > 0 && starts[i] > match.start)
+            --i;
+        return hitIn(record, number, position, kAllFieldsOrder[i], match.start - starts[i], match.length);
+    }
+
+private:
+    std::string m_wanted;
+    int m_searchIn;
+};
+
 std::optional<SearchHit> findInIndex(const Database& db, const std::vector<int>& order,
                                      std::size_t currentPosition, std::string_view searchFor,
-                                     int searchIn, Direction direction, const Progress& progress) {
+                                     int searchIn, Direction direction, const Progress& progress,
+                                     MatchMode mode) {
+    if (mode == MatchMode::IgnoreAccents) {
+        std::string wanted = foldAccents(trimBlanks(searchFor));
+        if (wanted.empty() || order.empty() || searchIn < 0 || searchIn > 14)
+            return std::nullopt;
+        FoldedRecordSearch search(std::move(wanted), searchIn);
+        return walkIndex(order, currentPosition, direction, progress, [&](int number, std::size_t position) {
+            return search(db.record(number), number, position);
+        });
+    }
     std::string wanted = upperCase(trimBlanks(searchFor));
     if (wanted.empty() || order.empty() || searchIn < 0 || searchIn > 14)
         return std::nullopt;
@@ -362,9 +408,9 @@ void SearchTexts::refresh(const Database& db, int n) {
 std::optional<SearchHit> findInIndex(const Database& db, const SearchTexts& texts,
                                      const std::vector<int>& order, std::size_t currentPosition,
                                      std::string_view searchFor, int searchIn, Direction direction,
-                                     const Progress& progress) {
-    if (texts.size() != std::size_t(db.recordCount()))
-        return findInIndex(db, order, currentPosition, searchFor, searchIn, direction, progress);
+                                     const Progress& progress, MatchMode mode) {
+    if (texts.size() != std::size_t(db.recordCount()) || mode != MatchMode::UpperCase)
+        return findInIndex(db, order, currentPosition, searchFor, searchIn, direction, progress, mode);
     std::string wanted = upperCase(trimBlanks(searchFor));
     if (wanted.empty() || order.empty() || searchIn < 0 || searchIn > 14)
         return std::nullopt;
@@ -402,6 +448,13 @@ std::optional<SearchHit> findInIndex(const Database& db, const SearchTexts& text
             return bySearchingTheRecord(record, number, position);
         return hit;
     });
+}
+
+bool recordMatches(const ContactRecord& record, std::string_view searchFor, int searchIn, MatchMode mode) {
+    const std::string text = searchedText(record, searchIn);
+    if (mode == MatchMode::IgnoreAccents)
+        return foldAccents(text).find(foldAccents(searchFor)) != std::string::npos;
+    return upperCase(text).find(upperCase(searchFor)) != std::string::npos;
 }
 
 int deleteAllMarked(Database& db) {
