@@ -5,8 +5,6 @@
 // Without Xvfb or xdotool the test is skipped with the reason, except in CI (CI=true), where
 // the tools are part of the build's dependencies and their absence is a failure. Every process
 // started here is bounded in time and killed at the end, whatever happened.
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,6 +25,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/xvfb.h"
 
 extern char** environ;
 
@@ -89,29 +88,9 @@ TEST(XvfbSmoke, WindemoTakesAClickAndKeysAndShowsItself) {
         GTEST_SKIP() << reason;
     }
 
-    // Xvfb picks a free display itself and tells its number once it accepts clients.
-    int displayPipe[2];
-    ASSERT_EQ(pipe(displayPipe), 0);
-    fcntl(displayPipe[0], F_SETFD, FD_CLOEXEC);
-    Child server;
-    ASSERT_TRUE(server.start({xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0",
-                              "1024x768x24", "-nolisten", "tcp", "-noreset"}));
-    close(displayPipe[1]);
-    std::string displayNumber;
-    const auto serverDeadline = Clock::now() + std::chrono::seconds(15);
-    while (displayNumber.find('\n') == std::string::npos && Clock::now() < serverDeadline) {
-        pollfd p{displayPipe[0], POLLIN, 0};
-        if (poll(&p, 1, 200) > 0) {
-            char buffer[32];
-            const ssize_t n = read(displayPipe[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            displayNumber.append(buffer, std::size_t(n));
-        }
-    }
-    close(displayPipe[0]);
-    ASSERT_NE(displayNumber.find('\n'), std::string::npos) << "Xvfb did not start";
-    displayNumber.erase(displayNumber.find('\n'));
-    setenv("DISPLAY", (":" + displayNumber).c_str(), 1);
+    testsupport::Xvfb server;
+    ASSERT_NE(server.display(), "") << "Xvfb did not start";
+    setenv("DISPLAY", server.display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("TOLVERA_DISPLAY");
