@@ -11,7 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   poppler-utils cups-client abook
   xvfb xdotool xclip
-  python3 python3-vobject glabels-data x11-xserver-utils
+  python3 python3-vobject glabels-data
 )
 
 missing=()
