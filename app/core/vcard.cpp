@@ -292,29 +292,60 @@ private:
 
 // ---- writing ----------------------------------------------------------------------------------
 
+// The UTF-8 bytes of every Windows ANSI byte, made once.
+struct Utf8Table {
+    std::array<std::array<char, 4>, 256> bytes{};
+    std::array<std::uint8_t, 256> length{};
+    Utf8Table() {
+        for (int b = 0; b < 256; ++b) {
+            const std::string utf8 = utf8FromAnsi(std::string(1, char(b)));
+            length[std::size_t(b)] = std::uint8_t(utf8.size());
+            std::copy(utf8.begin(), utf8.end(), bytes[std::size_t(b)].begin());
+        }
+    }
+};
+
+const Utf8Table& utf8Table() {
+    static const Utf8Table table;
+    return table;
+}
+
+void appendUtf8(char c, std::string& out) {
+    const Utf8Table& table = utf8Table();
+    const std::size_t b = std::uint8_t(c);
+    out.append(table.bytes[b].data(), table.length[b]);
+}
+
 void appendEscaped(std::string_view ansi, std::string& out) {
-    std::string utf8 = utf8FromAnsi(ansi);
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        char c = utf8[i];
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        char c = ansi[i];
         switch (c) {
         case '\\': out += "\\\\"; break;
         case ',': out += "\\,"; break;
         case ';': out += "\\;"; break;
         case '\r':
-            if (i + 1 < utf8.size() && utf8[i + 1] == '\n')
+            if (i + 1 < ansi.size() && ansi[i + 1] == '\n')
                 ++i;
             out += "\\n";
             break;
         case '\n': out += "\\n"; break;
-        default: out += c;
+        default:
+            if (std::uint8_t(c) < 0x80)
+                out += c;
+            else
+                appendUtf8(c, out);
         }
     }
 }
 
 // A TEL value: one line, no escapes (a phone number is not a text value in vCard 3.0).
 void appendPhone(std::string_view ansi, std::string& out) {
-    for (char c : utf8FromAnsi(ansi))
-        out += c == '\r' || c == '\n' ? ' ' : c;
+    for (char c : ansi) {
+        if (c == '\r' || c == '\n')
+            out += ' ';
+        else
+            appendUtf8(c, out);
+    }
 }
 
 // Ends the line that starts at `lineStart` in `out`, folding it at 75 bytes without cutting a
@@ -463,8 +494,17 @@ void appendVCard(const ContactRecord& record, const CategoryNames& names, VCardV
         appendEscaped(value, out);
         endLine(out, start);
     };
-    std::string fullName = trimBlanks(record.FirstName + " " + record.LastName);
-    text("FN:", fullName.empty() ? record.Organization : fullName);
+    if (record.FirstName.empty() || record.LastName.empty()) {
+        const std::string& one = record.FirstName.empty() ? record.LastName : record.FirstName;
+        text("FN:", one.empty() ? record.Organization : one);
+    } else {
+        std::size_t at = out.size();
+        out += "FN:";
+        appendEscaped(record.FirstName, out);
+        out += ' ';
+        appendEscaped(record.LastName, out);
+        endLine(out, at);
+    }
     std::size_t start = out.size();
     out += "N:";
     appendEscaped(record.LastName, out);
@@ -476,7 +516,8 @@ void appendVCard(const ContactRecord& record, const CategoryNames& names, VCardV
         text("ORG:", record.Organization);
     if (!record.Title.empty())
         text("TITLE:", record.Title);
-    if (!(record.Address + record.City + record.State + record.ZipCode + record.Country).empty()) {
+    if (!record.Address.empty() || !record.City.empty() || !record.State.empty() || !record.ZipCode.empty() ||
+        !record.Country.empty()) {
         start = out.size();
         out += v4 ? "ADR;TYPE=work:;;" : "ADR;TYPE=WORK:;;";
         for (const std::string* part : {&record.Address, &record.City, &record.State, &record.ZipCode}) {
@@ -512,7 +553,10 @@ void appendVCard(const ContactRecord& record, const CategoryNames& names, VCardV
                 continue;
             if (!first)
                 out += ',';
-            appendEscaped(names[k].empty() ? "Category " + std::to_string(k + 1) : names[k], out);
+            if (names[k].empty())
+                out += "Category " + std::to_string(k + 1);
+            else
+                appendEscaped(names[k], out);
             first = false;
         }
         endLine(out, start);
