@@ -98,16 +98,11 @@ Parsed parseArguments(const std::vector<std::string>& args) {
                 return parsed;
             }
             a.format = *format;
-        } else if (arg == "--template") {
-            auto text = value("--template");
+        } else if (arg == "--template" || arg == "--in") {
+            auto text = value(arg.c_str());
             if (!text)
                 return parsed;
-            a.templateFile = *text;
-        } else if (arg == "--in") {
-            auto text = value("--in");
-            if (!text)
-                return parsed;
-            a.searchIn = *text;
+            (arg == "--in" ? a.searchIn : a.templateFile) = *text;
         } else if (arg == "--category") {
             auto text = value("--category");
             if (!text)

@@ -116,6 +116,28 @@ struct FieldHit {
     std::size_t start;
 };
 
+// The "All Fields" text of a record into `joined`, with where each field starts in it.
+using FieldStarts = std::array<std::size_t, 14>;
+FieldStarts joinAllFields(const ContactRecord& record, std::string& joined) {
+    joined.clear();
+    FieldStarts starts{};
+    for (std::size_t i = 0; i < kAllFieldsOrder.size(); ++i) {
+        if (i > 0)
+            joined += ' ';
+        starts[i] = joined.size();
+        joined += fieldOf(record, kAllFieldsOrder[i]);
+    }
+    return starts;
+}
+
+// The field of "All Fields" (its place in kAllFieldsOrder) that offset `at` of the text lies in.
+std::size_t fieldAt(const FieldStarts& starts, std::size_t at) {
+    std::size_t i = starts.size() - 1;
+    while (i > 0 && starts[i] > at)
+        --i;
+    return i;
+}
+
 // Where a record's searched text holds `wanted`. A match can only run across two fields of
 // "All Fields" through the joining blank, so a text without a blank is looked for field by
 // field; one with a blank is looked for in the joined text.
@@ -136,20 +158,11 @@ std::optional<FieldHit> findInRecord(const ContactRecord& record, int searchIn,
         }
         return std::nullopt;
     }
-    joined.clear();
-    std::array<std::size_t, 14> starts{};
-    for (std::size_t i = 0; i < kAllFieldsOrder.size(); ++i) {
-        if (i > 0)
-            joined += ' ';
-        starts[i] = joined.size();
-        joined += fieldOf(record, kAllFieldsOrder[i]);
-    }
+    const FieldStarts starts = joinAllFields(record, joined);
     std::size_t at = finder.find(joined);
     if (at == std::string_view::npos)
         return std::nullopt;
-    std::size_t i = kAllFieldsOrder.size() - 1;
-    while (i > 0 && starts[i] > at)
-        --i;
+    std::size_t i = fieldAt(starts, at);
     return FieldHit{i, at - starts[i]};
 }
 
@@ -237,11 +250,7 @@ std::vector<IndexEntry> buildIndex(const Database& db, const IndexChoices& choic
 std::string searchedText(const ContactRecord& record, int searchIn) {
     if (searchIn == kSearchInAllFields) {
         std::string text;
-        for (std::size_t i = 0; i < kAllFieldsOrder.size(); ++i) {
-            if (i > 0)
-                text += ' ';
-            text += fieldOf(record, kAllFieldsOrder[i]);
-        }
+        joinAllFields(record, text);
         return text;
     }
     if (searchIn < 1 || searchIn > int(kSearchInFields.size()))
@@ -334,19 +343,11 @@ public:
             return hitIn(record, number, position, field, match.start, match.length);
         }
         std::string joined;
-        std::array<std::size_t, 14> starts{};
-        for (std::size_t i = 0; i < kAllFieldsOrder.size(); ++i) {
-            if (i > 0)
-                joined += ' ';
-            starts[i] = joined.size();
-            joined += fieldOf(record, kAllFieldsOrder[i]);
-        }
+        const FieldStarts starts = joinAllFields(record, joined);
         FoldedMatch match = findFolded(joined, m_wanted);
         if (match.start == std::string_view::npos)
             return std::nullopt;
-        std::size_t i = kAllFieldsOrder.size() - 1;
-        while (i > 0 && starts[i] > match.start)
-            --i;
+        const std::size_t i = fieldAt(starts, match.start);
         return hitIn(record, number, position, kAllFieldsOrder[i], match.start - starts[i], match.length);
     }
 
