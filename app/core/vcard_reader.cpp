@@ -171,8 +171,9 @@ void VCardReader::feed(std::string_view bytes) {
                 ++m_counts.overlongSkipped;
             } else {
                 m_logical.append(piece);
-                if (!m_nameChecked && (m_logical.find_first_of(";:") != std::string::npos ||
-                                       m_logical.size() > 128))
+                // The name is known once its delimiter came (or its line ended), however the bytes
+                // were cut into pieces.
+                if (!m_nameChecked && piece.find_first_of(";:") != std::string_view::npos)
                     checkName();
             }
         }

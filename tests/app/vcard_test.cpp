@@ -100,6 +100,25 @@ TEST(VCardReader, PicturesStreamByUnkeptWhateverTheirSize) {
     EXPECT_EQ(reader.counts().foldsRepaired, 0);
 }
 
+TEST(VCardReader, ReadsTheSameCardsHoweverTheBytesAreCut) {
+    const std::vector<std::string> texts = {
+        "BEGIN:VCARD\r\nPHOTO" + std::string(200, ' ') + "X;TYPE=a:1\r\nTEL:5\r\nEND:VCARD\r\n",
+        "BEGIN:VCARD\r\nPHO\r\n TO:abc\r\nNOTE;QUOTED-PRINTABLE:a=\r\n=\r\nb\r\nEND:VCARD",
+        "BEGIN:VCARD\r\nNOTE:a\r\n\r\n b\r\nX:\r\n",
+    };
+    for (const std::string& text : texts) {
+        tlv::VCardReadCounts wholeCounts;
+        std::vector<tlv::VCard> whole = tlv::readVCards(text, &wholeCounts);
+        std::vector<tlv::VCard> bytes;
+        tlv::VCardReader reader([&](tlv::VCard&& card) { bytes.push_back(std::move(card)); });
+        for (char c : text)
+            reader.feed(std::string_view(&c, 1));
+        reader.finish();
+        EXPECT_EQ(bytes, whole) << text;
+        EXPECT_EQ(reader.counts(), wholeCounts) << text;
+    }
+}
+
 TEST(VCardImport, FillsTheFieldsAndCountsWhatFoundNoPlace) {
     tlv::VCardImportReport report;
     tlv::ContactRecord r = fill("BEGIN:VCARD\r\nVERSION:3.0\r\n"
