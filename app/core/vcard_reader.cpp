@@ -162,7 +162,17 @@ void VCardReader::feed(std::string_view bytes) {
                 return;
         }
         const std::size_t lineEnd = bytes.find('\n');
-        const std::string_view piece = bytes.substr(0, lineEnd);
+        std::string_view piece = bytes.substr(0, lineEnd);
+        // The name is looked at once its delimiter comes (or its line ends), before the length
+        // is, so that how the bytes are cut into pieces changes nothing.
+        if (!m_skipping && !m_nameChecked) {
+            const std::size_t delimiter = piece.find_first_of(";:");
+            if (delimiter != std::string_view::npos && m_logical.size() + delimiter <= kLongestProperty) {
+                m_logical.append(piece.substr(0, delimiter));
+                piece.remove_prefix(delimiter);
+                checkName();
+            }
+        }
         if (!m_skipping) {
             if (m_logical.size() + piece.size() > kLongestProperty) {
                 m_skipping = true;
@@ -171,10 +181,6 @@ void VCardReader::feed(std::string_view bytes) {
                 ++m_counts.overlongSkipped;
             } else {
                 m_logical.append(piece);
-                // The name is known once its delimiter came (or its line ended), however the bytes
-                // were cut into pieces.
-                if (!m_nameChecked && piece.find_first_of(";:") != std::string_view::npos)
-                    checkName();
             }
         }
         if (lineEnd == std::string_view::npos)

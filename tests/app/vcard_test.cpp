@@ -105,14 +105,17 @@ TEST(VCardReader, ReadsTheSameCardsHoweverTheBytesAreCut) {
         "BEGIN:VCARD\r\nPHOTO" + std::string(200, ' ') + "X;TYPE=a:1\r\nTEL:5\r\nEND:VCARD\r\n",
         "BEGIN:VCARD\r\nPHO\r\n TO:abc\r\nNOTE;QUOTED-PRINTABLE:a=\r\n=\r\nb\r\nEND:VCARD",
         "BEGIN:VCARD\r\nNOTE:a\r\n\r\n b\r\nX:\r\n",
+        // A picture longer than the longest property kept: skipped as a picture either way.
+        "BEGIN:VCARD\r\nPHOTO:" + std::string(tlv::VCardReader::kLongestProperty + 10, 'A') + "\r\nEND:VCARD\r\n",
     };
     for (const std::string& text : texts) {
         tlv::VCardReadCounts wholeCounts;
         std::vector<tlv::VCard> whole = tlv::readVCards(text, &wholeCounts);
         std::vector<tlv::VCard> bytes;
         tlv::VCardReader reader([&](tlv::VCard&& card) { bytes.push_back(std::move(card)); });
-        for (char c : text)
-            reader.feed(std::string_view(&c, 1));
+        const std::size_t step = text.size() > 100000 ? 4096 : 1;
+        for (std::size_t at = 0; at < text.size(); at += step)
+            reader.feed(std::string_view(text).substr(at, step));
         reader.finish();
         EXPECT_EQ(bytes, whole) << text;
         EXPECT_EQ(reader.counts(), wholeCounts) << text;
