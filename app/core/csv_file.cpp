@@ -314,15 +314,14 @@ CsvImportResult importCsvFile(Database& db, const std::vector<TemplateItem>& row
 
 std::string CsvImportResult::report() const {
     std::string out;
-    if (raggedRows > 0)
-        out += countOf(raggedRows, "row has", "rows have") +
-               " another number of fields than the header; missing fields were left empty, extra ones skipped.\n";
-    if (ansiValues > 0)
-        out += countOf(ansiValues, "value was", "values were") + " not UTF-8 and was read as Windows ANSI.\n";
-    if (charactersLost > 0)
-        out += countOf(charactersLost, "character has", "characters have") + " no Windows ANSI form and became \"?\".\n";
-    if (textsCut > 0)
-        out += countOf(textsCut, "text was", "texts were") + " longer than its field and was cut.\n";
+    auto line = [&](int n, std::string_view what) {
+        if (n > 0)
+            out += std::string(what) + ": " + std::to_string(n) + "\n";
+    };
+    line(raggedRows, "Rows with another number of fields than the header (missing ones left empty, extra ones skipped)");
+    line(ansiValues, "Values that were not UTF-8, read as Windows ANSI");
+    line(charactersLost, "Characters with no Windows ANSI form, written as \"?\"");
+    line(textsCut, "Texts longer than their field, cut");
     return out;
 }
 

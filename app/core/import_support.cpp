@@ -73,8 +73,4 @@ std::string tooManyRecordsMessage(const std::string& path) {
            " records, the most a Tolvera DataBase file can hold.";
 }
 
-std::string countOf(int n, std::string_view one, std::string_view many) {
-    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
 } // namespace tlv

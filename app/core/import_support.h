@@ -1,6 +1,6 @@
 // What the imports from other programs' files share: reading a file piece by piece, fitting a
 // text into its record field (line ends made CR LF, cut to the field's width) with a count of
-// what was cut, and the words of the report shown after an import.
+// what was cut, and the message of an import that would make the database too large.
 #pragma once
 
 #include <functional>
@@ -25,8 +25,5 @@ void setField(ContactRecord& record, Field field, std::string_view text, int& cu
 
 // The message of an import that would grow the database past kMaxRecords.
 std::string tooManyRecordsMessage(const std::string& path);
-
-// "1 card" / "3 cards".
-std::string countOf(int n, std::string_view one, std::string_view many);
 
 } // namespace tlv

@@ -379,21 +379,20 @@ bool isOneEmailAddress(std::string_view text) {
 
 std::string VCardImportReport::text() const {
     std::string out;
-    auto line = [&](int n, std::string_view one, std::string_view many, std::string_view rest) {
+    auto line = [&](int n, std::string_view what) {
         if (n > 0)
-            out += countOf(n, one, many) + std::string(rest) + "\n";
+            out += std::string(what) + ": " + std::to_string(n) + "\n";
     };
-    line(read.charactersLost, "character has", "characters have", " no Windows ANSI form and became \"?\".");
-    line(textsCut, "text was", "texts were", " longer than its field and was cut.");
-    line(unknownCategories, "category name is", "category names are", " not a category of this DataBase.");
-    line(read.binariesSkipped, "picture, sound or key was", "pictures, sounds or keys were", " skipped.");
-    line(read.unterminatedCards, "card has", "cards have", " no END:VCARD; read up to where the next begins.");
-    line(read.foldsRepaired, "line without \":\" was", "lines without \":\" were",
-         " joined to the line before (a folded line without its leading blank).");
-    line(read.unknownEncodings, "value is", "values are", " in an unknown ENCODING and was skipped.");
-    line(read.unknownCharsets, "value names", "values name", " an unknown CHARSET and was read as UTF-8 or Windows ANSI.");
-    line(read.overlongSkipped, "property was", "properties were", " too long and skipped.");
-    line(read.linesOutsideCards, "line is", "lines are", " outside any card and was skipped.");
+    line(read.charactersLost, "Characters with no Windows ANSI form, written as \"?\"");
+    line(textsCut, "Texts longer than their field, cut");
+    line(unknownCategories, "Category names this DataBase does not have");
+    line(read.binariesSkipped, "Pictures, sounds and keys skipped");
+    line(read.unterminatedCards, "Cards without END:VCARD, read up to the next card");
+    line(read.foldsRepaired, "Lines without \":\" joined to the line before (folded without a blank)");
+    line(read.unknownEncodings, "Values in an unknown ENCODING, skipped");
+    line(read.unknownCharsets, "Values in an unknown CHARSET, read as UTF-8 or Windows ANSI");
+    line(read.overlongSkipped, "Properties too long to keep, skipped");
+    line(read.linesOutsideCards, "Lines outside any card, skipped");
     if (!notKept.empty()) {
         int total = 0;
         std::string names;
@@ -401,7 +400,7 @@ std::string VCardImportReport::text() const {
             total += count;
             names += (names.empty() ? "" : ", ") + name + " " + std::to_string(count);
         }
-        out += countOf(total, "value has", "values have") + " no field in Tolvera and was not kept (" + names + ").\n";
+        out += "Values with no field in Tolvera, not kept: " + std::to_string(total) + " (" + names + ")\n";
     }
     return out;
 }

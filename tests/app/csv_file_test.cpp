@@ -139,9 +139,10 @@ TEST(CsvImport, OneRowIsOneRecordWhateverItsLengthOrEncoding) {
     EXPECT_EQ(result.charactersLost, 1);
     EXPECT_EQ(result.textsCut, 1);
     EXPECT_EQ(result.report(),
-              "2 rows have another number of fields than the header; missing fields were left empty, extra ones "
-              "skipped.\n1 value was not UTF-8 and was read as Windows ANSI.\n1 character has no Windows ANSI form "
-              "and became \"?\".\n1 text was longer than its field and was cut.\n");
+              "Rows with another number of fields than the header (missing ones left empty, extra ones skipped): 2\n"
+              "Values that were not UTF-8, read as Windows ANSI: 1\n"
+              "Characters with no Windows ANSI form, written as \"?\": 1\n"
+              "Texts longer than their field, cut: 1\n");
 }
 
 TEST(CsvImport, TheMappingIsAFieldComposerTemplateFile) {

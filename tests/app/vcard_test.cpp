@@ -151,7 +151,7 @@ TEST(VCardImport, FillsTheFieldsAndCountsWhatFoundNoPlace) {
     EXPECT_EQ(r.Category, 1 | 4);
     EXPECT_EQ(report.unknownCategories, 1);
     EXPECT_EQ(report.notKept, (std::map<std::string, int>{{"ADR", 1}, {"BDAY", 1}, {"TEL", 2}}));
-    EXPECT_NE(report.text().find("4 values have no field in Tolvera and was not kept (ADR 1, BDAY 1, TEL 2)."),
+    EXPECT_NE(report.text().find("Values with no field in Tolvera, not kept: 4 (ADR 1, BDAY 1, TEL 2)\n"),
               std::string::npos);
 }
 
@@ -183,7 +183,7 @@ TEST(VCardImport, NamesFromFnCutsAndLostCharacters) {
     EXPECT_EQ(r.Organization, std::string(79, 'O')); // cut at 80, the blank there dropped
     EXPECT_EQ(report.textsCut, 2);
     EXPECT_EQ(report.read.charactersLost, 1);
-    EXPECT_NE(report.text().find("1 character has no Windows ANSI form"), std::string::npos);
+    EXPECT_NE(report.text().find("Characters with no Windows ANSI form, written as \"?\": 1\n"), std::string::npos);
 }
 
 std::vector<tlv::ContactRecord> roundTripRecords() {

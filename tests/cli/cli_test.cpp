@@ -174,8 +174,8 @@ TEST_F(Cli, ImportsACardfileAndReportsWhatItCouldNotKeep) {
                                                  "BDAY:1980-01-01\r\nPHOTO;ENCODING=b:AAAA\r\nEND:VCARD\r\n");
     CliRun odd = cli({"import", database(), file("odd.vcf"), "--format", "vcard"});
     EXPECT_EQ(odd.status, 0) << odd.output;
-    EXPECT_NE(odd.output.find("1 character has no Windows ANSI form"), std::string::npos) << odd.output;
-    EXPECT_NE(odd.output.find("1 picture, sound or key was skipped."), std::string::npos) << odd.output;
+    EXPECT_NE(odd.output.find("Characters with no Windows ANSI form, written as \"?\": 1\n"), std::string::npos) << odd.output;
+    EXPECT_NE(odd.output.find("Pictures, sounds and keys skipped: 1\n"), std::string::npos) << odd.output;
     EXPECT_NE(odd.output.find("(BDAY 1)"), std::string::npos) << odd.output;
 }
 
