@@ -2,6 +2,7 @@
 
 #include "app/core/database_file.h"
 #include "app/core/delimited_reader.h"
+#include "app/core/import_support.h"
 #include "zized/record_helpers.h"
 
 namespace tlv {
@@ -48,9 +49,7 @@ CardfileImportResult importCardfile(Database& db, const std::string& path, const
     }
     // The index addresses at most kMaxRecords records (the same limit as opening a file).
     if (db.recordCount() + n > kMaxRecords) {
-        result.message = "Merging the file " + path + " would give more than " +
-                         std::to_string(kMaxRecords) +
-                         " records, the most a Tolvera DataBase file can hold.";
+        result.message = tooManyRecordsMessage(path);
         return result;
     }
 

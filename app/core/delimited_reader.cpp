@@ -96,23 +96,28 @@ void checkImportedRecords(Database& db) {
         db.records.push_back(newDatabaseRecord(1));
 }
 
-ImportResult importDelimited(Database& db, const std::vector<TemplateItem>& rows,
-                             std::string_view text, const Progress& progress) {
-    ImportResult result;
-    // The captions are compared once per template row, not once per value.
-    std::vector<RowReading> readings;
-    bool readsValues = false;
+std::size_t valuesPerRecord(const std::vector<TemplateItem>& rows) {
+    std::size_t values = 0;
     for (const TemplateItem& row : rows) {
-        readings.push_back(rowRead(row));
-        readsValues = readsValues || readings.back().read != RowRead::Nothing;
+        if (rowRead(row).read != RowRead::Nothing)
+            ++values;
     }
-    if (!readsValues) {
+    return values;
+}
+
+ImportResult importValues(Database& db, const std::vector<TemplateItem>& rows, ValueSource& values,
+                          const Progress& progress) {
+    ImportResult result;
+    if (valuesPerRecord(rows) == 0) {
         result.message = kTemplateWithoutFieldsMessage;
         return result;
     }
-    DelimitedReader reader(text);
+    // The captions are compared once per template row, not once per value.
+    std::vector<RowReading> readings;
+    for (const TemplateItem& row : rows)
+        readings.push_back(rowRead(row));
     std::size_t k = 0;
-    while (!reader.atEnd()) {
+    while (!values.atEnd()) {
         if (k == 0) {
             if (db.recordCount() >= kMaxRecords) {
                 result.message = kImportErrorMessage;
@@ -124,8 +129,8 @@ ImportResult importDelimited(Database& db, const std::vector<TemplateItem>& rows
                 progress(result.added);
         }
         switch (readings[k].read) {
-        case RowRead::Discard: reader.readValue(); break;
-        case RowRead::Member: fieldOf(db.records.back(), readings[k].member) = reader.readValue(); break;
+        case RowRead::Discard: values.readValue(); break;
+        case RowRead::Member: fieldOf(db.records.back(), readings[k].member) = values.readValue(); break;
         case RowRead::Nothing: break;
         }
         k = (k + 1) % rows.size();
@@ -133,6 +138,26 @@ ImportResult importDelimited(Database& db, const std::vector<TemplateItem>& rows
     checkImportedRecords(db);
     db.DirtyFlag = true;
     return result;
+}
+
+namespace {
+
+class DelimitedValues final : public ValueSource {
+public:
+    explicit DelimitedValues(std::string_view text) : m_reader(text) {}
+    bool atEnd() const override { return m_reader.atEnd(); }
+    std::string readValue() override { return m_reader.readValue(); }
+
+private:
+    DelimitedReader m_reader;
+};
+
+} // namespace
+
+ImportResult importDelimited(Database& db, const std::vector<TemplateItem>& rows,
+                             std::string_view text, const Progress& progress) {
+    DelimitedValues values(text);
+    return importValues(db, rows, values, progress);
 }
 
 ImportResult importDelimitedFile(Database& db, const std::vector<TemplateItem>& rows,

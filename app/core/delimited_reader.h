@@ -49,6 +49,22 @@ inline constexpr const char* kTemplateWithoutFieldsMessage =
     "The Field Composer template has no field and no Blank Field row, so no value of the file can "
     "be read.  Add a row for every value of a record to the template and import again.";
 
+// Where the import takes its values from, one at a time: the comma-delimited reader, or another
+// reader that gives its values in the same way (a CSV file with a header row, row by row).
+class ValueSource {
+public:
+    virtual ~ValueSource() = default;
+    virtual bool atEnd() const = 0;
+    virtual std::string readValue() = 0;
+};
+
+// The number of values one template cycle reads: its field and "Blank Field" rows.
+std::size_t valuesPerRecord(const std::vector<TemplateItem>& rows);
+
+// The import itself over any source of values, as importDelimited describes it.
+ImportResult importValues(Database& db, const std::vector<TemplateItem>& rows, ValueSource& values,
+                          const Progress& progress = {});
+
 // Appends one record per template cycle: each field row (caption compared upper-cased) takes one
 // value, a "Blank Field" row takes one and drops it, the formatting rows take none. A template
 // with no such row is refused and adds nothing. Then runs the invalid-record check and sets

@@ -1,6 +1,7 @@
 #include "app/core/exchange.h"
 
 #include "app/core/database_file.h"
+#include "app/core/import_support.h"
 #include "app/core/notepad.h"
 #include "platform/files.h"
 
@@ -53,9 +54,7 @@ ImportResult mergeDatabase(Database& db, const std::string& path, const Progress
         return result;
     }
     if (db.recordCount() + long(n) > kMaxRecords) {
-        result.message = "Merging the file " + cleanStr(path) + " would give more than " +
-                         std::to_string(kMaxRecords) +
-                         " records, the most a Tolvera DataBase file can hold.";
+        result.message = tooManyRecordsMessage(cleanStr(path));
         return result;
     }
     db.DirtyFlag = true;

@@ -139,6 +139,28 @@ struct FieldHit {
     std::size_t start;
 };
 
+// The "All Fields" text of a record into `joined`, with where each field starts in it.
+using FieldStarts = std::array<std::size_t, 14>;
+FieldStarts joinAllFields(const ContactRecord& record, std::string& joined) {
+    joined.clear();
+    FieldStarts starts{};
+    for (std::size_t i = 0; i < kAllFieldsOrder.size(); ++i) {
+        if (i > 0)
+            joined += ' ';
+        starts[i] = joined.size();
+        joined += fieldOf(record, kAllFieldsOrder[i]);
+    }
+    return starts;
+}
+
+// The field of "All Fields" (its place in kAllFieldsOrder) that offset `at` of the text lies in.
+std::size_t fieldAt(const FieldStarts& starts, std::size_t at) {
+    std::size_t i = starts.size() - 1;
+    while (i > 0 && starts[i] > at)
+        --i;
+    return i;
+}
+
 // Where a record's searched text holds `wanted`. A match can only run across two fields of
 // "All Fields" through the joining blank, so a text without a blank is looked for field by
 // field; one with a blank is looked for in the joined text.
@@ -159,20 +181,11 @@ std::optional<FieldHit> findInRecord(const ContactRecord& record, int searchIn,
         }
         return std::nullopt;
     }
-    joined.clear();
-    std::array<std::size_t, 14> starts{};
-    for (std::size_t i = 0; i < kAllFieldsOrder.size(); ++i) {
-        if (i > 0)
-            joined += ' ';
-        starts[i] = joined.size();
-        joined += fieldOf(record, kAllFieldsOrder[i]);
-    }
+    const FieldStarts starts = joinAllFields(record, joined);
     std::size_t at = finder.find(joined);
     if (at == std::string_view::npos)
         return std::nullopt;
-    std::size_t i = kAllFieldsOrder.size() - 1;
-    while (i > 0 && starts[i] > at)
-        --i;
+    std::size_t i = fieldAt(starts, at);
     return FieldHit{i, at - starts[i]};
 }
 
@@ -218,7 +231,7 @@ char folderLetter(std::string_view indexString) {
 }
 
 std::vector<IndexEntry> buildIndex(const Database& db, const IndexChoices& choices, IndexMode mode,
-                                   const Progress& progress) {
+                                   const Progress& progress, SortFolding folding) {
     // The captions are sorted by their sort keys (lstrcmp's order), kept side by side in one
     // block, each led by its folder letter; equal keys keep record order.
     std::vector<IndexEntry> unsorted;
@@ -233,7 +246,7 @@ std::vector<IndexEntry> buildIndex(const Database& db, const IndexChoices& choic
         std::string caption = indexString(record, choices, mode);
         char folder = mode == IndexMode::Folders ? folderLetter(caption) : 0;
         keys += folder;
-        appendSortKey(caption, keys);
+        appendSortKey(caption, keys, folding);
         keyEnds.push_back(keys.size());
         unsorted.push_back({n, std::move(caption), folder});
         if (progress)
@@ -260,11 +273,7 @@ std::vector<IndexEntry> buildIndex(const Database& db, const IndexChoices& choic
 std::string searchedText(const ContactRecord& record, int searchIn) {
     if (searchIn == kSearchInAllFields) {
         std::string text;
-        for (std::size_t i = 0; i < kAllFieldsOrder.size(); ++i) {
-            if (i > 0)
-                text += ' ';
-            text += fieldOf(record, kAllFieldsOrder[i]);
-        }
+        joinAllFields(record, text);
         return text;
     }
     if (searchIn < 1 || searchIn > int(kSearchInFields.size()))
@@ -342,9 +351,47 @@ std::size_t allFieldsIndexOf(int searchIn) {
 
 } // namespace
 
+// Searches one record by its fields, compared folded. A match can run across two fields of
+// "All Fields" only through the joining blank, as above.
+class FoldedRecordSearch {
+public:
+    FoldedRecordSearch(std::string wanted, int searchIn) : m_wanted(std::move(wanted)), m_searchIn(searchIn) {}
+
+    std::optional<SearchHit> operator()(const ContactRecord& record, int number, std::size_t position) const {
+        if (m_searchIn != kSearchInAllFields) {
+            Field field = kSearchInFields[std::size_t(m_searchIn - 1)];
+            FoldedMatch match = findFolded(fieldOf(record, field), m_wanted);
+            if (match.start == std::string_view::npos)
+                return std::nullopt;
+            return hitIn(record, number, position, field, match.start, match.length);
+        }
+        std::string joined;
+        const FieldStarts starts = joinAllFields(record, joined);
+        FoldedMatch match = findFolded(joined, m_wanted);
+        if (match.start == std::string_view::npos)
+            return std::nullopt;
+        const std::size_t i = fieldAt(starts, match.start);
+        return hitIn(record, number, position, kAllFieldsOrder[i], match.start - starts[i], match.length);
+    }
+
+private:
+    std::string m_wanted;
+    int m_searchIn;
+};
+
 std::optional<SearchHit> findInIndex(const Database& db, const std::vector<int>& order,
                                      std::size_t currentPosition, std::string_view searchFor,
-                                     int searchIn, Direction direction, const Progress& progress) {
+                                     int searchIn, Direction direction, const Progress& progress,
+                                     MatchMode mode) {
+    if (mode == MatchMode::IgnoreAccents) {
+        std::string wanted = foldAccents(trimBlanks(searchFor));
+        if (wanted.empty() || order.empty() || searchIn < 0 || searchIn > 14)
+            return std::nullopt;
+        FoldedRecordSearch search(std::move(wanted), searchIn);
+        return walkIndex(order, currentPosition, direction, progress, [&](int number, std::size_t position) {
+            return search(db.record(number), number, position);
+        });
+    }
     std::string wanted = upperCase(trimBlanks(searchFor));
     if (wanted.empty() || order.empty() || searchIn < 0 || searchIn > 14)
         return std::nullopt;
@@ -384,9 +431,9 @@ void SearchTexts::refresh(const Database& db, int n) {
 std::optional<SearchHit> findInIndex(const Database& db, const SearchTexts& texts,
                                      const std::vector<int>& order, std::size_t currentPosition,
                                      std::string_view searchFor, int searchIn, Direction direction,
-                                     const Progress& progress) {
-    if (texts.size() != std::size_t(db.recordCount()))
-        return findInIndex(db, order, currentPosition, searchFor, searchIn, direction, progress);
+                                     const Progress& progress, MatchMode mode) {
+    if (texts.size() != std::size_t(db.recordCount()) || mode != MatchMode::UpperCase)
+        return findInIndex(db, order, currentPosition, searchFor, searchIn, direction, progress, mode);
     std::string wanted = upperCase(trimBlanks(searchFor));
     if (wanted.empty() || order.empty() || searchIn < 0 || searchIn > 14)
         return std::nullopt;
@@ -424,6 +471,13 @@ std::optional<SearchHit> findInIndex(const Database& db, const SearchTexts& text
             return bySearchingTheRecord(record, number, position);
         return hit;
     });
+}
+
+bool recordMatches(const ContactRecord& record, std::string_view searchFor, int searchIn, MatchMode mode) {
+    const std::string text = searchedText(record, searchIn);
+    if (mode == MatchMode::IgnoreAccents)
+        return foldAccents(text).find(foldAccents(searchFor)) != std::string::npos;
+    return upperCase(text).find(upperCase(searchFor)) != std::string::npos;
 }
 
 int deleteAllMarked(Database& db) {

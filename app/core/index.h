@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/accent_fold.h"
 #include "app/core/record.h"
+#include "app/core/sort_key.h"
 
 namespace tlv {
 
@@ -36,9 +38,10 @@ struct IndexEntry {
     char folder;         // folder mode: 'A'..'Z'; 0 in the sorted list
 };
 // The record entries of the working view in list order: by caption (the list's lstrcmp order),
-// in folder mode first by folder. Equal captions keep record order.
+// in folder mode first by folder. Equal captions keep record order. SortFolding::IgnoreAccents is
+// the order a database may choose instead (its options file, database_options.h).
 std::vector<IndexEntry> buildIndex(const Database& db, const IndexChoices& choices, IndexMode mode,
-                                   const Progress& progress = {});
+                                   const Progress& progress = {}, SortFolding folding = SortFolding::Off);
 
 // "Search in" choices: 0 "All Fields", then 1 FirstName, 2 LastName, 3 Title, 4 Organization,
 // 5 Address, 6 City, 7 State, 8 ZipCode, 9 Country, 10 Phone, 11 Fax, 12 SecondPhone, 13 AddInfo,
@@ -59,10 +62,12 @@ struct SearchHit {
 // Walks the index order from the entry after (or before) `currentPosition`, wrapping, up to but
 // not including the current entry again. `searchFor` is trimmed and compared upper-cased.
 // `currentPosition` past the end starts the walk at the first (or last) entry and tests all.
+// MatchMode::IgnoreAccents compares accent- and case-folded instead ("Ignore accents").
 std::optional<SearchHit> findInIndex(const Database& db, const std::vector<int>& order,
                                      std::size_t currentPosition, std::string_view searchFor,
                                      int searchIn, Direction direction,
-                                     const Progress& progress = {});
+                                     const Progress& progress = {},
+                                     MatchMode mode = MatchMode::UpperCase);
 inline constexpr const char* kTextNotFoundMessage = "Text was not found.";
 
 // The upper-cased "All Fields" text of every record, so that a Find Next over many records does
@@ -90,11 +95,17 @@ private:
 };
 
 // The same walk through the texts of `texts`; when they do not cover every record of the
-// database it searches the records themselves.
+// database (or the match ignores accents) it searches the records themselves.
 std::optional<SearchHit> findInIndex(const Database& db, const SearchTexts& texts,
                                      const std::vector<int>& order, std::size_t currentPosition,
                                      std::string_view searchFor, int searchIn, Direction direction,
-                                     const Progress& progress = {});
+                                     const Progress& progress = {},
+                                     MatchMode mode = MatchMode::UpperCase);
+
+// The Mark Search test: the record's searched text contains `searchFor`, both upper-cased (or
+// both folded with MatchMode::IgnoreAccents).
+bool recordMatches(const ContactRecord& record, std::string_view searchFor, int searchIn,
+                   MatchMode mode = MatchMode::UpperCase);
 
 // Removes every marked record of the working view (the last record moves into the place, which is
 // examined again; nothing goes to the undelete buffer). An empty database gets one "New DB"

@@ -204,7 +204,9 @@ const char* printingCaption(MergeMethod method); // "Printing (Record Per Label)
 // The walk of a form print. `indexOrder` holds the record numbers of the working view in the
 // index window's order from its first entry; only marked records are printed. No merging prints
 // every label once, with the first entry's record and without merging.
+// `startAtLabel` (from 1, in merge order) is "start at label N" for a sheet already partly used:
+// on the first page the labels before it are passed over as skipped ones are.
 PrintPlan planFormPrint(const std::vector<PlacedLabel>& labels, const std::vector<int>& indexOrder,
-                        const Database& db, MergeMethod method);
+                        const Database& db, MergeMethod method, int startAtLabel = 1);
 
 } // namespace tlv

@@ -15,14 +15,16 @@ const char* printingCaption(MergeMethod method) {
 }
 
 PrintPlan planFormPrint(const std::vector<PlacedLabel>& labels, const std::vector<int>& indexOrder,
-                        const Database& db, MergeMethod method) {
+                        const Database& db, MergeMethod method, int startAtLabel) {
     PrintPlan plan;
     if (std::none_of(labels.begin(), labels.end(), [](const PlacedLabel& l) { return !l.skip; })) {
         plan.error = kFormPrintErrorMessage;
         return plan;
     }
     const int count = int(labels.size());
-    auto skipped = [&](int counter) { return labels[std::size_t(counter - 1)].skip; };
+    const int start = std::clamp(startAtLabel, 1, count);
+    int page = 1;
+    auto skipped = [&](int counter) { return labels[std::size_t(counter - 1)].skip || (page == 1 && counter < start); };
 
     if (method == MergeMethod::NoMerging) {
         int record = indexOrder.empty() ? 0 : indexOrder.front();
@@ -42,7 +44,6 @@ PrintPlan planFormPrint(const std::vector<PlacedLabel>& labels, const std::vecto
     if (marked.empty())
         return plan;
 
-    int page = 1;
     if (method == MergeMethod::RecordPerLabel) {
         int counter = 1;
         for (std::size_t next = 0; next < marked.size();) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/core/accent_fold.h"
 #include "platform/strings.h"
 
 namespace tlv {
@@ -85,6 +86,14 @@ void appendSortKey(std::string_view text, std::string& key) {
         letterCase[i] = char(w.letterCase[c]);
     }
     base[n] = '\0';
+}
+
+void appendSortKey(std::string_view text, std::string& key, SortFolding folding) {
+    if (folding == SortFolding::IgnoreAccents) {
+        std::size_t nul = text.find('\0');
+        appendSortKey(foldAccents(text.substr(0, nul)), key);
+    }
+    appendSortKey(text, key);
 }
 
 std::string sortKey(std::string_view text) {

@@ -19,4 +19,9 @@ std::string sortKey(std::string_view text);
 // The same, appended to `key`.
 void appendSortKey(std::string_view text, std::string& key);
 
+// The order of the index: the program's own, or with accents and case folded first ("Muller"
+// and "Müller" side by side), the program's own order deciding between texts that fold alike.
+enum class SortFolding { Off, IgnoreAccents };
+void appendSortKey(std::string_view text, std::string& key, SortFolding folding);
+
 } // namespace tlv

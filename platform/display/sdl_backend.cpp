@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/common/debug_log.h"
+#include "platform/display/desktop_scale.h"
 #include "platform/display/keymap.h"
 #include "platform/display/sound.h"
 #include "platform/display/x11_hints.h"
@@ -14,7 +15,6 @@ namespace display {
 
 namespace {
 
-constexpr int kMaxScale = 8;
 
 int floorDiv(int value, int divisor) {
     int q = value / divisor;
@@ -22,13 +22,6 @@ int floorDiv(int value, int divisor) {
     return q;
 }
 
-int parseScale(const char* text) {
-    if (!text || !*text) return 0;
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (end == text || value < 1) return 0;
-    return int(std::min<long>(value, kMaxScale));
-}
 
 SDL_SystemCursor systemCursor(CursorShape shape) {
     switch (shape) {
@@ -75,9 +68,10 @@ void writeRow(const gdi::Pixel* source, int count, int scale, const SDL_PixelFor
 } // namespace
 
 int displayScaleFromEnvironment() {
-    if (int s = parseScale(std::getenv("TOLVERA_SCALE"))) return s;
-    if (int s = parseScale(std::getenv("GDK_SCALE"))) return s;
-    return 1;
+    const char* tolveraScale = std::getenv("TOLVERA_SCALE");
+    const char* gdkScale = std::getenv("GDK_SCALE");
+    const bool set = givesScale(tolveraScale) || givesScale(gdkScale);
+    return displayScale(tolveraScale, gdkScale, set ? std::nullopt : desktopXftDpi());
 }
 
 SdlBackend::SdlBackend() {

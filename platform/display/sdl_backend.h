@@ -1,7 +1,7 @@
 // The SDL2 display: one native SDL window per top-level or popup window, surfaces copied into
 // the windows' frame buffers, SDL input turned into virtual keys and screen positions.
 //
-// The display scale (TOLVERA_SCALE, else the desktop's GDK_SCALE, else 1) multiplies every
+// The display scale (TOLVERA_SCALE, else the desktop's: desktop_scale.h) multiplies every
 // native size and position; the logical pixel grid that USER sees stays the same, and input
 // positions are divided back.
 #pragma once
@@ -85,7 +85,7 @@ private:
     int m_lastScreenY = 0;
 };
 
-// The scale from TOLVERA_SCALE or the desktop (GDK_SCALE), 1 to 8.
+// The scale from TOLVERA_SCALE or the desktop (GDK_SCALE, Xft.dpi), 1 to 8.
 int displayScaleFromEnvironment();
 
 } // namespace display

@@ -13,6 +13,7 @@
 #include "app/core/database_file.h"
 #include "app/core/delimited_reader.h"
 #include "app/core/labels.h"
+#include "app/core/vcard.h"
 
 namespace {
 
@@ -93,6 +94,38 @@ void fuzzForm(std::string_view text) {
     require(tlv::formatFormFile(again.form) == written, "a form writes other bytes");
 }
 
+// The vCard reader gives the same cards however the bytes are cut into pieces; every card makes a
+// record whose fields fit, and that record written as a card and read again is the same record.
+void fuzzVCard(std::string_view text) {
+    tlv::VCardReadCounts whole;
+    std::vector<tlv::VCard> cards = tlv::readVCards(text, &whole);
+    std::vector<tlv::VCard> pieces;
+    tlv::VCardReader reader([&](tlv::VCard&& card) { pieces.push_back(std::move(card)); });
+    const std::size_t step = text.empty() ? 1 : 1 + std::uint8_t(text[0]) % 13;
+    for (std::size_t at = 0; at < text.size(); at += step)
+        reader.feed(text.substr(at, step));
+    reader.finish();
+    require(pieces == cards, "the vCard reader reads other cards in pieces");
+    require(reader.counts() == whole, "the vCard reader counts otherwise in pieces");
+    tlv::CategoryNames names;
+    names[0] = "Friends";
+    names[3] = "Work";
+    for (const tlv::VCard& card : cards) {
+        tlv::VCardImportReport report;
+        tlv::ContactRecord record = tlv::recordFromVCard(card, names, report);
+        tlv::ContactRecord stored = record;
+        stored.Version = "2.1";
+        require(tlv::unpackRecord(tlv::packRecord(stored).data()) == stored, "a card's record does not fit the file");
+        for (tlv::VCardVersion version : {tlv::VCardVersion::V3, tlv::VCardVersion::V4}) {
+            std::vector<tlv::VCard> again = tlv::readVCards(tlv::formatVCard(record, names, version));
+            require(again.size() == 1, "a written card does not read back as one card");
+            tlv::VCardImportReport quiet;
+            require(tlv::recordFromVCard(again[0], names, quiet) == record, "a written card reads back changed");
+            require(quiet.text().empty(), "a written card reads back with a report");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -101,5 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzDelimited(bytes);
     fuzzLabel(bytes);
     fuzzForm(bytes);
+    fuzzVCard(bytes);
     return 0;
 }

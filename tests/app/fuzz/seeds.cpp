@@ -1,5 +1,5 @@
 // Writes the seed corpus of the readers' fuzz run: a database file of two records, a
-// comma-delimited file, a label file and a form file as the program writes them.
+// comma-delimited file, a label file and a form file as the program writes them, and vCards.
 #include <cstdio>
 #include <string>
 
@@ -59,5 +59,13 @@ int main(int argc, char** argv) {
     form.description = "Sheet of labels";
     form.labels = {{"ADDRESS.VOF", 0, 0, false}, {"ADDRESS.VOF", 1209.6, 0, true}};
     ok = tlv::writeTextFile(dir + "/form", tlv::formatFormFile(form).value_or("")) && ok;
+
+    ok = tlv::writeTextFile(dir + "/vcard",
+                            "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCl=\r\n"
+                            "ler;Hans\r\nTEL;WORK;VOICE:555\r\nPHOTO;BASE64:\r\n  AAAA\r\n\r\nEND:VCARD\r\n"
+                            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\nORG:Acme\\, Inc.;Sales\r\n"
+                            "ADR;TYPE=WORK:;;1 Main St\\nBack;Town;ST;12345;USA\r\nEMAIL:ann@example.org\r\n"
+                            "X-SPOUSE:Bob\r\nNOTE:Long note folded\r\n  here\r\nCATEGORIES:Friends,Golf\r\nEND:VCARD\r\n") &&
+         ok;
     return ok ? 0 : 1;
 }
