@@ -14,6 +14,7 @@
 
 #include "host/program.h"
 #include "installer/session.h"
+#include "installer/zyrsetup.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/lzexpand.h"
@@ -64,13 +65,25 @@ struct Distribution {
     std::string dir;
 };
 
-// An environment of its own: Windows directory, desktop registry, applications folder, home.
+// The desktop registry of the test program, one for its whole run: a program serves DDE from
+// the registry it first served in (its socket is there), so a registry of each test's own would
+// leave the later tests without Program Manager.
+inline const std::string& programDesktop() {
+    static TempDir dir;
+    static const std::string path = [] {
+        fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::replace);
+        return dir.path().string();
+    }();
+    return path;
+}
+
+// An environment of its own: Windows directory, applications folder, home (and the program's
+// desktop registry).
 struct Environment {
     Environment() {
-        for (const char* d : {"win", "desktop", "data", "home"}) fs::create_directories(root.file(d));
-        fs::permissions(root.file("desktop"), fs::perms::owner_all);
+        for (const char* d : {"win", "data", "home"}) fs::create_directories(root.file(d));
         setenv("TOLVERA_WINDIR", root.file("win").c_str(), 1);
-        setenv("TOLVERA_DESKTOP_DIR", root.file("desktop").c_str(), 1);
+        setenv("TOLVERA_DESKTOP_DIR", programDesktop().c_str(), 1);
         setenv("XDG_DATA_HOME", root.file("data").c_str(), 1);
         setenv("HOME", root.file("home").c_str(), 1);
         testdisplay::install();
@@ -206,6 +219,17 @@ inline std::string profile(const char* key) {
     char buffer[512];
     GetProfileString("Tolvera", key, "(none)", buffer, sizeof buffer);
     return buffer;
+}
+
+// Starts the program and confirms the name, leaving the source window up.
+inline void startToSourceWindow(User& user, const Distribution& dist) {
+    user.when("NameF", [](host::Form& f) {
+        typeInto(f, "FName", "Jane");
+        click(f, "OkButton");
+    });
+    user.when("YesNoQuestion", [](host::Form& f) { click(f, "YesButton"); });
+    ASSERT_TRUE(installer::startSetupProgram(dist.dir + "/"));
+    testdisplay::advanceClock(5000);
 }
 
 } // namespace installertest

@@ -1,6 +1,6 @@
-// The pictures of every window of the setup program for the user guide. A test program of its
-// own: it serves Program Manager's group list, and a program's DDE serves from the one desktop
-// registry it started with, while the other tests make a registry for each.
+// The pictures of every window of the setup program for the user guide. It serves Program
+// Manager's group list itself, so it runs with the other tests that serve that name themselves,
+// apart from the ones that use the platform's own Program Manager.
 #include "installer/session.h"
 #include "installer/zyrsetup.h"
 #include "platform/dde.h"
