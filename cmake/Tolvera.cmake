@@ -75,6 +75,28 @@ function(tolvera_system_test target)
   tolvera_whole_run(${target})
 endfunction()
 
+# tolvera_x_server_test(<target> SOURCES ... LABEL <label> [LINKS ...] [DEFINITIONS ...]
+#                       [DEPENDS ...] [TIMEOUT <seconds>]): a test that drives programs under an X
+# server of its own (tests/support/x_server.h), run as one test labelled "system" and <label>;
+# its skip for missing tools counts as a skip.
+function(tolvera_x_server_test target)
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LINKS;DEFINITIONS;DEPENDS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE GTest::gtest tolvera_test_support ${ARG_LINKS})
+  if(ARG_DEFINITIONS)
+    target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
+  endif()
+  if(ARG_DEPENDS)
+    add_dependencies(${target} ${ARG_DEPENDS})
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES LABELS "system;${ARG_LABEL}" TIMEOUT ${ARG_TIMEOUT}
+                       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endfunction()
+
 # Adds every direct subfolder that has a CMakeLists.txt, so that a new module's tests, tools or
 # benchmarks need no edit of a shared list.
 function(tolvera_add_subdirectories)
