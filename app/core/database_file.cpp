@@ -148,6 +148,13 @@ bool linkOrCopyReplacing(const std::string& source, const std::string& target) {
     return done == size && writeFileReplacing(target, content.data(), content.size());
 }
 
+// A file whose owner may not write it. The mode bits are read, not access(): a program run by
+// root may write anything, yet the user's read-only mark still says the file is not to change.
+bool isReadOnlyFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
 } // namespace
 
 std::string fileTitle(const std::string& path) {
@@ -198,6 +205,12 @@ OpenResult openDatabase(Database& db, const std::string& path, OlderVersion olde
         result.message = "The file " + path + " holds " + std::to_string(count) +
                          " records.  Tolvera can hold at most " + std::to_string(kMaxRecords) +
                          " records in one DataBase file.";
+        return result;
+    }
+
+    if (count == 0) {
+        result.status = OpenStatus::NotADatabase;
+        result.message = "The file " + path + " is not a Tolvera DataBase file.";
         return result;
     }
 
@@ -290,7 +303,7 @@ SaveResult saveDatabase(Database& db, const std::string& path, const SaveOptions
     }
 
     std::string temp;
-    int fd = createTemporaryBeside(target, temp);
+    int fd = isReadOnlyFile(target) ? -1 : createTemporaryBeside(target, temp);
     if (fd < 0) {
         result.messages.push_back("Unable to open " + fileTitle(name) +
                                   " for output.  Check path and filename.");

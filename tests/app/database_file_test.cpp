@@ -118,6 +118,20 @@ TEST(DatabaseOpen, FailuresLeaveTheDatabaseAlone) {
     EXPECT_TRUE(db.DirtyFlag);
 }
 
+TEST(DatabaseOpen, AFileShorterThanOneRecordIsNotADatabase) {
+    TempDir dir;
+    Database db;
+    db.records.push_back(person("Mine"));
+    for (std::string bytes : {std::string(), std::string("Dear Ann,\r\nsee you soon.\r\n"), std::string(3687, ' ')}) {
+        writeFileBytes(dir.file("LETTER.TXT"), bytes);
+        tlv::OpenResult result = tlv::openDatabase(db, dir.file("LETTER.TXT"));
+        EXPECT_EQ(result.status, tlv::OpenStatus::NotADatabase) << bytes.size();
+        EXPECT_EQ(result.message, "The file " + dir.file("LETTER.TXT") + " is not a Tolvera DataBase file.");
+    }
+    EXPECT_EQ(db.recordCount(), 1);
+    EXPECT_EQ(db.record(1).LastName, "Mine");
+}
+
 TEST(DatabaseOpen, RefusesMoreRecordsThanTheIndexHolds) {
     static_assert(tlv::kMaxRecords >= 30000);
     TempDir dir;
@@ -205,6 +219,16 @@ TEST(DatabaseSave, FailedSaveKeepsMemoryFileAndFlag) {
         EXPECT_EQ(readFileBytes(folder + "/R.TDB"), "old");
         EXPECT_TRUE(db.DirtyFlag);
     }
+    // A read-only database stays as it is, even for root.
+    writeFileBytes(dir.file("LOCKED.TDB"), "locked");
+    ::chmod(dir.file("LOCKED.TDB").c_str(), 0444);
+    tlv::SaveResult locked = tlv::saveDatabase(db, dir.file("LOCKED.TDB"));
+    EXPECT_FALSE(locked.saved);
+    EXPECT_EQ(locked.messages, std::vector<std::string>{"Unable to open LOCKED.TDB for output.  Check path and filename."});
+    EXPECT_EQ(readFileBytes(dir.file("LOCKED.TDB")), "locked");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("LOCKED.BAK")));
+    EXPECT_TRUE(db.DirtyFlag);
+
     Database none;
     EXPECT_FALSE(tlv::saveDatabase(none, dir.file("N.TDB")).saved);
     EXPECT_FALSE(std::filesystem::exists(dir.file("N.TDB")));
