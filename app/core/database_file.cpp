@@ -367,15 +367,23 @@ void rotateQuickAccess(QuickAccessFiles& files, const std::string& path, OpenOri
     files[0] = upper;
 }
 
+namespace {
+// The entries start out holding the pattern "*.tdb" of their file dialog, which matches "*.TDB"
+// as well; a pattern names no file.
+bool isQuickAccessFile(const std::string& name) {
+    return platform::matchesPattern(name, "*.TDB") && name.find_first_of("*?") == std::string::npos;
+}
+} // namespace
+
 std::string quickAccessCaption(int entry, const std::string& name) {
     std::string prefix = "&" + std::to_string(entry) + ". ";
-    if (!platform::matchesPattern(name, "*.TDB"))
+    if (!isQuickAccessFile(name))
         return prefix;
     return prefix + upperCase(name);
 }
 
 std::optional<std::string> quickAccessTarget(const std::string& name) {
-    if (!platform::matchesPattern(name, "*.TDB"))
+    if (!isQuickAccessFile(name))
         return std::nullopt;
     return withDatabaseExtension(name);
 }

@@ -80,7 +80,8 @@ enum class OpenOrigin { Elsewhere, QuickAccessEntry };
 // After an open with "Update according to the last four accessed files.": a new name (compared
 // upper-cased) moves the others down and takes the first place, upper-cased.
 void rotateQuickAccess(QuickAccessFiles& files, const std::string& path, OpenOrigin origin);
-// "&1. " + the upper-case name when it matches "*.TDB", else only the prefix. `entry` is 1 to 4.
+// "&1. " + the upper-case name when it matches "*.TDB", else only the prefix (also for the
+// pattern "*.tdb" the entries hold before they name a file). `entry` is 1 to 4.
 std::string quickAccessCaption(int entry, const std::string& name);
 // The file to open for an entry, nullopt when the name does not match "*.TDB".
 std::optional<std::string> quickAccessTarget(const std::string& name);

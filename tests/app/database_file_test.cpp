@@ -292,6 +292,9 @@ TEST(QuickAccess, RotationAndCaptions) {
     EXPECT_EQ(tlv::quickAccessCaption(1, "c:\\x\\e.tdb"), "&1. C:\\X\\E.TDB");
     EXPECT_EQ(tlv::quickAccessCaption(4, ""), "&4. ");
     EXPECT_EQ(tlv::quickAccessTarget("notes.txt"), std::nullopt);
+    // The entries' default is their dialog's pattern, which names no file.
+    EXPECT_EQ(tlv::quickAccessCaption(2, "*.tdb"), "&2. ");
+    EXPECT_EQ(tlv::quickAccessTarget("*.tdb"), std::nullopt);
     EXPECT_EQ(tlv::quickAccessTarget("a.tdb").value_or(""), "a.tdb");
 }
 
