@@ -262,7 +262,8 @@ OpenResult openDatabase(Database& db, const std::string& path, OlderVersion olde
         records.push_back(newDatabaseRecord(1));
 
     db.records = std::move(records);
-    db.fileName = platform::fullPath(path);
+    // The name as the disk spells it: the quick access entries hold their names upper-cased.
+    db.fileName = platform::fullPath(hostPath(path));
     db.CurrentRecord = 1;
     db.DirtyFlag = converting;
     result.status = OpenStatus::Opened;

@@ -86,6 +86,13 @@ TEST(DatabaseOpen, UpgradeRulesAndDroppedRecords) {
     EXPECT_EQ(db.record(4).Mark, "");
 }
 
+TEST(DatabaseOpen, TheFileNameIsSpeltAsOnTheDisk) {
+    TempDir dir;
+    writeFileBytes(dir.file("Friends.tdb"), fileOf({person("A")}));
+    std::string upper = dir.path().string() + "/FRIENDS.TDB";
+    EXPECT_EQ(openOk(upper).fileName, dir.file("Friends.tdb"));
+}
+
 TEST(DatabaseOpen, TrailingPartialRecordIsIgnored) {
     TempDir dir;
     std::string two = fileOf({person("A"), person("B")});

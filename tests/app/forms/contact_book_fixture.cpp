@@ -1,6 +1,7 @@
 #include "contact_book_fixture.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/core/choice_list_file.h"
 #include "app/core/database_file.h"
@@ -82,6 +83,8 @@ void clickCentre(HCTL control) {
 using booktest::Answer;
 
 void ContactBookTest::SetUp() {
+    // The file dialogs change the current directory, as classic ones do; it comes back after.
+    m_workingDirectory = std::filesystem::current_path();
     testdisplay::install();
     setenv("TOLVERA_DESKTOP_DIR", (desktop.path() / "registry").c_str(), 1);
     setenv("TOLVERA_WINDIR", windows.path().c_str(), 1);
@@ -106,6 +109,7 @@ void ContactBookTest::TearDown() {
     testdisplay::pumpUntilIdle();
     unsetenv("TOLVERA_WINDIR");
     unsetenv("TOLVERA_DESKTOP_DIR");
+    std::filesystem::current_path(m_workingDirectory);
 }
 
 void ContactBookTest::writeGlobalSettings(const std::function<void(tlv::ChoiceList&)>& change) {
@@ -183,8 +187,8 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
     }
 }
 
-void ContactBookTest::choose(const std::string& command) {
-    host::raiseEvent(control(command), "Click");
+void ContactBookTest::choose(const std::string& command, int index) {
+    host::raiseEvent(control(command, index), "Click");
     testdisplay::pumpUntilIdle();
 }
 

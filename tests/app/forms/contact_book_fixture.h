@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,7 +80,7 @@ protected:
     // collected in `shown`. A modal window without an answer left is closed (OK, No, Cancel).
     void answer(std::vector<booktest::Answer> answers);
     // Clicks a menu entry or toolbar button by name (as the mouse or its shortcut does).
-    void choose(const std::string& command);
+    void choose(const std::string& command, int index = -1);
     // Clicks into a field (at its left) and types.
     void clickField(const std::string& field);
     void typeInto(const std::string& field, const std::string& text);
@@ -98,4 +99,5 @@ private:
     void handleModal(HWND dialog, host::Form* form);
     std::deque<booktest::Answer> m_answers;
     bool m_started = false;
+    std::filesystem::path m_workingDirectory;
 };

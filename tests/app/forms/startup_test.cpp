@@ -25,6 +25,8 @@ TEST_F(ContactBookTest, TheLoaderHearsThatTheWindowRuns) {
     EXPECT_EQ(testdisplay::nativeTitle(main().form().hwnd()), "Tolvera Book - FRIENDS.TDB");
     EXPECT_EQ(text("FirstName"), "Ann");
     EXPECT_EQ(caption("TOTALREC"), "Records 2/2");
+    EXPECT_EQ(std::get<std::string>(host::getProperty(host::form("TForm").control("TT"), "Caption")),
+              "Position the mouse over a button, window or any object of significance and this window will tutor you.");
     testdisplay::saveWindowPng(main().form().hwnd(), testsupport::screenshotPath("tolvera-main.png").c_str(),
                                testdisplay::Area::Window);
 
