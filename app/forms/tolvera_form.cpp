@@ -21,6 +21,22 @@ constexpr long kMargin = 8 * 15;
 constexpr const char* kRecordButtons[] = {"Button3D1", "Button3D3", "Button3D7", "Button3D9",
                                           "Button3D10", "Button3D11", "Button3D18", "Button3D17"};
 
+// A second start of the program finds this one running: its loader posts "TolveraActivate" to
+// the window in "TolveraWorking", which comes to the front. The one main window of the program
+// is subclassed for it; its previous procedure is kept here.
+WNDPROC g_formProcedure = nullptr;
+
+LRESULT mainWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    static const UINT activate = RegisterWindowMessage("TolveraActivate");
+    if (message == activate && activate) {
+        if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+        HWND popup = GetLastActivePopup(hwnd);
+        SetForegroundWindow(popup ? popup : hwnd);
+        return 0;
+    }
+    return CallWindowProc(g_formProcedure, hwnd, message, wParam, lParam);
+}
+
 long settingTwips(const tlv::ChoiceList& settings, std::size_t item, long fallback) {
     try {
         return std::stol(settings.text(item));
@@ -78,6 +94,7 @@ void TolveraForm::bindEvents() {
 
 void TolveraForm::start(const std::string& commandLine) {
     m_form.load();
+    g_formProcedure = WNDPROC(SetWindowLongPtr(m_form.hwnd(), GWL_WNDPROC, LONG_PTR(&mainWindowProcedure)));
     SetProp(GetDesktopWindow(), "TolveraWorking", HANDLE(m_form.hwnd().value()));
     centreOnScreen(m_form);
 
