@@ -40,6 +40,7 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
 ContactBook::~ContactBook() { close(); }
 
 void ContactBook::close() {
+    if (m_main) m_main->abandon();
     host::unloadAllForms();
     for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion"})
         host::unbindEvents(name);

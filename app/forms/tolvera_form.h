@@ -104,6 +104,9 @@ public:
     // E&xit and the close box: false when the program goes on (an invalid record, a save in
     // progress, a save that failed).
     bool queryExit();
+    // The program is torn down without the user's exit (an error, the end of a test): the main
+    // window then unloads without validating or asking anything.
+    void abandon() { m_abandoned = true; }
     // Runs what a menu entry or toolbar button does, as its Click would.
     void runCommandOf(const std::string& control);
 
@@ -155,6 +158,7 @@ private:
     TutorialForm* m_tutorial = nullptr;
     tlv::AutoSaveCounter m_autoSave;
     std::optional<int> m_autoSaveLimit;
+    bool m_abandoned = false;
     bool m_displaying = false; // fields are being filled from the record: no edit events
     bool m_movingScrollBar = false;
     HCTL m_dragSource = nullptr;

@@ -186,6 +186,7 @@ void TolveraForm::command(std::string_view text) {
 }
 
 bool TolveraForm::queryExit() {
+    if (m_abandoned) return true;
     if (!validateCurrentRecord()) return false;
     if (m_session.saving) return false;
     if (!closeDatabase()) return false;

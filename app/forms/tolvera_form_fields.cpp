@@ -102,6 +102,7 @@ void TolveraForm::bindFieldEvents() {
 }
 
 void TolveraForm::fieldGotFocus(const RecordField& field) {
+    if (!m_form.loaded()) return;
     m_session.linkText = std::string(kLinkPrefix) + field.control;
 }
 
@@ -116,7 +117,8 @@ bool TolveraForm::enterMovesOn(HCTL from) {
 }
 
 void TolveraForm::storeField(const RecordField& field) {
-    if (!m_session.databaseLoaded || m_displaying) return;
+    // A field losing the focus while its window unloads has nothing left to store into.
+    if (!m_session.databaseLoaded || m_displaying || !m_form.loaded()) return;
     int n = m_session.CurrentRecord();
     if (n < 1 || n > m_session.RecordCount()) return;
     std::string text = fieldText(field);
