@@ -4,11 +4,20 @@
 #include <string>
 
 #include "app/forms/contact_book.h"
+#include "app/forms/message_form.h"
 #include "host/host.h"
 
 int main(int argc, char** argv) {
     std::string commandLine;
     for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    // An error that escapes an event procedure is shown, and the program goes on.
+    host::setUnhandledErrorHandler([](const host::HostError& e) {
+        std::fprintf(stderr, "TLV20: error %d: %s\n", e.number, e.text.c_str());
+        try {
+            tlv20::showMessage("Error " + std::to_string(e.number) + ": " + e.text);
+        } catch (const host::HostError&) {
+        }
+    });
     try {
         tlv20::ContactBook book({.programDirectory = {}, .commandLine = commandLine});
         if (!book.start()) return 1;

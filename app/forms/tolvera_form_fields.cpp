@@ -93,6 +93,12 @@ void TolveraForm::bindFieldEvents() {
     // ENTER in a single-line field moves on, and neither the key nor its character reaches it.
     m_form.on("Form", "KeyDown", [this](host::EventArgs& a) {
         if (a.integer(0) == VK_RETURN && a.integer(1) == 0 && enterMovesOn(host::Screen::ActiveControl())) a.integer(0) = 0;
+        // "Copy &Link" stays off the Edit menu, and a hidden entry takes no shortcut: its Ctrl+I
+        // is taken here.
+        if (a.integer(0) == 'I' && a.integer(1) == kControlKey) {
+            runCommandOf("mnuCopyLink");
+            a.integer(0) = 0;
+        }
     });
     m_form.on("Form", "KeyPress", [](host::EventArgs& a) {
         if (a.integer(0) != '\r') return;

@@ -131,6 +131,7 @@ void ContactBookTest::writeDatabaseSettings(const std::string& database,
 }
 
 void ContactBookTest::start(const std::string& commandLine, bool withLoader) {
+    m_book.reset();
     if (withLoader) SetProp(GetDesktopWindow(), "TolveraHwnd", HANDLE(loader.value()));
     m_book = std::make_unique<tlv20::ContactBook>(tlv20::StartOptions{home.path().string(), commandLine});
     m_started = m_book->start();

@@ -28,6 +28,7 @@ namespace booktest {
 
 using tlv20::enabled;
 using tlv20::numberOf;
+using tlv20::setText;
 
 // A record with the given names (and category 1, unmarked, version "2.1").
 tlv::ContactRecord person(const std::string& first, const std::string& last, const std::string& organization = "",
