@@ -22,6 +22,7 @@
 #include "app/core/settings.h"
 #include "app/forms/contact_book.h"
 #include "app/forms/tolvera_form.h"
+#include "bench/app/large_database.h"
 #include "host/program.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
@@ -42,23 +43,7 @@ double percentile(std::vector<double> values, double p) {
 }
 
 std::string makeDatabase(const std::filesystem::path& folder) {
-    const char* first[] = {"Ann", "Bob", "Cyril", "Dana", "Eve", "Frank", "Gwen", "Hal"};
-    const char* last[] = {"Lee", "Smith", "Ng", "Okafor", "Berg", "Rossi", "Kowalski", "Dubois"};
-    tlv::Database db;
-    for (int i = 0; i < kRecords; ++i) {
-        tlv::ContactRecord r;
-        r.FirstName = first[i % 8];
-        r.LastName = std::string(last[(i / 8) % 8]) + std::to_string(i);
-        r.Organization = "Company " + std::to_string(i % 997);
-        r.Address = std::to_string(i) + " Main Street\r\nSuite " + std::to_string(i % 40);
-        r.City = "Springfield";
-        r.Phone = "217-555-" + std::to_string(1000 + i % 9000);
-        r.Note = "Met at the trade fair; follow up about the order of " + std::to_string(i) + " units.";
-        r.Version = "2.1";
-        r.Mark = " ";
-        r.Category = 1;
-        db.records.push_back(std::move(r));
-    }
+    tlv::Database db = benchdata::largeDatabase(kRecords);
     std::string file = (folder / "BIG.TDB").string();
     tlv::saveDatabase(db, file);
     return file;
