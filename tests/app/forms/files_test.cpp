@@ -77,6 +77,17 @@ TEST_F(FilesTest, SaveAsNeedsTheExtensionAndOpensTheNewFile) {
     EXPECT_TRUE(fs::exists(home.file("COPY.fns")));
     EXPECT_EQ(testdisplay::nativeTitle(main().form().hwnd()), "Tolvera Book - COPY.TDB");
 
+    // A name without extension gets the dialog's ".TDB"; CONTROL held on the Save button is
+    // Save As too.
+    shown.clear();
+    answer({chooseFile(home.file("SECOND"))});
+    testdisplay::keyDown(VK_CONTROL);
+    host::raiseEvent(control("Button3D6"), "Click");
+    testdisplay::keyUp(VK_CONTROL);
+    EXPECT_EQ(shown, Shown{"dialog: Save As..."});
+    EXPECT_EQ(session().db.fileName, home.file("SECOND.TDB"));
+    EXPECT_TRUE(fs::exists(home.file("SECOND.TDB")));
+
     // An existing file is replaced only after the question; a cancelled dialog does nothing.
     shown.clear();
     answer({chooseFile(home.file("BOOK.TDB")), no()});
@@ -85,7 +96,7 @@ TEST_F(FilesTest, SaveAsNeedsTheExtensionAndOpensTheNewFile) {
     choose("mnuSaveAs");
     EXPECT_EQ(shown, (Shown{"dialog: Save As...", "question: The file " + home.file("BOOK.TDB") + " exists.  Overwrite it?",
                             "dialog: Save As..."}));
-    EXPECT_EQ(session().db.fileName, home.file("COPY.TDB"));
+    EXPECT_EQ(session().db.fileName, home.file("SECOND.TDB"));
 }
 
 TEST_F(FilesTest, ClosingAsksOnlyWithTheSettingAndOnlyAfterAChange) {
