@@ -1,6 +1,7 @@
 // The face of a push button: 3D border, optional picture in a recessed dip, caption, focus
 // frame and the dithered look of a disabled button.
-#include "bevkit/internal.h"
+#include "bevkit/bevkit_internal.h"
+#include "platform/module.h"
 
 namespace {
 
@@ -120,6 +121,4 @@ extern "C" SHORT GLDrawButton3D(HDC hdc, RECT rc, LPCSTR text, COLORREF rgb, SHO
     return 0;
 }
 
-BEVKIT_EXPORT_ALIAS(SHORT, GLDRAWBUTTON3D, GLDrawButton3D,
-                    (HDC, RECT, LPCSTR, COLORREF, SHORT, SHORT, SHORT, HBITMAP, SHORT, SHORT, SHORT, SHORT,
-                     SHORT, SHORT));
+TOLVERA_EXPORT_ALIAS(GLDrawButton3D, GLDRAWBUTTON3D);

@@ -1,7 +1,7 @@
 // The popup window classes of the calendar and the 3D menu.
 #include "platform/user.h"
 
-#include "bevkit/internal.h"
+#include "bevkit/bevkit_internal.h"
 #include "bevkit/popups.h"
 
 namespace bevkit {

@@ -1,5 +1,6 @@
 // Bold, italic and underlined variants of the font selected in a device context.
-#include "bevkit/internal.h"
+#include "bevkit/bevkit_internal.h"
+#include "platform/module.h"
 
 namespace {
 
@@ -33,6 +34,6 @@ extern "C" HFONT GLUnderlineCurFont(HDC hdc) {
     return deriveCurrentFont(hdc, FontChange::Underline);
 }
 
-BEVKIT_EXPORT_ALIAS(HFONT, GLBOLDCURFONT, GLBoldCurFont, (HDC));
-BEVKIT_EXPORT_ALIAS(HFONT, GLITALIZECURFONT, GLItalizeCurFont, (HDC));
-BEVKIT_EXPORT_ALIAS(HFONT, GLUNDERLINECURFONT, GLUnderlineCurFont, (HDC));
+TOLVERA_EXPORT_ALIAS(GLBoldCurFont, GLBOLDCURFONT);
+TOLVERA_EXPORT_ALIAS(GLItalizeCurFont, GLITALIZECURFONT);
+TOLVERA_EXPORT_ALIAS(GLUnderlineCurFont, GLUNDERLINECURFONT);

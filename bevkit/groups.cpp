@@ -1,7 +1,8 @@
 // Group boxes with their caption cut into the frame, and text lines between bitmaps.
 #include <algorithm>
 
-#include "bevkit/internal.h"
+#include "bevkit/bevkit_internal.h"
+#include "platform/module.h"
 
 using namespace bevkit;
 
@@ -95,9 +96,7 @@ extern "C" SHORT GLDrawBitmapRectangle(HDC hdc, RECT rc, HBITMAP hbmLeft, SHORT 
     return 0;
 }
 
-BEVKIT_EXPORT_ALIAS(SHORT, GLDRAWGROUP3D, GLDrawGroup3D, (HDC, RECT, LPCSTR, COLORREF, SHORT, SHORT, SHORT));
-BEVKIT_EXPORT_ALIAS(SHORT, GLTWORCB3DHEIGHT, GLTwoRCB3DHeight, (HDC, LPCSTR, SHORT, HBITMAP, HBITMAP));
-BEVKIT_EXPORT_ALIAS(SHORT, GLDRAWTWORCB3D, GLDrawTwoRCB3D,
-                    (HDC, RECT, SHORT, SHORT, LPCSTR, COLORREF, SHORT, HBITMAP, HBITMAP, SHORT, SHORT));
-BEVKIT_EXPORT_ALIAS(SHORT, GLDRAWBITMAPRECTANGLE, GLDrawBitmapRectangle,
-                    (HDC, RECT, HBITMAP, SHORT, HBITMAP, SHORT, LPCSTR, COLORREF, SHORT, RECT, WORD));
+TOLVERA_EXPORT_ALIAS(GLDrawGroup3D, GLDRAWGROUP3D);
+TOLVERA_EXPORT_ALIAS(GLTwoRCB3DHeight, GLTWORCB3DHEIGHT);
+TOLVERA_EXPORT_ALIAS(GLDrawTwoRCB3D, GLDRAWTWORCB3D);
+TOLVERA_EXPORT_ALIAS(GLDrawBitmapRectangle, GLDRAWBITMAPRECTANGLE);

@@ -17,7 +17,7 @@
 #include "platform/module.h"
 #include "platform/resources.h"
 
-#include "bevkit/internal.h"
+#include "bevkit/bevkit_internal.h"
 
 namespace {
 
@@ -114,5 +114,5 @@ extern "C" SHORT GLDisable() {
     return 0;
 }
 
-BEVKIT_EXPORT_ALIAS(SHORT, GLENABLE, GLEnable, ());
-BEVKIT_EXPORT_ALIAS(SHORT, GLDISABLE, GLDisable, ());
+TOLVERA_EXPORT_ALIAS(GLEnable, GLENABLE);
+TOLVERA_EXPORT_ALIAS(GLDisable, GLDISABLE);

@@ -1,7 +1,7 @@
 // The library's bitmaps, as pixel tables: K black, D gray, L light gray, W white.
 #include "platform/resources.h"
 
-#include "bevkit/internal.h"
+#include "bevkit/bevkit_internal.h"
 
 namespace bevkit {
 

@@ -2,8 +2,9 @@
 #include <cstring>
 #include <span>
 
-#include "bevkit/internal.h"
 #include "bevkit/text3d.h"
+#include "bevkit/bevkit_internal.h"
+#include "platform/module.h"
 
 namespace bevkit {
 
@@ -139,8 +140,7 @@ extern "C" SHORT GLDrawFormattedText3D(HDC hdc, RECT fd, LPCSTR text, COLORREF r
     return 0;
 }
 
-BEVKIT_EXPORT_ALIAS(SHORT, GLTEXT3DWIDTH, GLText3DWidth, (HDC, LPCSTR, SHORT));
-BEVKIT_EXPORT_ALIAS(SHORT, GLTEXT3DHEIGHT, GLText3DHeight, (HDC, LPCSTR, SHORT));
-BEVKIT_EXPORT_ALIAS(SHORT, GLDRAWTEXT3D, GLDrawText3D, (HDC, SHORT, SHORT, LPCSTR, COLORREF, SHORT));
-BEVKIT_EXPORT_ALIAS(SHORT, GLDRAWFORMATTEDTEXT3D, GLDrawFormattedText3D,
-                    (HDC, RECT, LPCSTR, COLORREF, SHORT, WORD));
+TOLVERA_EXPORT_ALIAS(GLText3DWidth, GLTEXT3DWIDTH);
+TOLVERA_EXPORT_ALIAS(GLText3DHeight, GLTEXT3DHEIGHT);
+TOLVERA_EXPORT_ALIAS(GLDrawText3D, GLDRAWTEXT3D);
+TOLVERA_EXPORT_ALIAS(GLDrawFormattedText3D, GLDRAWFORMATTEDTEXT3D);

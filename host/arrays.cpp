@@ -8,7 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "host/internal.h"
+#include "host/control_internal.h"
 
 namespace {
 

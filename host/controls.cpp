@@ -9,11 +9,11 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "host/control_internal.h"
 #include "host/forms_internal.h"
-#include "host/internal.h"
-#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/module.h"
+#include "platform/user_controls.h"
 
 namespace host::detail {
 

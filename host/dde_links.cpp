@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/internal.h"
+#include "host/control_internal.h"
 #include "platform/clipboard.h"
 #include "platform/dde.h"
 #include "platform/user.h"

@@ -2,7 +2,7 @@
 // VBSetErrorMessage, and the handler of errors that escape an event procedure.
 #include <cstdio>
 
-#include "host/internal.h"
+#include "host/control_internal.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/internal.h"
+#include "host/control_internal.h"
 
 namespace host {
 

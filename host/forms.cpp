@@ -1,24 +1,17 @@
 // Forms: a form's window and controls made from its description, loading and unloading with
-// their events, modeless and modal showing, the form's properties and events, menus with their
-// shortcuts and popup menus, and the keyboard path (shortcuts, KeyPreview, Default and Cancel
-// buttons) in front of every control.
+// their events, modeless and modal showing, the form's properties and events. The menus are in
+// form_menus.cpp, the keyboard path in form_keyboard.cpp, the program's forms and the message
+// loop in program_forms.cpp.
 //
 // A form that unloads itself from one of its own event procedures (Unload Me in a button's
 // Click) is safe: controls destroyed while busy wait for their procedure to return, and the
 // window goes last.
 #include <algorithm>
-#include <list>
-#include <map>
-#include <memory>
 #include <optional>
-#include <unordered_map>
 
 #include "host/dde_links.h"
-#include "host/forms_internal.h"
-#include "platform/controls.h"
+#include "host/form_state.h"
 #include "platform/gdi.h"
-#include "platform/keys.h"
-#include "platform/menus.h"
 #include "platform/module.h"
 
 namespace host {
@@ -26,18 +19,6 @@ namespace host {
 namespace {
 
 constexpr const char* kFormClassName = "ThunderForm";
-
-struct Registry {
-    std::list<std::unique_ptr<Form>> forms;
-    std::unordered_map<WORD, Form*> byWindow;
-    std::function<void(Form&)> modalIdle;
-    int loading = 0;
-};
-
-Registry& registry() {
-    static Registry r;
-    return r;
-}
 
 LRESULT formWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -53,478 +34,16 @@ void registerFormClass() {
     registered = RegisterClass(&wc) != 0;
 }
 
-bool eqi(std::string_view a, std::string_view b) { return detail::equalNoCase(a, b); }
-
-std::int32_t asInt(const Value& v) {
-    if (auto* i = std::get_if<std::int32_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return std::int32_t(*d);
-    const std::string& s = std::get<std::string>(v);
-    char* end = nullptr;
-    long n = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end) throw HostError(13, "Type mismatch");
-    return std::int32_t(n);
-}
-
-std::string asText(const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
-    if (auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
-    return std::to_string(std::get<double>(v));
-}
-
-SHORT shiftState() {
-    SHORT shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= 1;
-    if (GetKeyState(VK_CONTROL) < 0) shift |= 2;
-    if (GetKeyState(VK_MENU) < 0) shift |= 4;
-    return shift;
-}
-
-} // namespace
-
-struct Form::State {
-    Form* self = nullptr;
-    ControlDescription description;
-    std::string name;
-    HWND hwnd;
-    bool loaded = false;
-    bool modalRunning = false;
-    std::vector<HCTL> controls;              // description order, menus included
-    std::map<HCTL, HCTL> menuParent;         // null for a top-level menu
-    std::vector<HCTL> menus;                 // description order
-    HMENU menuBar;
-    std::map<WORD, HCTL> popupOwners;        // popup (its value) -> the menu that opens it
-    std::map<HCTL, bool> shown;              // an entry's Visible as its menus show it
-    HMENU trackedPopup;                      // the last popupMenu's menu, destroyed at the next
-    std::vector<std::pair<HCTL, int>> linksToOpen; // client links of the description, opened after Load
-
-    std::string caption;
-    LONG left = 1500, top = 1500, width = 6000, height = 4500;
-    int borderStyle = 2;
-    bool controlBox = true, maxButton = true, minButton = true;
-    int windowState = 0;
-    int scaleMode = 1;
-    bool keyPreview = false;
-    LONG backColor = LONG(0x8000000F);
-    bool enabled = true;
-    bool visible = false;
-    int mousePointer = 0;
-    std::string tag;
-
-    DWORD style() const {
-        DWORD s = WS_CLIPCHILDREN;
-        switch (borderStyle) {
-        case 0: s |= WS_POPUP; break;
-        case 1: s |= WS_OVERLAPPED | WS_CAPTION | WS_BORDER; break;
-        case 3: s |= WS_OVERLAPPED | WS_CAPTION | WS_DLGFRAME; break;
-        default: s |= WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME; break;
-        }
-        if (borderStyle != 0 && controlBox) {
-            s |= WS_SYSMENU;
-            if (minButton && borderStyle != 3) s |= WS_MINIMIZEBOX;
-            if (maxButton && borderStyle != 3) s |= WS_MAXIMIZEBOX;
-        }
-        return s;
-    }
-
-    int toPixels(LONG v) const { return scaleMode == 3 ? int(v) : int(v / 15); }
-    LONG fromPixels(int v) const { return scaleMode == 3 ? LONG(v) : LONG(v) * 15; }
-
-    bool raise(std::string_view event, const std::vector<void*>& parameters = {}, const std::vector<WORD>& types = {}) {
-        return raiseNamedEvent(name, "Form", -1, event, parameters, types);
-    }
-
-    void readGeometry() {
-        if (!IsWindow(hwnd) || IsIconic(hwnd) || IsZoomed(hwnd)) return;
-        RECT rc;
-        GetWindowRect(hwnd, &rc);
-        left = LONG(rc.left) * 15;
-        top = LONG(rc.top) * 15;
-        width = LONG(rc.right - rc.left) * 15;
-        height = LONG(rc.bottom - rc.top) * 15;
-    }
-
-    // ---- menus -------------------------------------------------------------------------------
-
-    std::vector<HCTL> childrenOf(HCTL parent) const {
-        std::vector<HCTL> out;
-        for (HCTL m : menus)
-            if (menuParent.at(m) == parent) out.push_back(m);
-        return out;
-    }
-    static bool menuVisible(HCTL m) { return m->numbers[STDPROP_VISIBLE] != 0; }
-    static std::string menuCaption(HCTL m) { return asText(getProperty(m, "Caption")); }
-
-    // The flags, item and text of one entry as a menu shows it; an entry with entries of its
-    // own gets a new popup filled with them.
-    struct MenuEntry {
-        UINT flags = MF_STRING;
-        UINT item = 0;
-        std::string text;
-    };
-    MenuEntry entryFor(HCTL m) {
-        MenuEntry e;
-        std::string caption = menuCaption(m);
-        if (caption == "-") {
-            e.flags = MF_SEPARATOR;
-            return e;
-        }
-        if (!m->numbers[STDPROP_ENABLED]) e.flags |= MF_GRAYED;
-        if (asInt(getProperty(m, "Checked"))) e.flags |= MF_CHECKED;
-        if (!childrenOf(m).empty()) {
-            HMENU child = CreatePopupMenu();
-            fillPopup(child, m);
-            popupOwners[child.value()] = m;
-            e.flags |= MF_POPUP;
-            e.item = child.value();
-        } else {
-            int shortcut = forms::menuShortcut(m);
-            if (shortcut) caption += "\t" + shortcutText(shortcut);
-            e.item = m->id;
-        }
-        e.text = caption;
-        return e;
-    }
-
-    void fillPopup(HMENU popup, HCTL parent) {
-        for (HCTL m : childrenOf(parent)) {
-            shown[m] = menuVisible(m);
-            if (!menuVisible(m)) continue;
-            MenuEntry e = entryFor(m);
-            AppendMenu(popup, e.flags, e.item, e.flags & MF_SEPARATOR ? nullptr : e.text.c_str());
-        }
-    }
-
-    void buildMenuBar() {
-        if (!IsWindow(hwnd)) return;
-        popupOwners.clear();
-        HMENU old = menuBar;
-        menuBar = HMENU();
-        bool any = false;
-        for (HCTL m : childrenOf(nullptr)) {
-            shown[m] = menuVisible(m);
-            if (menuVisible(m)) any = true;
-        }
-        if (any) {
-            menuBar = CreateMenu();
-            fillPopup(menuBar, nullptr);
-        }
-        SetMenu(hwnd, menuBar);
-        if (old) DestroyMenu(old);
-        DrawMenuBar(hwnd);
-    }
-
-    // The menus that show the entries under `parent`: the bar for the top-level entries, and
-    // every popup made for `parent` (its popup on the bar, a popup menu shown with popupMenu).
-    std::vector<HMENU> menusShowing(HCTL parent) const {
-        std::vector<HMENU> out;
-        if (!parent) {
-            if (menuBar) out.push_back(menuBar);
-            return out;
-        }
-        for (const auto& [value, owner] : popupOwners)
-            if (owner == parent && IsMenu(HMENU(value))) out.push_back(HMENU(value));
-        return out;
-    }
-
-    // The position of an entry among the entries of its menu that are shown.
-    UINT shownPosition(HCTL m) const {
-        UINT position = 0;
-        for (HCTL s : childrenOf(menuParent.at(m))) {
-            if (s == m) break;
-            auto it = shown.find(s);
-            if (it != shown.end() && it->second) ++position;
-        }
-        return position;
-    }
-
-    // One entry changed: the menus showing it change that entry alone, so that a menu open
-    // while a Click procedure runs stays open and keeps its handles.
-    void changeMenuEntry(HCTL m, forms::MenuChange change) {
-        if (!IsWindow(hwnd)) return;
-        HCTL parent = menuParent.at(m);
-        bool wasShown = shown[m];
-        bool nowShown = menuVisible(m);
-        if (!parent && change == forms::MenuChange::Visible && wasShown != nowShown) {
-            bool any = false;
-            for (HCTL t : childrenOf(nullptr))
-                if (t != m && shown[t]) any = true;
-            if (!any) {
-                // The bar appears or goes.
-                buildMenuBar();
-                return;
-            }
-        }
-        std::vector<HMENU> holders = menusShowing(parent);
-        UINT position = shownPosition(m);
-        shown[m] = nowShown;
-        for (HMENU holder : holders) {
-            if (change == forms::MenuChange::Visible) {
-                if (wasShown == nowShown) continue;
-                if (nowShown) {
-                    MenuEntry e = entryFor(m);
-                    InsertMenu(holder, position, e.flags | MF_BYPOSITION, e.item,
-                               e.flags & MF_SEPARATOR ? nullptr : e.text.c_str());
-                } else {
-                    DeleteMenu(holder, position, MF_BYPOSITION);
-                }
-                continue;
-            }
-            if (!nowShown) continue;
-            switch (change) {
-            case forms::MenuChange::Enabled:
-                EnableMenuItem(holder, position, MF_BYPOSITION | (m->numbers[STDPROP_ENABLED] ? MF_ENABLED : MF_GRAYED));
-                break;
-            case forms::MenuChange::Checked:
-                CheckMenuItem(holder, position, MF_BYPOSITION | (asInt(getProperty(m, "Checked")) ? MF_CHECKED : MF_UNCHECKED));
-                break;
-            default: {
-                // Caption or shortcut: the text changes, an entry's own popup stays.
-                HMENU popup = GetSubMenu(holder, int(position));
-                std::string caption = menuCaption(m);
-                UINT flags = MF_BYPOSITION;
-                UINT item = m->id;
-                if (caption == "-" && !popup) {
-                    flags |= MF_SEPARATOR;
-                } else {
-                    if (!m->numbers[STDPROP_ENABLED]) flags |= MF_GRAYED;
-                    if (asInt(getProperty(m, "Checked"))) flags |= MF_CHECKED;
-                    if (popup) {
-                        flags |= MF_POPUP;
-                        item = popup.value();
-                    } else if (int shortcut = forms::menuShortcut(m)) {
-                        caption += "\t" + shortcutText(shortcut);
-                    }
-                }
-                ModifyMenu(holder, position, flags, item, flags & MF_SEPARATOR ? nullptr : caption.c_str());
-                break;
-            }
-            }
-        }
-        forgetDeadPopups();
-        if (!parent) DrawMenuBar(hwnd);
-    }
-
-    // Popups destroyed with their entry or their menu are forgotten.
-    void forgetDeadPopups() {
-        for (auto it = popupOwners.begin(); it != popupOwners.end();)
-            it = IsMenu(HMENU(it->first)) ? std::next(it) : popupOwners.erase(it);
-    }
-
-    HCTL menuById(UINT id) const {
-        for (HCTL m : menus)
-            if (m->id == id) return m;
-        return nullptr;
-    }
-
-    // A menu shortcut of this form: the entry's Click. Only enabled, visible entries whose
-    // menus are enabled and visible take it.
-    bool runShortcut(int key) {
-        for (HCTL m : menus) {
-            if (forms::menuShortcut(m) != key) continue;
-            bool usable = true;
-            for (HCTL p = m; p; p = menuParent.at(p))
-                if (!menuVisible(p) && menuParent.at(p)) usable = false;
-                else if (!p->numbers[STDPROP_ENABLED]) usable = false;
-            if (!usable) continue;
-            forms::fire(m, "Click");
-            return true;
-        }
-        return false;
-    }
-
-    // ---- loading -------------------------------------------------------------------------------
-
-    void applyFormProperty(const PropertyText& p) { self->set(p.name, p.value); }
-
-    void createChildren(const std::vector<ControlDescription>& list, HWND parent, HCTL menuOwner) {
-        for (const ControlDescription& d : list) {
-            bool isMenu = eqi(d.type, "Menu");
-            ControlSpec spec;
-            spec.model = forms::modelNameFor(d.type);
-            spec.name = d.name;
-            spec.index = d.index;
-            spec.parent = parent;
-            spec.scope = name;
-            for (const PropertyText& p : d.properties) {
-                if (eqi(p.name, "Left")) spec.left = asInt(p.value);
-                else if (eqi(p.name, "Top")) spec.top = asInt(p.value);
-                else if (eqi(p.name, "Width")) spec.width = asInt(p.value);
-                else if (eqi(p.name, "Height")) spec.height = asInt(p.value);
-            }
-            HCTL hctl = createControl(spec);
-            controls.push_back(hctl);
-            if (isMenu) {
-                menus.push_back(hctl);
-                menuParent[hctl] = menuOwner;
-            }
-            for (const PropertyText& p : d.properties) {
-                if (eqi(p.name, "Left") || eqi(p.name, "Top") || eqi(p.name, "Width") || eqi(p.name, "Height")) continue;
-                if (isMenu && eqi(p.name, "Shortcut") && std::holds_alternative<std::string>(p.value)) {
-                    setProperty(hctl, "Shortcut", std::int32_t(parseShortcut(std::get<std::string>(p.value))));
-                    continue;
-                }
-                try {
-                    // The link properties belong to the DDE links; the link itself opens after Load.
-                    if (eqi(p.name, "LinkTopic")) {
-                        dde::setLinkTopic(hctl, asText(p.value));
-                        continue;
-                    }
-                    if (eqi(p.name, "LinkItem")) {
-                        dde::setLinkItem(hctl, asText(p.value));
-                        continue;
-                    }
-                    if (eqi(p.name, "LinkMode")) {
-                        int mode = asInt(p.value);
-                        if (mode < dde::vbLinkNone || mode > dde::vbLinkNotify) throw HostError(380, "Invalid property value");
-                        if (mode != dde::vbLinkNone) linksToOpen.emplace_back(hctl, mode);
-                        continue;
-                    }
-                    if (eqi(p.name, "LinkTimeout") && propertyPosition(hctl, "LinkTimeout") < 0) continue;
-                    setProperty(hctl, p.name, p.value);
-                } catch (const HostError& e) {
-                    throw HostError(e.number, name + "." + d.name + "." + p.name + ": " + e.text);
-                }
-            }
-            if (!d.children.empty()) {
-                if (isMenu) createChildren(d.children, parent, hctl);
-                else createChildren(d.children, VBGetControlHwnd(hctl), nullptr);
-            }
-        }
-    }
-
-    // `links`: the DDE links hear of it (not while the program's statics go away).
-    void destroyControls(bool links = true) {
-        std::vector<HCTL> list;
-        list.swap(controls);
-        linksToOpen.clear();
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            if (links) dde::controlDestroyed(*it);
-            destroyControl(*it);
-        }
-        menus.clear();
-        menuParent.clear();
-        popupOwners.clear();
-        shown.clear();
-    }
-};
-
-namespace {
-
-Form* formOfWindow(HWND hwnd) {
-    auto it = registry().byWindow.find(hwnd.value());
-    return it == registry().byWindow.end() ? nullptr : it->second;
-}
-
-// The form whose window is `hwnd` or holds it.
-Form* formHolding(HWND hwnd) {
-    for (HWND w = hwnd; w; w = GetParent(w))
-        if (Form* f = formOfWindow(w)) return f;
-    return nullptr;
-}
-
-HCTL buttonWith(Form& form, const char* property) {
-    for (HCTL c : form.controls())
-        if (forms::isStandardControl(c) && eqi(c->model->className, "ThunderCommandButton") &&
-            asInt(getProperty(c, property)) && c->numbers[STDPROP_ENABLED] && IsWindowVisible(c->hwnd))
-            return c;
-    return nullptr;
-}
-
-} // namespace
-
-// ---- the keyboard --------------------------------------------------------------------------
-
-namespace {
-
-bool handleKey(Form* form, Form::State* st, HCTL control, UINT message, WPARAM& wParam) {
-    bool standard = control && forms::isStandardControl(control);
-    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-        int key = int(wParam & 0xFF);
-        SHORT shift = shiftState();
-        int shortcut = key | ((shift & 1) ? 0x100 : 0) | ((shift & 2) ? 0x200 : 0) | ((shift & 4) ? 0x400 : 0);
-        if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU && st && st->runShortcut(shortcut)) return true;
-        SHORT keyCode = SHORT(key);
-        if (st && st->keyPreview) {
-            st->raise("KeyDown", {&keyCode, &shift}, {ET_I2, ET_I2});
-            if (!keyCode) return true;
-        }
-        if (standard) {
-            forms::fire(control, "KeyDown", {&keyCode, &shift});
-            if (!detail::isControl(control)) return true;
-            if (!keyCode) return true;
-        }
-        wParam = WPARAM(WORD(keyCode));
-        if (form && message == WM_KEYDOWN && shift == 0 && (key == VK_RETURN || key == VK_ESCAPE)) {
-            bool multiLine = control && eqi(control->model->className, "ThunderTextBox") &&
-                             (GetWindowLong(control->hwnd, GWL_STYLE) & ES_MULTILINE);
-            bool isButton = control && eqi(control->model->className, "ThunderCommandButton");
-            HCTL button = nullptr;
-            if (key == VK_ESCAPE) button = buttonWith(*form, "Cancel");
-            else if (!multiLine && !isButton) button = buttonWith(*form, "Default");
-            if (button) {
-                forms::fire(button, "Click");
-                return true;
-            }
-        }
-        return false;
-    }
-    if (message == WM_CHAR) {
-        SHORT keyAscii = SHORT(wParam & 0xFF);
-        if (st && st->keyPreview) {
-            st->raise("KeyPress", {&keyAscii}, {ET_I2});
-            if (!keyAscii) return true;
-        }
-        if (standard) {
-            forms::fire(control, "KeyPress", {&keyAscii});
-            if (!detail::isControl(control) || !keyAscii) return true;
-        }
-        wParam = WPARAM(BYTE(keyAscii));
-        return false;
-    }
-    if (message == WM_KEYUP || message == WM_SYSKEYUP) {
-        SHORT keyCode = SHORT(wParam & 0xFF);
-        SHORT shift = shiftState();
-        if (st && st->keyPreview) {
-            st->raise("KeyUp", {&keyCode, &shift}, {ET_I2, ET_I2});
-            if (!keyCode) return true;
-        }
-        if (standard) {
-            forms::fire(control, "KeyUp", {&keyCode, &shift});
-            if (!detail::isControl(control) || !keyCode) return true;
-        }
-        return false;
-    }
-    return false;
-}
-
-Form::State* stateOf(Form* form);
-
-bool controlKeyFilter(HCTL hctl, UINT message, WPARAM& wParam, LPARAM) {
-    Form* form = formHolding(hctl->hwnd);
-    if (!form) return false;
-    return handleKey(form, stateOf(form), hctl, message, wParam);
-}
-
-} // namespace
-
-// ---- the form window -------------------------------------------------------------------------
-
-namespace {
-
 std::unordered_map<const Form*, Form::State*>& states() {
     static std::unordered_map<const Form*, Form::State*> map;
     return map;
-}
-Form::State* stateOf(Form* form) {
-    auto it = states().find(form);
-    return it == states().end() ? nullptr : it->second;
 }
 
 LRESULT formWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (reflectToControl(hwnd, message, wParam, lParam, result)) return result;
-    Form* form = formOfWindow(hwnd);
-    Form::State* st = form ? stateOf(form) : nullptr;
+    Form* form = forms::formWithWindow(hwnd);
+    Form::State* st = form ? forms::stateOf(form) : nullptr;
     if (!st) return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_CLOSE: form->unload(vbFormControlMenu); return 0;
@@ -565,15 +84,7 @@ LRESULT formWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        if (handleKey(form, st, nullptr, message, wParam)) return 0;
-        if (!st->keyPreview && message != WM_SYSKEYDOWN && message != WM_SYSKEYUP) {
-            // A form without controls that take the focus gets its keys as its own events.
-            SHORT shift = shiftState();
-            SHORT code = SHORT(wParam & 0xFF);
-            if (message == WM_KEYDOWN) st->raise("KeyDown", {&code, &shift}, {ET_I2, ET_I2});
-            else if (message == WM_KEYUP) st->raise("KeyUp", {&code, &shift}, {ET_I2, ET_I2});
-            else st->raise("KeyPress", {&code}, {ET_I2});
-        }
+        if (forms::onFormWindowKey(*form, *st, message, wParam)) return 0;
         break;
     case WM_LBUTTONUP: st->raise("Click"); break;
     case WM_LBUTTONDBLCLK: st->raise("DblClick"); break;
@@ -585,18 +96,152 @@ LRESULT formWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         break;
-    case WM_NCDESTROY: registry().byWindow.erase(hwnd.value()); break;
+    case WM_NCDESTROY: forms::registry().byWindow.erase(hwnd.value()); break;
     default: break;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 struct LoadingScope {
-    LoadingScope() { ++registry().loading; }
-    ~LoadingScope() { --registry().loading; }
+    LoadingScope() { ++forms::registry().loading; }
+    ~LoadingScope() { --forms::registry().loading; }
 };
 
 } // namespace
+
+namespace forms {
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+std::int32_t asInt(const Value& v) {
+    if (auto* i = std::get_if<std::int32_t>(&v)) return *i;
+    if (auto* d = std::get_if<double>(&v)) return std::int32_t(*d);
+    const std::string& s = std::get<std::string>(v);
+    char* end = nullptr;
+    long n = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end) throw HostError(13, "Type mismatch");
+    return std::int32_t(n);
+}
+
+std::string asText(const Value& v) {
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    if (auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
+    return std::to_string(std::get<double>(v));
+}
+
+Form::State* stateOf(Form* form) {
+    auto it = states().find(form);
+    return it == states().end() ? nullptr : it->second;
+}
+
+Form* formWithWindow(HWND hwnd) {
+    auto it = registry().byWindow.find(hwnd.value());
+    return it == registry().byWindow.end() ? nullptr : it->second;
+}
+
+Form* formOfWindow(HWND hwnd) {
+    for (HWND w = hwnd; w; w = GetParent(w))
+        if (Form* f = formWithWindow(w)) return f;
+    return nullptr;
+}
+
+bool loading() { return registry().loading > 0; }
+
+void fire(HCTL hctl, std::string_view event, const std::vector<void*>& parameters) {
+    if (loading()) return;
+    raiseEvent(hctl, event, parameters);
+    // A changed value goes to the DDE clients linked to the control.
+    if (eqi(event, "Change") && detail::isControl(hctl)) dde::valueChanged(hctl);
+}
+
+std::string windowText(HWND hwnd) {
+    int length = GetWindowTextLength(hwnd);
+    std::string text(std::size_t(std::max(length, 0)) + 1, '\0');
+    int copied = GetWindowText(hwnd, text.data(), int(text.size()));
+    text.resize(std::size_t(std::clamp(copied, 0, length)));
+    return text;
+}
+
+} // namespace forms
+
+using forms::asInt;
+using forms::asText;
+using forms::eqi;
+
+// ---- loading -------------------------------------------------------------------------------------
+
+void Form::State::createChildren(const std::vector<ControlDescription>& list, HWND parent, HCTL menuOwner) {
+    for (const ControlDescription& d : list) {
+        bool isMenu = eqi(d.type, "Menu");
+        ControlSpec spec;
+        spec.model = forms::modelNameFor(d.type);
+        spec.name = d.name;
+        spec.index = d.index;
+        spec.parent = parent;
+        spec.scope = name;
+        for (const PropertyText& p : d.properties) {
+            if (eqi(p.name, "Left")) spec.left = asInt(p.value);
+            else if (eqi(p.name, "Top")) spec.top = asInt(p.value);
+            else if (eqi(p.name, "Width")) spec.width = asInt(p.value);
+            else if (eqi(p.name, "Height")) spec.height = asInt(p.value);
+        }
+        HCTL hctl = createControl(spec);
+        controls.push_back(hctl);
+        if (isMenu) {
+            menus.push_back(hctl);
+            menuParent[hctl] = menuOwner;
+        }
+        for (const PropertyText& p : d.properties) {
+            if (eqi(p.name, "Left") || eqi(p.name, "Top") || eqi(p.name, "Width") || eqi(p.name, "Height")) continue;
+            if (isMenu && eqi(p.name, "Shortcut") && std::holds_alternative<std::string>(p.value)) {
+                setProperty(hctl, "Shortcut", std::int32_t(parseShortcut(std::get<std::string>(p.value))));
+                continue;
+            }
+            try {
+                // The link properties belong to the DDE links; the link itself opens after Load.
+                if (eqi(p.name, "LinkTopic")) {
+                    dde::setLinkTopic(hctl, asText(p.value));
+                    continue;
+                }
+                if (eqi(p.name, "LinkItem")) {
+                    dde::setLinkItem(hctl, asText(p.value));
+                    continue;
+                }
+                if (eqi(p.name, "LinkMode")) {
+                    int mode = asInt(p.value);
+                    if (mode < dde::vbLinkNone || mode > dde::vbLinkNotify) throw HostError(380, "Invalid property value");
+                    if (mode != dde::vbLinkNone) linksToOpen.emplace_back(hctl, mode);
+                    continue;
+                }
+                if (eqi(p.name, "LinkTimeout") && propertyPosition(hctl, "LinkTimeout") < 0) continue;
+                setProperty(hctl, p.name, p.value);
+            } catch (const HostError& e) {
+                throw HostError(e.number, name + "." + d.name + "." + p.name + ": " + e.text);
+            }
+        }
+        if (!d.children.empty()) {
+            if (isMenu) createChildren(d.children, parent, hctl);
+            else createChildren(d.children, VBGetControlHwnd(hctl), nullptr);
+        }
+    }
+}
+
+void Form::State::destroyControls(bool links) {
+    std::vector<HCTL> list;
+    list.swap(controls);
+    linksToOpen.clear();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (links) dde::controlDestroyed(*it);
+        destroyControl(*it);
+    }
+    menus.clear();
+    menuParent.clear();
+    popupOwners.clear();
+    shown.clear();
+}
 
 // ---- Form -------------------------------------------------------------------------------------
 
@@ -626,7 +271,7 @@ void Form::load() {
     if (st.loaded) return;
     forms::registerStandardControls();
     registerFormClass();
-    detail::setKeyFilter(controlKeyFilter);
+    detail::setKeyFilter(forms::controlKeyFilter);
     {
         LoadingScope loadingScope;
         // Properties that shape the window come first.
@@ -637,7 +282,7 @@ void Form::load() {
                                  nullptr);
         if (!hwnd) throw HostError(7, "Cannot create the window of " + st.name);
         st.hwnd = hwnd;
-        registry().byWindow[hwnd.value()] = this;
+        forms::registry().byWindow[hwnd.value()] = this;
         st.loaded = true;
         try {
             st.createChildren(st.description.children, hwnd, nullptr);
@@ -722,7 +367,7 @@ void Form::show(int modal) {
     }
     HWND previous = GetActiveWindow();
     std::vector<HWND> disabled;
-    for (auto& f : registry().forms) {
+    for (auto& f : forms::registry().forms) {
         if (f.get() == this || !f->loaded()) continue;
         HWND w = f->hwnd();
         if (IsWindowEnabled(w)) {
@@ -739,7 +384,7 @@ void Form::show(int modal) {
     while (st.loaded && IsWindow(st.hwnd) && IsWindowVisible(st.hwnd)) {
         MSG msg;
         if (!PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-            if (registry().modalIdle) registry().modalIdle(*this);
+            if (forms::registry().modalIdle) forms::registry().modalIdle(*this);
             if (!st.loaded || !IsWindowVisible(st.hwnd)) break;
             if (!PeekMessage(nullptr, HWND(), 0, 0, PM_NOREMOVE)) WaitMessage();
             continue;
@@ -881,19 +526,6 @@ void Form::set(std::string_view p, const Value& value) {
     }
 }
 
-void Form::popupMenu(HCTL menu, int x, int y) {
-    State& st = *m_state;
-    if (!st.loaded || !st.menuParent.count(menu)) throw HostError(5, "Invalid procedure call");
-    if (st.trackedPopup) DestroyMenu(st.trackedPopup);
-    st.forgetDeadPopups();
-    st.trackedPopup = CreatePopupMenu();
-    st.fillPopup(st.trackedPopup, menu);
-    st.popupOwners[st.trackedPopup.value()] = menu;
-    POINT pt{SHORT(st.toPixels(x)), SHORT(st.toPixels(y))};
-    ClientToScreen(st.hwnd, &pt);
-    TrackPopupMenu(st.trackedPopup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, st.hwnd, nullptr);
-}
-
 void Form::move(LONG left, LONG top, LONG width, LONG height) {
     State& st = *m_state;
     st.readGeometry();
@@ -922,95 +554,5 @@ void Form::setFocus() {
 void Form::on(std::string_view control, std::string_view event, EventProcedure procedure, int index) {
     bindEvent(m_state->name, control, index, event, std::move(procedure));
 }
-
-// ---- the program's forms ------------------------------------------------------------------------
-
-Form& defineForm(std::string_view descriptionText) {
-    ControlDescription d = parseFormDescription(descriptionText);
-    if (findForm(d.name)) throw HostError(380, "A form named " + d.name + " exists already");
-    registry().forms.push_back(std::make_unique<Form>(std::move(d)));
-    return *registry().forms.back();
-}
-
-Form* findForm(std::string_view name) {
-    for (auto& f : registry().forms)
-        if (eqi(f->name(), name)) return f.get();
-    return nullptr;
-}
-
-Form& form(std::string_view name) {
-    if (Form* f = findForm(name)) return *f;
-    throw HostError(730, "Form not found: " + std::string(name));
-}
-
-Form* formOf(HCTL hctl) {
-    if (!detail::isControl(hctl)) return nullptr;
-    for (auto& f : registry().forms)
-        if (f->loaded() && eqi(f->name(), hctl->scope)) return f.get();
-    return nullptr;
-}
-
-void unloadAllForms() {
-    for (auto& f : registry().forms)
-        if (f->loaded()) {
-            // The program's end: nothing may cancel.
-            if (!f->unload(vbFormCode)) {
-                Form::State* st = stateOf(f.get());
-                dde::formUnloaded(*f);
-                st->destroyControls();
-                if (IsWindow(st->hwnd)) DestroyWindow(st->hwnd);
-                st->hwnd = HWND();
-                st->loaded = false;
-            }
-        }
-    registry().forms.clear();
-}
-
-void setModalIdleHook(std::function<void(Form&)> hook) { registry().modalIdle = std::move(hook); }
-
-int runMessageLoop() {
-    auto anyLoaded = [] {
-        for (auto& f : registry().forms)
-            if (f->loaded()) return true;
-        return false;
-    };
-    MSG msg;
-    while (anyLoaded()) {
-        if (!GetMessage(&msg, HWND(), 0, 0)) return int(msg.wParam);
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return 0;
-}
-
-namespace forms {
-
-Form* formOfWindow(HWND hwnd) { return formHolding(hwnd); }
-
-bool loading() { return registry().loading > 0; }
-
-void fire(HCTL hctl, std::string_view event, const std::vector<void*>& parameters) {
-    if (loading()) return;
-    raiseEvent(hctl, event, parameters);
-    // A changed value goes to the DDE clients linked to the control.
-    if (eqi(event, "Change") && detail::isControl(hctl)) dde::valueChanged(hctl);
-}
-
-void menuChanged(HCTL menu, MenuChange change) {
-    if (loading()) return;
-    Form* f = formOf(menu);
-    Form::State* st = f ? stateOf(f) : nullptr;
-    if (st && st->menuParent.count(menu)) st->changeMenuEntry(menu, change);
-}
-
-std::string windowText(HWND hwnd) {
-    int length = GetWindowTextLength(hwnd);
-    std::string text(std::size_t(std::max(length, 0)) + 1, '\0');
-    int copied = GetWindowText(hwnd, text.data(), int(text.size()));
-    text.resize(std::size_t(std::clamp(copied, 0, length)));
-    return text;
-}
-
-} // namespace forms
 
 } // namespace host

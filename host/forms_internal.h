@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/internal.h"
+#include "host/control_internal.h"
 #include "host/program.h"
 
 namespace host::forms {

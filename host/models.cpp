@@ -10,7 +10,7 @@
 #include <cctype>
 #include <list>
 
-#include "host/internal.h"
+#include "host/control_internal.h"
 
 namespace host::detail {
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "host/internal.h"
+#include "host/control_internal.h"
 #include "platform/module.h"
 
 namespace host {

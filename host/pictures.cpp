@@ -3,7 +3,7 @@
 // last reference.
 #include <unordered_map>
 
-#include "host/internal.h"
+#include "host/control_internal.h"
 
 namespace {
 

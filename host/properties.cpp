@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/internal.h"
+#include "host/control_internal.h"
 
 namespace host::detail {
 

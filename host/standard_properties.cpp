@@ -17,7 +17,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "host/internal.h"
+#include "host/control_internal.h"
 #include "platform/strings.h"
 
 namespace host::detail {

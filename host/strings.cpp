@@ -7,7 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "host/internal.h"
+#include "host/control_internal.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The about box procedure.
 #include "platform/dialogs.h"
+#include "platform/module.h"
 #include "platform/user.h"
-#include "zized.h"
+#include "zized/zized.h"
 
 namespace {
 constexpr WPARAM kHideCommand = 100;
@@ -15,4 +16,4 @@ extern "C" LRESULT AboutZYRZizedProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     return DefDlgProc(hwnd, msg, wParam, lParam);
 }
 
-CSTD_EXPORT_ALIAS(LRESULT, ABOUTZYRFRAMEPROC, AboutZYRZizedProc, (HWND, UINT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(AboutZYRZizedProc, ABOUTZYRFRAMEPROC);

@@ -4,99 +4,83 @@
 #include <cstddef>
 
 #include "bevkit/bevkit.h"
-#include "zized.h"
-#include "platform/controls.h"
-
-// The upper-case export name of a function, as an alias of it in this unit.
-#define ZIZED_EXPORT_ALIAS(ret, exportName, name, params) \
-    extern "C" ret exportName params __attribute__((alias(#name)))
+#include "platform/module.h"
+#include "platform/user_controls.h"
+#include "zized/button_events.h"
+#include "zized/zized.h"
 
 namespace {
 
+using namespace cstd::flags;
+
 // Positions in Button3D's property list.
 enum Button3DProperty : USHORT {
-    kCaption = 18,
-    kFont3D = 23,
-    kExteriorBevelWidth = 24,
-    kInteriorBevelWidth = 25,
-    kInteriorBevelEffect = 26,
-    kPicture = 27,
-    kTopMargin = 28,
-    kMarginHorizontal = 29,
-    kMarginVetical = 30,
-    kShowFocusRectangle = 32,
-    kNoBkErase = 33,
-    kDDE = 38,
+    kCtlName,
+    kIndex,
+    CSTD_PLACEMENT_POSITIONS,
+    kForeColor,
+    CSTD_FONT_POSITIONS,
+    kCaption,
+    kEnabled,
+    kTabStop,
+    kTabIndex,
+    kMousePointer,
+    kFont3D,
+    kExteriorBevelWidth,
+    kInteriorBevelWidth,
+    kInteriorBevelEffect,
+    kPicture,
+    kTopMargin,
+    kMarginHorizontal,
+    kMarginVetical,
+    kHwnd,
+    kShowFocusRectangle,
+    kNoBkErase,
+    CSTD_LINK_POSITIONS,
+    kPropertyCount
 };
 
-constexpr USHORT kClickEvent = 0;
 constexpr ERR kMetafileRefused = 1000;
 constexpr WORD kClickedNotification = 0;
 
-PROPINFO ShowFocusRectangleInfo{"ShowFocusRectangle", DT_BOOL | PF_fSetData | PF_fGetData | PF_fSetMsg | PF_fSaveData,
+PROPINFO ShowFocusRectangleInfo{"ShowFocusRectangle", DT_BOOL | S | G | N | F,
                                 offsetof(tagCSTD, PASSWORD)};
 
-PPROPINFO Button3DProperties[] = {
-    PPROPINFO_STD_CTLNAME,
-    PPROPINFO_STD_INDEX,
-    PPROPINFO_STD_LEFT,
-    PPROPINFO_STD_TOP,
-    PPROPINFO_STD_WIDTH,
-    PPROPINFO_STD_HEIGHT,
-    PPROPINFO_STD_VISIBLE,
-    PPROPINFO_STD_PARENT,
-    PPROPINFO_STD_DRAGMODE,
-    PPROPINFO_STD_DRAGICON,
-    PPROPINFO_STD_TAG,
-    PPROPINFO_STD_FORECOLOR,
-    PPROPINFO_STD_FONTNAME,
-    PPROPINFO_STD_FONTSIZE,
-    PPROPINFO_STD_FONTUNDER,
-    PPROPINFO_STD_FONTSTRIKE,
-    PPROPINFO_STD_FONTBOLD,
-    PPROPINFO_STD_FONTITALIC,
-    PPROPINFO_STD_CAPTION,
-    PPROPINFO_STD_ENABLED,
-    PPROPINFO_STD_TABSTOP,
-    PPROPINFO_STD_TABINDEX,
-    PPROPINFO_STD_MOUSEPOINTER,
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_FONT3D),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_EXTBWIDTH),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_INTBWIDTH),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_INTBEFFECT),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_PICTURE),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_TOPMARGIN),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_HORMARGIN),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_VERMARGIN),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_HWND),
-    &ShowFocusRectangleInfo,
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_NOBKERASE),
-    PPROPINFO_STD_LINKITEM,
-    PPROPINFO_STD_LINKMODE,
-    PPROPINFO_STD_LINKTIMEOUT,
-    PPROPINFO_STD_LINKTOPIC,
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_DDE),
-    nullptr,
-};
-static_assert(sizeof Button3DProperties / sizeof Button3DProperties[0] == 40);
-
-PEVENTINFO Button3DEvents[] = {
-    PEVENTINFO_STD_CLICK,     PEVENTINFO_STD_DRAGDROP,  PEVENTINFO_STD_DRAGOVER,  PEVENTINFO_STD_MOUSEDOWN,
-    PEVENTINFO_STD_MOUSEMOVE, PEVENTINFO_STD_MOUSEUP,   PEVENTINFO_STD_GOTFOCUS,  PEVENTINFO_STD_LOSTFOCUS,
-    PEVENTINFO_STD_KEYDOWN,   PEVENTINFO_STD_KEYPRESS,  PEVENTINFO_STD_KEYUP,     PEVENTINFO_STD_LINKCLOSE,
-    PEVENTINFO_STD_LINKERROR, PEVENTINFO_STD_LINKNOTIFY, PEVENTINFO_STD_LINKOPEN, nullptr,
-};
+PPROPINFO Button3DProperties[] = {PPROPINFO_STD_CTLNAME,
+                                  PPROPINFO_STD_INDEX,
+                                  CSTD_PLACEMENT_PROPERTIES,
+                                  PPROPINFO_STD_FORECOLOR,
+                                  CSTD_FONT_PROPERTIES,
+                                  PPROPINFO_STD_CAPTION,
+                                  PPROPINFO_STD_ENABLED,
+                                  PPROPINFO_STD_TABSTOP,
+                                  PPROPINFO_STD_TABINDEX,
+                                  PPROPINFO_STD_MOUSEPOINTER,
+                                  PPROPINFO_CSTD_CODE(IPROP_CSTD_FONT3D),
+                                  PPROPINFO_CSTD_CODE(IPROP_CSTD_EXTBWIDTH),
+                                  PPROPINFO_CSTD_CODE(IPROP_CSTD_INTBWIDTH),
+                                  PPROPINFO_CSTD_CODE(IPROP_CSTD_INTBEFFECT),
+                                  PPROPINFO_CSTD_CODE(IPROP_CSTD_PICTURE),
+                                  PPROPINFO_CSTD_CODE(IPROP_CSTD_TOPMARGIN),
+                                  PPROPINFO_CSTD_CODE(IPROP_CSTD_HORMARGIN),
+                                  PPROPINFO_CSTD_CODE(IPROP_CSTD_VERMARGIN),
+                                  PPROPINFO_CSTD_CODE(IPROP_CSTD_HWND),
+                                  &ShowFocusRectangleInfo,
+                                  PPROPINFO_CSTD_CODE(IPROP_CSTD_NOBKERASE),
+                                  CSTD_LINK_PROPERTIES,
+                                  nullptr};
+static_assert(sizeof Button3DProperties / sizeof Button3DProperties[0] == kPropertyCount + 1);
 
 void setDefaults(HCTL hctl) {
-    VBSetControlProperty(hctl, kExteriorBevelWidth, 2);
-    VBSetControlProperty(hctl, kInteriorBevelWidth, 1);
-    VBSetControlProperty(hctl, kInteriorBevelEffect, 0);
-    VBSetControlProperty(hctl, kTopMargin, 9);
-    VBSetControlProperty(hctl, kMarginHorizontal, 0);
-    VBSetControlProperty(hctl, kMarginVetical, 0);
-    VBSetControlProperty(hctl, kShowFocusRectangle, TRUE);
-    if (VBSetControlProperty(hctl, kNoBkErase, TRUE)) VBDerefCSTD(hctl)->NOBKERASE = TRUE;
-    VBSetControlProperty(hctl, kDDE, TRUE);
+    cstd::setDefaults(hctl, {{kExteriorBevelWidth, 2},
+                             {kInteriorBevelWidth, 1},
+                             {kInteriorBevelEffect, 0},
+                             {kTopMargin, 9},
+                             {kMarginHorizontal, 0},
+                             {kMarginVetical, 0},
+                             {kShowFocusRectangle, -1},
+                             {kNoBkErase, -1},
+                             {kDDE, -1}});
 }
 
 // The picture's kind and handles; PICTYPE_NONE without one.
@@ -163,7 +147,7 @@ extern "C" LRESULT Button3DCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wPar
     switch (msg) {
     case WM_NCCREATE: setDefaults(hctl); break;
     case VBN_COMMAND:
-        if (HIWORD(DWORD(lParam)) == kClickedNotification) VBFireEvent(hctl, kClickEvent, nullptr);
+        if (HIWORD(DWORD(lParam)) == kClickedNotification) VBFireEvent(hctl, zized::kClickEvent, nullptr);
         return 0;
     case VBN_DRAWITEM: return onDrawItem(hctl, hwnd, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case VBM_CHECKPROPERTY:
@@ -183,25 +167,20 @@ extern "C" LRESULT Button3DCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wPar
     }
     return VBZYRStd(hctl, hwnd, msg, wParam, lParam);
 }
-ZIZED_EXPORT_ALIAS(LRESULT, BUTTON3DCTLPROC, Button3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(Button3DCtlProc, BUTTON3DCTLPROC);
 
-MODEL Button3DModel = [] {
-    MODEL m;
-    m.usVersion = VB_MODEL_VERSION;
-    m.fl = MODEL_fFocusOk | MODEL_fInitMsg;
-    m.pctlproc = Button3DCtlProc;
-    m.fsClassStyle = CS_HREDRAW | CS_VREDRAW;
-    m.flWndStyle = BS_OWNERDRAW;
-    m.cbCtlExtra = 0;
-    m.idBmpPalette = 400;
-    m.npszDefCtlName = "Button3D";
-    m.npszClassName = "Button3D1";
-    m.npszParentClassName = "Button";
-    m.npproplist = Button3DProperties;
-    m.npeventlist = Button3DEvents;
-    m.nDefProp = kCaption;
-    m.nDefEvent = kClickEvent;
-    m.nValueProp = kCaption;
-    m.usCtlVersion = 0;
-    return m;
-}();
+MODEL Button3DModel = {
+    .fl = MODEL_fFocusOk | MODEL_fInitMsg,
+    .pctlproc = Button3DCtlProc,
+    .fsClassStyle = kCstdClassStyle,
+    .flWndStyle = BS_OWNERDRAW,
+    .idBmpPalette = 400,
+    .npszDefCtlName = "Button3D",
+    .npszClassName = "Button3D1",
+    .npszParentClassName = "Button",
+    .npproplist = Button3DProperties,
+    .npeventlist = zized::ButtonEvents,
+    .nDefProp = kCaption,
+    .nDefEvent = zized::kClickEvent,
+    .nValueProp = kCaption,
+};

@@ -8,13 +8,11 @@
 // every path; nothing survives between calls.
 #include <cstring>
 
-#include "record_helpers.h"
+#include "zized/record_helpers.h"
 
 #include "platform/files.h"
 #include "platform/memory.h"
-
-#define RECORD_HELPER_EXPORT_AS(name, exportName)                                                            \
-    extern "C" decltype(name) exportName __attribute__((alias(#name)))
+#include "platform/module.h"
 
 namespace {
 
@@ -163,7 +161,7 @@ HLSTR CRD_Text(LPCSTR FileName, SHORT cn) {
 
 } // extern "C"
 
-RECORD_HELPER_EXPORT_AS(CRD_Version, CRD_VERSION);
-RECORD_HELPER_EXPORT_AS(CRD_Number, CRD_NUMBER);
-RECORD_HELPER_EXPORT_AS(CRD_Index, CRD_INDEX);
-RECORD_HELPER_EXPORT_AS(CRD_Text, CRD_TEXT);
+TOLVERA_EXPORT_ALIAS(CRD_Version, CRD_VERSION);
+TOLVERA_EXPORT_ALIAS(CRD_Number, CRD_NUMBER);
+TOLVERA_EXPORT_ALIAS(CRD_Index, CRD_INDEX);
+TOLVERA_EXPORT_ALIAS(CRD_Text, CRD_TEXT);

@@ -6,12 +6,10 @@
 // A subscript that the host refuses (a caller breaking the documented limits) reads as record 0
 // with no categories and an empty key, and a write to it is dropped, so a bad call cannot touch
 // memory outside the arrays.
-#include "record_helpers.h"
+#include "zized/record_helpers.h"
 
+#include "platform/module.h"
 #include "platform/strings.h"
-
-#define RECORD_HELPER_EXPORT_AS(name, exportName)                                                            \
-    extern "C" decltype(name) exportName __attribute__((alias(#name)))
 
 namespace {
 
@@ -134,8 +132,8 @@ void PlaceIndexPos(HAD TDB, HAD SVL, SHORT SVLL) {
 
 } // extern "C"
 
-RECORD_HELPER_EXPORT_AS(CountCategory, COUNTCATEGORY);
-RECORD_HELPER_EXPORT_AS(PlaceCategory, PLACECATEGORY);
-RECORD_HELPER_EXPORT_AS(InsertCategory, INSERTCATEGORY);
-RECORD_HELPER_EXPORT_AS(SortCategory, SORTCATEGORY);
-RECORD_HELPER_EXPORT_AS(PlaceIndexPos, PLACEINDEXPOS);
+TOLVERA_EXPORT_ALIAS(CountCategory, COUNTCATEGORY);
+TOLVERA_EXPORT_ALIAS(PlaceCategory, PLACECATEGORY);
+TOLVERA_EXPORT_ALIAS(InsertCategory, INSERTCATEGORY);
+TOLVERA_EXPORT_ALIAS(SortCategory, SORTCATEGORY);
+TOLVERA_EXPORT_ALIAS(PlaceIndexPos, PLACEINDEXPOS);

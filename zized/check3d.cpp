@@ -4,40 +4,49 @@
 #include <cstddef>
 
 #include "bevkit/bevkit.h"
-#include "zized.h"
 #include "platform/memory.h"
-
-// The upper-case export name of a function, as an alias of it in this unit.
-#define ZIZED_EXPORT_ALIAS(ret, exportName, name, params) \
-    extern "C" ret exportName params __attribute__((alias(#name)))
-
+#include "platform/module.h"
+#include "zized/button_events.h"
+#include "zized/zized.h"
 
 namespace {
 
+using namespace cstd::flags;
+
 // Positions in Check3D's property list.
 enum Check3DProperty : USHORT {
-    kCaption = 18,
-    kLeftMargin = 23,
-    kRightMargin = 24,
-    kAlignHor = 27,
-    kAlignVer = 28,
-    kNoBkErase = 29,
-    kValue = 30,
-    kWrapWords = 31,
-    kPictureAlignment = 32,
-    kDnPic1 = 33,
-    kDnPic2 = 34,
-    kUpPic1 = 35,
-    kUpPic2 = 36,
-    kDDE = 42,
+    kCtlName,
+    kIndex,
+    CSTD_PLACEMENT_POSITIONS,
+    kForeColor,
+    CSTD_FONT_POSITIONS,
+    kCaption,
+    kEnabled,
+    kMousePointer,
+    kFont3D,
+    kHwnd,
+    kLeftMargin,
+    kRightMargin,
+    kTopMargin,
+    kBottomMargin,
+    kAlignHor,
+    kAlignVer,
+    kNoBkErase,
+    kValue,
+    kWrapWords,
+    kPictureAlignment,
+    kDnPic1,
+    kDnPic2,
+    kUpPic1,
+    kUpPic2,
+    kHFont,
+    CSTD_LINK_POSITIONS,
+    kPropertyCount
 };
 
-constexpr USHORT kClickEvent = 0;
-
-constexpr FLONG kOwnFlags = PF_fSetData | PF_fGetData | PF_fSetMsg | PF_fSaveData;
-PROPINFO ValueInfo{"Value", DT_BOOL | kOwnFlags, offsetof(tagCSTD, PASSWORD)};
-PROPINFO WrapWordsInfo{"WrapWords", DT_BOOL | kOwnFlags, offsetof(tagCSTD, IGNOREFRAME)};
-PROPINFO PictureAlignmentInfo{"PictureAlignment", DT_ENUM | kOwnFlags, offsetof(tagCSTD, ALIGNMENT), 0, 0,
+PROPINFO ValueInfo{"Value", DT_BOOL | S | G | N | F, offsetof(tagCSTD, PASSWORD)};
+PROPINFO WrapWordsInfo{"WrapWords", DT_BOOL | S | G | N | F, offsetof(tagCSTD, IGNOREFRAME)};
+PROPINFO PictureAlignmentInfo{"PictureAlignment", DT_ENUM | S | G | N | F, offsetof(tagCSTD, ALIGNMENT), 0, 0,
                               "0 - Left Middle\0"
                               "1 - Left Top\0"
                               "2 - Left Bottom\0"
@@ -45,65 +54,39 @@ PROPINFO PictureAlignmentInfo{"PictureAlignment", DT_ENUM | kOwnFlags, offsetof(
                               "4 - Right Top\0"
                               "5 - Right Bottom\0",
                               5};
-PROPINFO DnPic1Info{"DnPic1", DT_PICTURE | kOwnFlags | PF_fSetCheck, offsetof(tagCSTD, INTBWIDTH)};
-PROPINFO DnPic2Info{"DnPic2", DT_PICTURE | kOwnFlags | PF_fSetCheck, offsetof(tagCSTD, EXTBWIDTH)};
-PROPINFO UpPic1Info{"UpPic1", DT_PICTURE | kOwnFlags | PF_fSetCheck, offsetof(tagCSTD, INTBEFFECT)};
-PROPINFO UpPic2Info{"UpPic2", DT_PICTURE | kOwnFlags | PF_fSetCheck, offsetof(tagCSTD, EXTBEFFECT)};
+PROPINFO DnPic1Info{"DnPic1", DT_PICTURE | S | G | N | F | C, offsetof(tagCSTD, INTBWIDTH)};
+PROPINFO DnPic2Info{"DnPic2", DT_PICTURE | S | G | N | F | C, offsetof(tagCSTD, EXTBWIDTH)};
+PROPINFO UpPic1Info{"UpPic1", DT_PICTURE | S | G | N | F | C, offsetof(tagCSTD, INTBEFFECT)};
+PROPINFO UpPic2Info{"UpPic2", DT_PICTURE | S | G | N | F | C, offsetof(tagCSTD, EXTBEFFECT)};
 
-PPROPINFO Check3DProperties[] = {
-    PPROPINFO_STD_CTLNAME,
-    PPROPINFO_STD_INDEX,
-    PPROPINFO_STD_LEFT,
-    PPROPINFO_STD_TOP,
-    PPROPINFO_STD_WIDTH,
-    PPROPINFO_STD_HEIGHT,
-    PPROPINFO_STD_VISIBLE,
-    PPROPINFO_STD_PARENT,
-    PPROPINFO_STD_DRAGMODE,
-    PPROPINFO_STD_DRAGICON,
-    PPROPINFO_STD_TAG,
-    PPROPINFO_STD_FORECOLOR,
-    PPROPINFO_STD_FONTNAME,
-    PPROPINFO_STD_FONTSIZE,
-    PPROPINFO_STD_FONTUNDER,
-    PPROPINFO_STD_FONTSTRIKE,
-    PPROPINFO_STD_FONTBOLD,
-    PPROPINFO_STD_FONTITALIC,
-    PPROPINFO_STD_CAPTION,
-    PPROPINFO_STD_ENABLED,
-    PPROPINFO_STD_MOUSEPOINTER,
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_FONT3D),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_HWND),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_LEFTMARGIN),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_RIGHTMARGIN),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_TOPMARGIN),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_BOTTOMMARGIN),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_ALIGNHOR),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_ALIGNVER),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_NOBKERASE),
-    &ValueInfo,
-    &WrapWordsInfo,
-    &PictureAlignmentInfo,
-    &DnPic1Info,
-    &DnPic2Info,
-    &UpPic1Info,
-    &UpPic2Info,
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_HFONT),
-    PPROPINFO_STD_LINKITEM,
-    PPROPINFO_STD_LINKMODE,
-    PPROPINFO_STD_LINKTIMEOUT,
-    PPROPINFO_STD_LINKTOPIC,
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_DDE),
-    nullptr,
-};
-static_assert(sizeof Check3DProperties / sizeof Check3DProperties[0] == 44);
-
-PEVENTINFO Check3DEvents[] = {
-    PEVENTINFO_STD_CLICK,     PEVENTINFO_STD_DRAGDROP,  PEVENTINFO_STD_DRAGOVER,  PEVENTINFO_STD_MOUSEDOWN,
-    PEVENTINFO_STD_MOUSEMOVE, PEVENTINFO_STD_MOUSEUP,   PEVENTINFO_STD_GOTFOCUS,  PEVENTINFO_STD_LOSTFOCUS,
-    PEVENTINFO_STD_KEYDOWN,   PEVENTINFO_STD_KEYPRESS,  PEVENTINFO_STD_KEYUP,     PEVENTINFO_STD_LINKCLOSE,
-    PEVENTINFO_STD_LINKERROR, PEVENTINFO_STD_LINKNOTIFY, PEVENTINFO_STD_LINKOPEN, nullptr,
-};
+PPROPINFO Check3DProperties[] = {PPROPINFO_STD_CTLNAME,
+                                 PPROPINFO_STD_INDEX,
+                                 CSTD_PLACEMENT_PROPERTIES,
+                                 PPROPINFO_STD_FORECOLOR,
+                                 CSTD_FONT_PROPERTIES,
+                                 PPROPINFO_STD_CAPTION,
+                                 PPROPINFO_STD_ENABLED,
+                                 PPROPINFO_STD_MOUSEPOINTER,
+                                 PPROPINFO_CSTD_CODE(IPROP_CSTD_FONT3D),
+                                 PPROPINFO_CSTD_CODE(IPROP_CSTD_HWND),
+                                 PPROPINFO_CSTD_CODE(IPROP_CSTD_LEFTMARGIN),
+                                 PPROPINFO_CSTD_CODE(IPROP_CSTD_RIGHTMARGIN),
+                                 PPROPINFO_CSTD_CODE(IPROP_CSTD_TOPMARGIN),
+                                 PPROPINFO_CSTD_CODE(IPROP_CSTD_BOTTOMMARGIN),
+                                 PPROPINFO_CSTD_CODE(IPROP_CSTD_ALIGNHOR),
+                                 PPROPINFO_CSTD_CODE(IPROP_CSTD_ALIGNVER),
+                                 PPROPINFO_CSTD_CODE(IPROP_CSTD_NOBKERASE),
+                                 &ValueInfo,
+                                 &WrapWordsInfo,
+                                 &PictureAlignmentInfo,
+                                 &DnPic1Info,
+                                 &DnPic2Info,
+                                 &UpPic1Info,
+                                 &UpPic2Info,
+                                 PPROPINFO_CSTD_CODE(IPROP_CSTD_HFONT),
+                                 CSTD_LINK_PROPERTIES,
+                                 nullptr};
+static_assert(sizeof Check3DProperties / sizeof Check3DProperties[0] == kPropertyCount + 1);
 
 // The picture fields are 32 bits wide; a picture handle is their low 16 bits.
 HPIC pictureIn(LONG field) { return HPIC(WORD(field & 0xFFFF)); }
@@ -120,14 +103,14 @@ void setPicture(HCTL hctl, USHORT position, HBITMAP shared) {
 }
 
 void setDefaults(HCTL hctl) {
-    VBSetControlProperty(hctl, kDDE, TRUE);
-    if (VBSetControlProperty(hctl, kNoBkErase, TRUE)) VBDerefCSTD(hctl)->NOBKERASE = TRUE;
-    VBSetControlProperty(hctl, kWrapWords, TRUE);
-    VBSetControlProperty(hctl, kLeftMargin, 20);
-    VBSetControlProperty(hctl, kRightMargin, 20);
-    VBSetControlProperty(hctl, kAlignVer, 2);
-    VBSetControlProperty(hctl, kAlignHor, 0);
-    VBSetControlProperty(hctl, kPictureAlignment, 0);
+    cstd::setDefaults(hctl, {{kDDE, -1},
+                             {kNoBkErase, -1},
+                             {kWrapWords, -1},
+                             {kLeftMargin, 20},
+                             {kRightMargin, 20},
+                             {kAlignVer, 2},
+                             {kAlignHor, 0},
+                             {kPictureAlignment, 0}});
     setPicture(hctl, kUpPic1, zized::bitmaps().hbCHECKUP);
     setPicture(hctl, kUpPic2, zized::bitmaps().hbCHECKUPc);
     setPicture(hctl, kDnPic1, zized::bitmaps().hbCHECKDOWN);
@@ -229,25 +212,19 @@ extern "C" LRESULT Check3DCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wPara
     }
     return VBZYRStd(hctl, hwnd, msg, wParam, lParam);
 }
-ZIZED_EXPORT_ALIAS(LRESULT, CHECK3DCTLPROC, Check3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(Check3DCtlProc, CHECK3DCTLPROC);
 
-MODEL Check3DModel = [] {
-    MODEL m;
-    m.usVersion = VB_MODEL_VERSION;
-    m.fl = MODEL_fFocusOk | MODEL_fInitMsg;
-    m.pctlproc = Check3DCtlProc;
-    m.fsClassStyle = CS_HREDRAW | CS_VREDRAW;
-    m.flWndStyle = WS_CHILD | WS_TABSTOP;
-    m.cbCtlExtra = 0;
-    m.idBmpPalette = 700;
-    m.npszDefCtlName = "Check3D";
-    m.npszClassName = "Check3D1";
-    m.npszParentClassName = nullptr;
-    m.npproplist = Check3DProperties;
-    m.npeventlist = Check3DEvents;
-    m.nDefProp = kCaption;
-    m.nDefEvent = kClickEvent;
-    m.nValueProp = kCaption;
-    m.usCtlVersion = 0;
-    return m;
-}();
+MODEL Check3DModel = {
+    .fl = MODEL_fFocusOk | MODEL_fInitMsg,
+    .pctlproc = Check3DCtlProc,
+    .fsClassStyle = kCstdClassStyle,
+    .flWndStyle = WS_CHILD | WS_TABSTOP,
+    .idBmpPalette = 700,
+    .npszDefCtlName = "Check3D",
+    .npszClassName = "Check3D1",
+    .npproplist = Check3DProperties,
+    .npeventlist = zized::ButtonEvents,
+    .nDefProp = kCaption,
+    .nDefEvent = zized::kClickEvent,
+    .nValueProp = kCaption,
+};

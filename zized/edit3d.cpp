@@ -5,101 +5,120 @@
 #include <algorithm>
 #include <cstring>
 
-#include "zized.h"
-#include "platform/controls.h"
 #include "platform/memory.h"
-
-// The upper-case export name of a function, as an alias of it in this unit.
-#define ZIZED_EXPORT_ALIAS(ret, exportName, name, params) \
-    extern "C" ret exportName params __attribute__((alias(#name)))
+#include "platform/module.h"
+#include "platform/user_controls.h"
+#include "zized/zized.h"
 
 namespace {
 
 // Positions in Edit3D's property list.
 enum Edit3DProperty : USHORT {
-    kAlignment = 23,
-    kText = 24,
-    kMultiline = 25,
-    kPasswordChar = 26,
-    kScrollBars = 27,
-    kHideSelection = 28,
-    kMaxLength = 29,
-    kSelStart = 30,
-    kSelLength = 31,
-    kSelText = 32,
-    kNonclientZized = 40,
-    kNoBkErase = 41,
-    kDDE = 46,
-    kNoCaptionPro = 47,
+    kCtlName,
+    kIndex,
+    CSTD_PLACEMENT_POSITIONS,
+    kForeColor,
+    CSTD_FONT_POSITIONS,
+    kEnabled,
+    kMousePointer,
+    kBackColor,
+    kTabIndex,
+    kTabStop,
+    kAlignment,
+    kText,
+    kMultiline,
+    kPasswordChar,
+    kScrollBars,
+    kHideSelection,
+    kMaxLength,
+    kSelStart,
+    kSelLength,
+    kSelText,
+    kHwnd,
+    kInteriorBevelWidth,
+    kInteriorBevelEffect,
+    kExteriorBevelEffect,
+    kExteriorBevelWidth,
+    kOutline,
+    kBevelInterval,
+    kNonclientZized,
+    kNoBkErase,
+    CSTD_LINK_POSITIONS,
+    kNoCaptionPro,
+    kPropertyCount
 };
 
-enum Edit3DEvent : USHORT { kDragDropEvent = 0, kChangeEvent = 14, kUpdateEvent = 15 };
+enum Edit3DEvent : USHORT {
+    kDragDropEvent,
+    kDragOverEvent,
+    kGotFocusEvent,
+    kKeyDownEvent,
+    kKeyUpEvent,
+    kKeyPressEvent,
+    kLostFocusEvent,
+    CSTD_LINK_EVENT_POSITIONS,
+    kMouseMoveEvent,
+    kMouseDownEvent,
+    kMouseUpEvent,
+    kChangeEvent,
+    kUpdateEvent,
+    kEventCount
+};
 
 constexpr LONG kFrameInNonclient = 2;
 
 EVENTINFO ChangeInfo{"Change", 0, 0, nullptr, ""};
 EVENTINFO UpdateInfo{"Update", 0, 0, nullptr, ""};
 
-PPROPINFO Edit3DProperties[] = {
-    PPROPINFO_STD_CTLNAME,
-    PPROPINFO_STD_INDEX,
-    PPROPINFO_STD_LEFT,
-    PPROPINFO_STD_TOP,
-    PPROPINFO_STD_WIDTH,
-    PPROPINFO_STD_HEIGHT,
-    PPROPINFO_STD_VISIBLE,
-    PPROPINFO_STD_PARENT,
-    PPROPINFO_STD_DRAGMODE,
-    PPROPINFO_STD_DRAGICON,
-    PPROPINFO_STD_TAG,
-    PPROPINFO_STD_FORECOLOR,
-    PPROPINFO_STD_FONTNAME,
-    PPROPINFO_STD_FONTSIZE,
-    PPROPINFO_STD_FONTUNDER,
-    PPROPINFO_STD_FONTSTRIKE,
-    PPROPINFO_STD_FONTBOLD,
-    PPROPINFO_STD_FONTITALIC,
-    PPROPINFO_STD_ENABLED,
-    PPROPINFO_STD_MOUSEPOINTER,
-    PPROPINFO_STD_BACKCOLOR,
-    PPROPINFO_STD_TABINDEX,
-    PPROPINFO_STD_TABSTOP,
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_ALIGNMENT),
-    PPROPINFO_STD_TEXT,
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_MULTILINE),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_PASSWORDCHAR),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_SCROLLBARS),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_HIDESELECTION),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_MAXLENGTH),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_SELSTART),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_SELLENGTH),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_SELTEXT),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_HWND),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_INTBWIDTH),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_INTBEFFECT),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_EXTBEFFECT),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_EXTBWIDTH),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_OUTLINE),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_BEVELINTERVAL),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_NONCLIENTZIZED),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_NOBKERASE),
-    PPROPINFO_STD_LINKITEM,
-    PPROPINFO_STD_LINKMODE,
-    PPROPINFO_STD_LINKTIMEOUT,
-    PPROPINFO_STD_LINKTOPIC,
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_DDE),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_NOCAPPRO),
-    nullptr,
-};
-static_assert(sizeof Edit3DProperties / sizeof Edit3DProperties[0] == 49);
+PPROPINFO Edit3DProperties[] = {PPROPINFO_STD_CTLNAME,
+                                PPROPINFO_STD_INDEX,
+                                CSTD_PLACEMENT_PROPERTIES,
+                                PPROPINFO_STD_FORECOLOR,
+                                CSTD_FONT_PROPERTIES,
+                                PPROPINFO_STD_ENABLED,
+                                PPROPINFO_STD_MOUSEPOINTER,
+                                PPROPINFO_STD_BACKCOLOR,
+                                PPROPINFO_STD_TABINDEX,
+                                PPROPINFO_STD_TABSTOP,
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_ALIGNMENT),
+                                PPROPINFO_STD_TEXT,
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_MULTILINE),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_PASSWORDCHAR),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_SCROLLBARS),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_HIDESELECTION),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_MAXLENGTH),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_SELSTART),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_SELLENGTH),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_SELTEXT),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_HWND),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_INTBWIDTH),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_INTBEFFECT),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_EXTBEFFECT),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_EXTBWIDTH),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_OUTLINE),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_BEVELINTERVAL),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_NONCLIENTZIZED),
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_NOBKERASE),
+                                CSTD_LINK_PROPERTIES,
+                                PPROPINFO_CSTD_CODE(IPROP_CSTD_NOCAPPRO),
+                                nullptr};
+static_assert(sizeof Edit3DProperties / sizeof Edit3DProperties[0] == kPropertyCount + 1);
 
-PEVENTINFO Edit3DEvents[] = {
-    PEVENTINFO_STD_DRAGDROP,  PEVENTINFO_STD_DRAGOVER,   PEVENTINFO_STD_GOTFOCUS,  PEVENTINFO_STD_KEYDOWN,
-    PEVENTINFO_STD_KEYUP,     PEVENTINFO_STD_KEYPRESS,   PEVENTINFO_STD_LOSTFOCUS, PEVENTINFO_STD_LINKCLOSE,
-    PEVENTINFO_STD_LINKERROR, PEVENTINFO_STD_LINKNOTIFY, PEVENTINFO_STD_LINKOPEN,  PEVENTINFO_STD_MOUSEMOVE,
-    PEVENTINFO_STD_MOUSEDOWN, PEVENTINFO_STD_MOUSEUP,    &ChangeInfo,              &UpdateInfo,
-    nullptr,
-};
+PEVENTINFO Edit3DEvents[] = {PEVENTINFO_STD_DRAGDROP,
+                             PEVENTINFO_STD_DRAGOVER,
+                             PEVENTINFO_STD_GOTFOCUS,
+                             PEVENTINFO_STD_KEYDOWN,
+                             PEVENTINFO_STD_KEYUP,
+                             PEVENTINFO_STD_KEYPRESS,
+                             PEVENTINFO_STD_LOSTFOCUS,
+                             CSTD_LINK_EVENTS,
+                             PEVENTINFO_STD_MOUSEMOVE,
+                             PEVENTINFO_STD_MOUSEDOWN,
+                             PEVENTINFO_STD_MOUSEUP,
+                             &ChangeInfo,
+                             &UpdateInfo,
+                             nullptr};
+static_assert(sizeof Edit3DEvents / sizeof Edit3DEvents[0] == kEventCount + 1);
 
 // The first character of PasswordChar, 0 when it is empty.
 char passwordCharacter(const tagCSTD* cstd) {
@@ -239,25 +258,20 @@ extern "C" LRESULT Edit3DCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam
     }
     return VBZYRStd(hctl, hwnd, msg, wParam, lParam);
 }
-ZIZED_EXPORT_ALIAS(LRESULT, EDIT3DCTLPROC, Edit3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(Edit3DCtlProc, EDIT3DCTLPROC);
 
-MODEL Edit3DModel = [] {
-    MODEL m;
-    m.usVersion = VB_MODEL_VERSION;
-    m.fl = MODEL_fArrows | MODEL_fFocusOk | MODEL_fInitMsg;
-    m.pctlproc = Edit3DCtlProc;
-    m.fsClassStyle = CS_HREDRAW | CS_VREDRAW;
-    m.flWndStyle = WS_TABSTOP | ES_AUTOHSCROLL;
-    m.cbCtlExtra = 0;
-    m.idBmpPalette = 500;
-    m.npszDefCtlName = "Edit3D";
-    m.npszClassName = "Edit3D1";
-    m.npszParentClassName = "Edit";
-    m.npproplist = Edit3DProperties;
-    m.npeventlist = Edit3DEvents;
-    m.nDefProp = kText;
-    m.nDefEvent = kDragDropEvent;
-    m.nValueProp = kText;
-    m.usCtlVersion = 0;
-    return m;
-}();
+MODEL Edit3DModel = {
+    .fl = MODEL_fArrows | MODEL_fFocusOk | MODEL_fInitMsg,
+    .pctlproc = Edit3DCtlProc,
+    .fsClassStyle = kCstdClassStyle,
+    .flWndStyle = WS_TABSTOP | ES_AUTOHSCROLL,
+    .idBmpPalette = 500,
+    .npszDefCtlName = "Edit3D",
+    .npszClassName = "Edit3D1",
+    .npszParentClassName = "Edit",
+    .npproplist = Edit3DProperties,
+    .npeventlist = Edit3DEvents,
+    .nDefProp = kText,
+    .nDefEvent = kDragDropEvent,
+    .nValueProp = kText,
+};

@@ -2,30 +2,18 @@
 #include <algorithm>
 
 #include "platform/gdi.h"
+#include "platform/module.h"
 #include "platform/user.h"
-#include "zized.h"
+#include "zized/zized.h"
 
 namespace {
 
 enum Group3DProperty : USHORT {
     kCtlName,
     kIndex,
-    kLeft,
-    kTop,
-    kWidth,
-    kHeight,
-    kVisible,
-    kParent,
-    kDragMode,
-    kDragIcon,
-    kTag,
+    CSTD_PLACEMENT_POSITIONS,
     kForeColor,
-    kFontName,
-    kFontSize,
-    kFontUnderline,
-    kFontStrikethru,
-    kFontBold,
-    kFontItalic,
+    CSTD_FONT_POSITIONS,
     kCaption,
     kEnabled,
     kMousePointer,
@@ -35,32 +23,15 @@ enum Group3DProperty : USHORT {
     kHFont,
     kNoBkErase,
     kHwnd,
-    kLinkItem,
-    kLinkMode,
-    kLinkTimeout,
-    kLinkTopic,
-    kDDE,
+    CSTD_LINK_POSITIONS,
     kPropertyCount
 };
 
 PPROPINFO Group3DProperties[] = {PPROPINFO_STD_CTLNAME,
                                  PPROPINFO_STD_INDEX,
-                                 PPROPINFO_STD_LEFT,
-                                 PPROPINFO_STD_TOP,
-                                 PPROPINFO_STD_WIDTH,
-                                 PPROPINFO_STD_HEIGHT,
-                                 PPROPINFO_STD_VISIBLE,
-                                 PPROPINFO_STD_PARENT,
-                                 PPROPINFO_STD_DRAGMODE,
-                                 PPROPINFO_STD_DRAGICON,
-                                 PPROPINFO_STD_TAG,
+                                 CSTD_PLACEMENT_PROPERTIES,
                                  PPROPINFO_STD_FORECOLOR,
-                                 PPROPINFO_STD_FONTNAME,
-                                 PPROPINFO_STD_FONTSIZE,
-                                 PPROPINFO_STD_FONTUNDER,
-                                 PPROPINFO_STD_FONTSTRIKE,
-                                 PPROPINFO_STD_FONTBOLD,
-                                 PPROPINFO_STD_FONTITALIC,
+                                 CSTD_FONT_PROPERTIES,
                                  PPROPINFO_STD_CAPTION,
                                  PPROPINFO_STD_ENABLED,
                                  PPROPINFO_STD_MOUSEPOINTER,
@@ -70,21 +41,14 @@ PPROPINFO Group3DProperties[] = {PPROPINFO_STD_CTLNAME,
                                  PPROPINFO_CSTD_CODE(IPROP_CSTD_HFONT),
                                  PPROPINFO_CSTD_CODE(IPROP_CSTD_NOBKERASE),
                                  PPROPINFO_CSTD_CODE(IPROP_CSTD_HWND),
-                                 PPROPINFO_STD_LINKITEM,
-                                 PPROPINFO_STD_LINKMODE,
-                                 PPROPINFO_STD_LINKTIMEOUT,
-                                 PPROPINFO_STD_LINKTOPIC,
-                                 PPROPINFO_CSTD_CODE(IPROP_CSTD_DDE),
+                                 CSTD_LINK_PROPERTIES,
                                  nullptr};
 static_assert(sizeof Group3DProperties / sizeof Group3DProperties[0] == kPropertyCount + 1);
 
-PEVENTINFO Group3DEvents[] = {PEVENTINFO_STD_DRAGDROP,
-                              PEVENTINFO_STD_DRAGOVER,
-                              PEVENTINFO_STD_LINKCLOSE,
-                              PEVENTINFO_STD_LINKERROR,
-                              PEVENTINFO_STD_LINKNOTIFY,
-                              PEVENTINFO_STD_LINKOPEN,
-                              nullptr};
+enum Group3DEvent : USHORT { kDragDropEvent, kDragOverEvent, CSTD_LINK_EVENT_POSITIONS, kEventCount };
+
+PEVENTINFO Group3DEvents[] = {PEVENTINFO_STD_DRAGDROP, PEVENTINFO_STD_DRAGOVER, CSTD_LINK_EVENTS, nullptr};
+static_assert(sizeof Group3DEvents / sizeof Group3DEvents[0] == kEventCount + 1);
 
 LRESULT onPaint(HCTL hctl, HWND hwnd, WPARAM wParam) {
     cstd::PaintScope paint(hwnd, wParam);
@@ -96,18 +60,11 @@ LRESULT onPaint(HCTL hctl, HWND hwnd, WPARAM wParam) {
     RECT client;
     GetClientRect(hwnd, &client);
 
-    const HDC memory = CreateCompatibleDC(dc);
-    const HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    const HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    const HGDIOBJ oldFont = cs->HFONT ? SelectObject(memory, cs->HFONT) : HGDIOBJ();
-    GLDrawGroup3D(memory, client, caption.text(), GetTextColor(dc), cstd::font3DStyle(cs),
+    cstd::OffscreenPaint offscreen(dc, client);
+    offscreen.selectFont(cs->HFONT);
+    GLDrawGroup3D(offscreen.dc(), client, caption.text(), GetTextColor(dc), cstd::font3DStyle(cs),
                   CSTD_HALIGN_CONS[std::min<BYTE>(cs->HALIGN, 2)],
                   CSTD_ZIZED_CONS[std::min<BYTE>(cs->ZIZED, 3)]);
-    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    if (oldFont) SelectObject(memory, oldFont);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
     return 0;
 }
 
@@ -117,13 +74,8 @@ extern "C" {
 
 LRESULT Group3DCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: {
-        const LRESULT result = VBZYRStd(hctl, hwnd, msg, wParam, lParam);
-        cstd::setDefault(hctl, kZized, 1);
-        cstd::setDefault(hctl, kNoBkErase, -1);
-        cstd::setDefault(hctl, kDDE, -1);
-        return result;
-    }
+    case WM_NCCREATE:
+        return cstd::createWithDefaults(hctl, hwnd, wParam, lParam, {{kZized, 1}, {kNoBkErase, -1}, {kDDE, -1}});
     case WM_ERASEBKGND: return 1; // the paint covers the whole window
     case WM_PAINT: return onPaint(hctl, hwnd, wParam);
     default: return VBZYRStd(hctl, hwnd, msg, wParam, lParam);
@@ -131,24 +83,20 @@ LRESULT Group3DCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM l
 }
 
 MODEL Group3DModel = {
-    .usVersion = VB_MODEL_VERSION,
     .fl = MODEL_fChildrenOk,
     .pctlproc = Group3DCtlProc,
     .fsClassStyle = kCstdClassStyle,
     .flWndStyle = WS_CLIPCHILDREN,
-    .cbCtlExtra = 0,
     .idBmpPalette = 300,
     .npszDefCtlName = "Group3D",
     .npszClassName = "Group3D1",
-    .npszParentClassName = nullptr,
     .npproplist = Group3DProperties,
     .npeventlist = Group3DEvents,
     .nDefProp = kCaption,
-    .nDefEvent = 0,
     .nValueProp = kCaption,
     .usCtlVersion = 18,
 };
 
 } // extern "C"
 
-CSTD_EXPORT_ALIAS(LRESULT, GROUP3DCTLPROC, Group3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(Group3DCtlProc, GROUP3DCTLPROC);

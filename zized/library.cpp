@@ -7,7 +7,7 @@
 #include "platform/module.h"
 #include "platform/resources.h"
 #include "rededu/rededu.h"
-#include "zized.h"
+#include "zized/zized.h"
 
 namespace {
 
@@ -303,7 +303,7 @@ void VBTERMCC() {
 
 } // extern "C"
 
-CSTD_EXPORT_ALIAS(int, LIBMAIN, LibMain, (HINSTANCE, WORD, WORD, LPSTR));
+TOLVERA_EXPORT_ALIAS(LibMain, LIBMAIN);
 
 namespace zized {
 const Bitmaps& bitmaps() {

@@ -2,23 +2,18 @@
 #include <cstddef>
 
 #include "platform/gdi.h"
+#include "platform/module.h"
 #include "platform/user.h"
-#include "zized.h"
+#include "zized/zized.h"
 
 namespace {
+
+using namespace cstd::flags;
 
 enum Line3DProperty : USHORT {
     kCtlName,
     kIndex,
-    kLeft,
-    kTop,
-    kWidth,
-    kHeight,
-    kVisible,
-    kParent,
-    kDragMode,
-    kDragIcon,
-    kTag,
+    CSTD_PLACEMENT_POSITIONS,
     kForeColor,
     kEnabled,
     kMousePointer,
@@ -30,23 +25,15 @@ enum Line3DProperty : USHORT {
 };
 
 // The model has no instance data of its own, so fields of the common block are at their offsets.
-PROPINFO TopLineWidthInfo{"TopLineWidth", DT_LONG | PF_fSetData | PF_fGetData | PF_fSetMsg | PF_fSaveData,
+PROPINFO TopLineWidthInfo{"TopLineWidth", DT_LONG | S | G | N | F,
                           USHORT(offsetof(tagCSTD, EXTBWIDTH))};
 PROPINFO BottomLineWidthInfo{"BottomLineWidth",
-                             DT_LONG | PF_fSetData | PF_fGetData | PF_fSetMsg | PF_fSaveData,
+                             DT_LONG | S | G | N | F,
                              USHORT(offsetof(tagCSTD, INTBWIDTH))};
 
 PPROPINFO Line3DProperties[] = {PPROPINFO_STD_CTLNAME,
                                 PPROPINFO_STD_INDEX,
-                                PPROPINFO_STD_LEFT,
-                                PPROPINFO_STD_TOP,
-                                PPROPINFO_STD_WIDTH,
-                                PPROPINFO_STD_HEIGHT,
-                                PPROPINFO_STD_VISIBLE,
-                                PPROPINFO_STD_PARENT,
-                                PPROPINFO_STD_DRAGMODE,
-                                PPROPINFO_STD_DRAGICON,
-                                PPROPINFO_STD_TAG,
+                                CSTD_PLACEMENT_PROPERTIES,
                                 PPROPINFO_STD_FORECOLOR,
                                 PPROPINFO_STD_ENABLED,
                                 PPROPINFO_STD_MOUSEPOINTER,
@@ -57,13 +44,17 @@ PPROPINFO Line3DProperties[] = {PPROPINFO_STD_CTLNAME,
                                 nullptr};
 static_assert(sizeof Line3DProperties / sizeof Line3DProperties[0] == kPropertyCount + 1);
 
-PEVENTINFO Line3DEvents[] = {PEVENTINFO_STD_CLICK,
-                             PEVENTINFO_STD_DRAGDROP,
-                             PEVENTINFO_STD_DRAGOVER,
-                             PEVENTINFO_STD_MOUSEDOWN,
-                             PEVENTINFO_STD_MOUSEMOVE,
-                             PEVENTINFO_STD_MOUSEUP,
-                             nullptr};
+enum Line3DEvent : USHORT {
+    kClickEvent,
+    kDragDropEvent,
+    kDragOverEvent,
+    CSTD_MOUSE_EVENT_POSITIONS,
+    kEventCount
+};
+
+PEVENTINFO Line3DEvents[] = {PEVENTINFO_STD_CLICK, PEVENTINFO_STD_DRAGDROP, PEVENTINFO_STD_DRAGOVER,
+                             CSTD_MOUSE_EVENTS, nullptr};
+static_assert(sizeof Line3DEvents / sizeof Line3DEvents[0] == kEventCount + 1);
 
 LRESULT onPaint(HCTL hctl, HWND hwnd, WPARAM wParam) {
     cstd::PaintScope paint(hwnd, wParam);
@@ -100,10 +91,10 @@ LRESULT Line3DCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lP
     switch (msg) {
     case WM_NCCREATE: {
         const LRESULT result = VBZYRStd(hctl, hwnd, msg, wParam, lParam);
-        cstd::setDefault(hctl, kTopLineWidth, 1);
-        cstd::setDefault(hctl, kBottomLineWidth, 1);
-        cstd::setDefault(hctl, kForeColor, RGB(255, 255, 255));
-        cstd::setDefault(hctl, kBackColor, RGB(128, 128, 128));
+        cstd::setDefaults(hctl, {{kTopLineWidth, 1},
+                                 {kBottomLineWidth, 1},
+                                 {kForeColor, RGB(255, 255, 255)},
+                                 {kBackColor, RGB(128, 128, 128)}});
         SetWindowLong(hwnd, GWL_EXSTYLE, GetWindowLong(hwnd, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
         // Every Line3D window: the background shows through.
         SetClassWord(hwnd, GCW_HBRBACKGROUND, GetStockObject(HOLLOW_BRUSH).value());
@@ -125,24 +116,17 @@ LRESULT Line3DCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lP
 }
 
 MODEL Line3DModel = {
-    .usVersion = VB_MODEL_VERSION,
-    .fl = 0,
     .pctlproc = Line3DCtlProc,
     .fsClassStyle = kCstdClassStyle,
-    .flWndStyle = 0,
-    .cbCtlExtra = 0,
     .idBmpPalette = 800,
     .npszDefCtlName = "Line3D",
     .npszClassName = "Line3D1",
-    .npszParentClassName = nullptr,
     .npproplist = Line3DProperties,
     .npeventlist = Line3DEvents,
     .nDefProp = kForeColor,
-    .nDefEvent = 0,
     .nValueProp = kNoValueProperty,
-    .usCtlVersion = 0,
 };
 
 } // extern "C"
 
-CSTD_EXPORT_ALIAS(LRESULT, LINE3DCTLPROC, Line3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(Line3DCtlProc, LINE3DCTLPROC);

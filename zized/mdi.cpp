@@ -1,6 +1,7 @@
 // The MDI form hook and the plain text window class.
+#include "platform/module.h"
 #include "platform/user.h"
-#include "zized.h"
+#include "zized/zized.h"
 
 extern "C" {
 
@@ -13,5 +14,5 @@ LRESULT VBXTextClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 } // extern "C"
 
-CSTD_EXPORT_ALIAS(void, SUBCLASSMDIFORM, SubclassMDIForm, (HWND));
-CSTD_EXPORT_ALIAS(LRESULT, VBXTEXTCLASSPROC, VBXTextClassProc, (HWND, UINT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(SubclassMDIForm, SUBCLASSMDIFORM);
+TOLVERA_EXPORT_ALIAS(VBXTextClassProc, VBXTEXTCLASSPROC);

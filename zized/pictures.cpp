@@ -1,5 +1,6 @@
 // GetPicBitmap: the bitmap inside a host picture.
-#include "zized.h"
+#include "platform/module.h"
+#include "zized/zized.h"
 
 extern "C" HBITMAP GetPicBitmap(HPIC hpic) {
     if (!hpic) return HBITMAP();
@@ -8,4 +9,4 @@ extern "C" HBITMAP GetPicBitmap(HPIC hpic) {
     return pic.picType == PICTYPE_BITMAP ? pic.picData.bmp.hbitmap : HBITMAP();
 }
 
-CSTD_EXPORT_ALIAS(HBITMAP, GETPICBITMAP, GetPicBitmap, (HPIC));
+TOLVERA_EXPORT_ALIAS(GetPicBitmap, GETPICBITMAP);

@@ -6,25 +6,20 @@
 // window property "HCLB"; it is made when LeftMargin is first set and goes with the window.
 #include <cstring>
 
-#include "clb.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/listbox.h"
 #include "platform/memory.h"
+#include "platform/module.h"
 #include "platform/strings.h"
 #include "platform/user.h"
 #include "rededu/rededu.h"
-#include "zized.h"
+#include "zized/clb.h"
+#include "zized/zized.h"
 
 namespace {
 
-constexpr FLONG S = PF_fSetData;
-constexpr FLONG G = PF_fGetData;
-constexpr FLONG N = PF_fSetMsg;
-constexpr FLONG Q = PF_fGetMsg;
-constexpr FLONG H = PF_fNoShow;
-constexpr FLONG F = PF_fSaveData;
-constexpr FLONG A = PF_fPropArray;
+using namespace cstd::flags;
 
 constexpr LPCSTR kSettingsProperty = "HCLB";
 constexpr LPCSTR kFileErrorText = "RededuListBox file cannot be opened.  Check filename and path.";
@@ -37,21 +32,8 @@ constexpr UINT kRecordSize = sizeof(tagRededuItem);
 enum RededuList3DProperty : USHORT {
     kCtlName,
     kIndex,
-    kLeft,
-    kTop,
-    kWidth,
-    kHeight,
-    kVisible,
-    kParent,
-    kDragMode,
-    kDragIcon,
-    kTag,
-    kFontName,
-    kFontSize,
-    kFontUnderline,
-    kFontStrikethru,
-    kFontBold,
-    kFontItalic,
+    CSTD_PLACEMENT_POSITIONS,
+    CSTD_FONT_POSITIONS,
     kEnabled,
     kTabStop,
     kTabIndex,
@@ -80,16 +62,7 @@ enum RededuList3DProperty : USHORT {
 };
 
 enum RededuList3DEvent : USHORT {
-    kDragDropEvent,
-    kDragOverEvent,
-    kMouseDownEvent,
-    kMouseMoveEvent,
-    kMouseUpEvent,
-    kGotFocusEvent,
-    kLostFocusEvent,
-    kKeyDownEvent,
-    kKeyPressEvent,
-    kKeyUpEvent,
+    CSTD_INPUT_EVENT_POSITIONS,
     kItemSelChanged,
     kItemChanging,
     kItemChanged,
@@ -114,50 +87,35 @@ PROPINFO SortedInfo{"Sorted", DT_BOOL | S | G | N | F, USHORT(offsetof(tagCSTD, 
 PROPINFO ReturnVInfo{"ReturnV", DT_LONG | G | H, USHORT(offsetof(tagCSTD, MAXLENGTH))};
 PROPINFO FindTagInfo{"FindTag", DT_LONG | N | H};
 
-PPROPINFO RededuList3DProperties[] = {
-    PPROPINFO_STD_CTLNAME,
-    PPROPINFO_STD_INDEX,
-    PPROPINFO_STD_LEFT,
-    PPROPINFO_STD_TOP,
-    PPROPINFO_STD_WIDTH,
-    PPROPINFO_STD_HEIGHT,
-    PPROPINFO_STD_VISIBLE,
-    PPROPINFO_STD_PARENT,
-    PPROPINFO_STD_DRAGMODE,
-    PPROPINFO_STD_DRAGICON,
-    PPROPINFO_STD_TAG,
-    PPROPINFO_STD_FONTNAME,
-    PPROPINFO_STD_FONTSIZE,
-    PPROPINFO_STD_FONTUNDER,
-    PPROPINFO_STD_FONTSTRIKE,
-    PPROPINFO_STD_FONTBOLD,
-    PPROPINFO_STD_FONTITALIC,
-    PPROPINFO_STD_ENABLED,
-    PPROPINFO_STD_TABSTOP,
-    PPROPINFO_STD_TABINDEX,
-    PPROPINFO_STD_MOUSEPOINTER,
-    PPROPINFO_STD_FORECOLOR,
-    PPROPINFO_STD_BACKCOLOR,
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_HWND),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_HFONT),
-    PPROPINFO_CSTD_CODE(IPROP_CSTD_LEFTMARGIN),
-    &ListInfo,
-    &ListCountInfo,
-    &RemoveAllInfo,
-    &RemoveInfo,
-    &ListIndexInfo,
-    &ListRefreshInfo,
-    &InsertListInfo,
-    &ListHardRefreshInfo,
-    &SaveListInfo,
-    &LoadListInfo,
-    &ListUpdateInfo,
-    &EditItemInfo,
-    &SortedInfo,
-    &ReturnVInfo,
-    &FindTagInfo,
-    nullptr,
-};
+PPROPINFO RededuList3DProperties[] = {PPROPINFO_STD_CTLNAME,
+                                      PPROPINFO_STD_INDEX,
+                                      CSTD_PLACEMENT_PROPERTIES,
+                                      CSTD_FONT_PROPERTIES,
+                                      PPROPINFO_STD_ENABLED,
+                                      PPROPINFO_STD_TABSTOP,
+                                      PPROPINFO_STD_TABINDEX,
+                                      PPROPINFO_STD_MOUSEPOINTER,
+                                      PPROPINFO_STD_FORECOLOR,
+                                      PPROPINFO_STD_BACKCOLOR,
+                                      PPROPINFO_CSTD_CODE(IPROP_CSTD_HWND),
+                                      PPROPINFO_CSTD_CODE(IPROP_CSTD_HFONT),
+                                      PPROPINFO_CSTD_CODE(IPROP_CSTD_LEFTMARGIN),
+                                      &ListInfo,
+                                      &ListCountInfo,
+                                      &RemoveAllInfo,
+                                      &RemoveInfo,
+                                      &ListIndexInfo,
+                                      &ListRefreshInfo,
+                                      &InsertListInfo,
+                                      &ListHardRefreshInfo,
+                                      &SaveListInfo,
+                                      &LoadListInfo,
+                                      &ListUpdateInfo,
+                                      &EditItemInfo,
+                                      &SortedInfo,
+                                      &ReturnVInfo,
+                                      &FindTagInfo,
+                                      nullptr};
 static_assert(sizeof RededuList3DProperties / sizeof RededuList3DProperties[0] == kPropertyCount + 1);
 
 EVENTINFO ItemSelChangedInfo{"ItemSelChanged", 2, 3, nullptr, "CIndex As Integer, ItemHandle as Long"};
@@ -167,12 +125,8 @@ EVENTINFO ItemChangedInfo{"ItemChanged", 2, 3, nullptr, "CIndex As Integer, Item
 EVENTINFO ItemDestroyingInfo{"ItemDestroying", 2, 3, nullptr, "CIndex As Integer, ItemHandle as Long"};
 EVENTINFO ItemEditingInfo{"ItemEditing", 3, 4, nullptr, "CIndex As Integer, ItemHandle as Long, Cancel as Integer"};
 
-PEVENTINFO RededuList3DEvents[] = {
-    PEVENTINFO_STD_DRAGDROP, PEVENTINFO_STD_DRAGOVER,  PEVENTINFO_STD_MOUSEDOWN, PEVENTINFO_STD_MOUSEMOVE,
-    PEVENTINFO_STD_MOUSEUP,  PEVENTINFO_STD_GOTFOCUS,  PEVENTINFO_STD_LOSTFOCUS, PEVENTINFO_STD_KEYDOWN,
-    PEVENTINFO_STD_KEYPRESS, PEVENTINFO_STD_KEYUP,     &ItemSelChangedInfo,      &ItemChangingInfo,
-    &ItemChangedInfo,        &ItemDestroyingInfo,      &ItemEditingInfo,         nullptr,
-};
+PEVENTINFO RededuList3DEvents[] = {CSTD_INPUT_EVENTS,   &ItemSelChangedInfo, &ItemChangingInfo, &ItemChangedInfo,
+                                   &ItemDestroyingInfo, &ItemEditingInfo,    nullptr};
 static_assert(sizeof RededuList3DEvents / sizeof RededuList3DEvents[0] == kEventCount + 1);
 
 // Event parameter blocks: one pointer per parameter, the last parameter first, then the slot of
@@ -575,24 +529,20 @@ LRESULT RededuList3DCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPA
 }
 
 MODEL RededuList3DModel = {
-    .usVersion = VB_MODEL_VERSION,
     .fl = MODEL_fArrows | MODEL_fFocusOk | MODEL_fLoadMsg,
     .pctlproc = RededuList3DCtlProc,
     .fsClassStyle = kCstdClassStyle,
     .flWndStyle = 0x00A00025,
-    .cbCtlExtra = 0,
     .idBmpPalette = 600,
     .npszDefCtlName = "RededuList3D",
     .npszClassName = "RededuList3D1",
     .npszParentClassName = "ListBox",
     .npproplist = RededuList3DProperties,
     .npeventlist = RededuList3DEvents,
-    .nDefProp = 0,
     .nDefEvent = kItemSelChanged,
     .nValueProp = kNoValueProperty,
-    .usCtlVersion = 0,
 };
 
 } // extern "C"
 
-CSTD_EXPORT_ALIAS(LRESULT, REDEDULIST3DCTLPROC, RededuList3DCtlProc, (HCTL, HWND, USHORT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(RededuList3DCtlProc, REDEDULIST3DCTLPROC);

@@ -2,16 +2,14 @@
 // alignment grid and packing two 16-bit numbers.
 #include <string>
 
-#include "record_helpers.h"
+#include "zized/record_helpers.h"
 
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/memory.h"
+#include "platform/module.h"
 #include "platform/strings.h"
 #include "platform/user.h"
-
-#define RECORD_HELPER_EXPORT_AS(name, exportName)                                                            \
-    extern "C" decltype(name) exportName __attribute__((alias(#name)))
 
 namespace {
 
@@ -105,8 +103,8 @@ LONG MakeLong(SHORT A, SHORT B) {
 
 } // extern "C"
 
-RECORD_HELPER_EXPORT_AS(CleanStr, CLEANSTR);
-RECORD_HELPER_EXPORT_AS(LoadText, LOADTEXT);
-RECORD_HELPER_EXPORT_AS(WriteText, WRITETEXT);
-RECORD_HELPER_EXPORT_AS(DrawGrid, DRAWGRID);
-RECORD_HELPER_EXPORT_AS(MakeLong, MAKELONG);
+TOLVERA_EXPORT_ALIAS(CleanStr, CLEANSTR);
+TOLVERA_EXPORT_ALIAS(LoadText, LOADTEXT);
+TOLVERA_EXPORT_ALIAS(WriteText, WRITETEXT);
+TOLVERA_EXPORT_ALIAS(DrawGrid, DRAWGRID);
+TOLVERA_EXPORT_ALIAS(MakeLong, MAKELONG);

@@ -3,8 +3,8 @@
 // name (AboutZYRZizedProc as ABOUTZYRFRAMEPROC).
 #pragma once
 
-#include "cstd/cstd.h"
 #include "host/vbapi.h"
+#include "zized/cstd/cstd.h"
 
 // The control models, in the order VBINITCC registers them. Each is defined in its control's
 // source file; the models' own instance data is empty (everything is in tagCSTD).

@@ -1,8 +1,8 @@
-#include "cardfile_import.h"
+#include "app/core/cardfile_import.h"
 
-#include "database_file.h"
-#include "delimited_reader.h"
-#include "record_helpers.h"
+#include "app/core/database_file.h"
+#include "app/core/delimited_reader.h"
+#include "zized/record_helpers.h"
 
 namespace tlv {
 

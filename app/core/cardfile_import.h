@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "record.h"
+#include "app/core/record.h"
 
 namespace tlv {
 

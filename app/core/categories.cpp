@@ -1,4 +1,4 @@
-#include "categories.h"
+#include "app/core/categories.h"
 
 #include "platform/clock.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "record.h"
+#include "app/core/record.h"
 
 namespace tlv {
 

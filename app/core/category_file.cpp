@@ -1,7 +1,6 @@
-#include "category_file.h"
+#include "app/core/category_file.h"
 
-#include "clb.h"
-#include "database_file.h"
+#include "app/core/database_file.h"
 
 namespace tlv {
 
@@ -23,15 +22,7 @@ std::vector<SettingRow> categoryListTable() {
 }
 
 ChoiceList defaultCategoryList() {
-    ChoiceList list;
-    list.append(HGLOBAL(CLB_CreateFolder(kCategoryFolderCaption, LONG(kRed))));
-    for (std::size_t k = 1; k < kCategoryListItems; ++k) {
-        std::string caption = "Category " + std::to_string(k);
-        WORD item = CLB_CreateText(caption.c_str(), "");
-        CLB_SetLevel(LONG(item), 1);
-        list.append(HGLOBAL(item));
-    }
-    return list;
+    return ChoiceList(categoryListTable());
 }
 
 LoadedList loadCategoryList(const std::string& path) {
@@ -47,18 +38,18 @@ LoadedList loadCategoryList(const std::string& path) {
     return loaded;
 }
 
-bool saveCategoryList(const std::string& path, const ChoiceList& list) {
+bool saveCategoryList(const std::string& path, const ChoiceRows& list) {
     return writeChoiceListFile(path, list);
 }
 
-CategoryNames categoryNamesOf(const ChoiceList& list) {
+CategoryNames categoryNamesOf(const ChoiceRows& list) {
     CategoryNames names;
     for (std::size_t k = 1; k <= names.size() && k < list.size(); ++k)
         names[k - 1] = list.text(k);
     return names;
 }
 
-void setCategoryName(ChoiceList& list, int k, std::string_view name) {
+void setCategoryName(ChoiceRows& list, int k, std::string_view name) {
     if (k >= 1 && k <= 9 && std::size_t(k) < list.size())
         list.setText(std::size_t(k), name);
 }

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "categories.h"
-#include "choice_list_file.h"
+#include "app/core/categories.h"
+#include "app/core/choice_list_file.h"
 
 namespace tlv {
 
@@ -21,19 +21,19 @@ std::string categoryFileName(const std::string& databasePath);
 
 // The rows of the list as a table (types, captions, levels) for checking a file read back.
 std::vector<SettingRow> categoryListTable();
-// The 10 default rows, made with the item API the way the setup window makes them.
+// The 10 default rows, made from categoryListTable's rows.
 ChoiceList defaultCategoryList();
 
 // Reads a ".CAT" file. A file that cannot be read, does not hold exactly 10 items or has an item of
 // another type than the table's is replaced by the defaults, written back to `path` at once.
 LoadedList loadCategoryList(const std::string& path);
 // "&Ok" of the setup window; false when the file cannot be written.
-bool saveCategoryList(const std::string& path, const ChoiceList& list);
+bool saveCategoryList(const std::string& path, const ChoiceRows& list);
 
 // The names held by rows 1 to 9 ("" for a row that is missing or not a text).
-CategoryNames categoryNamesOf(const ChoiceList& list);
+CategoryNames categoryNamesOf(const ChoiceRows& list);
 // Gives category k (1 to 9) the name `name`; nothing for another k.
-void setCategoryName(ChoiceList& list, int k, std::string_view name);
+void setCategoryName(ChoiceRows& list, int k, std::string_view name);
 // The names of a database's categories, read through loadCategoryList (so a damaged file is
 // replaced on the way).
 CategoryNames loadCategoryNames(const std::string& databasePath);

@@ -1,10 +1,10 @@
-#include "choice_list_file.h"
+#include "app/core/choice_list_file.h"
 
 #include <cstring>
 #include <utility>
 
 #include "platform/files.h"
-#include "rededu.h"
+#include "rededu/rededu.h"
 
 namespace tlv {
 
@@ -132,31 +132,41 @@ void ChoiceList::clear() {
     m_items.clear();
 }
 
-SHORT ChoiceList::itemType(std::size_t i) const {
+void ChoiceList::replace(std::size_t i, HGLOBAL item) {
+    CI_DestroyItem(m_items.at(i));
+    m_items[i] = item;
+}
+
+void ChoiceList::moveTo(ChoiceRows& rows) {
+    for (HGLOBAL item : std::exchange(m_items, {}))
+        rows.append(item);
+}
+
+SHORT ChoiceRows::itemType(std::size_t i) const {
     return CI_ItemType(item(i));
 }
 
-std::string ChoiceList::text(std::size_t i) const {
+std::string ChoiceRows::text(std::size_t i) const {
     tagRededuItem record = recordOf(item(i));
     return record.itemType == CIT_TEXT ? blockString(record.itemData.Text.hg) : std::string();
 }
 
-std::string ChoiceList::fileName(std::size_t i) const {
+std::string ChoiceRows::fileName(std::size_t i) const {
     tagRededuItem record = recordOf(item(i));
     return record.itemType == CIT_FILENAME ? blockString(record.itemData.FileName.hgFN) : std::string();
 }
 
-int ChoiceList::boolean(std::size_t i) const {
+int ChoiceRows::boolean(std::size_t i) const {
     tagRededuItem record = recordOf(item(i));
     return record.itemType == CIT_BOOLEAN ? record.itemData.Boolean.value : 0;
 }
 
-int ChoiceList::selection(std::size_t i) const {
+int ChoiceRows::selection(std::size_t i) const {
     tagRededuItem record = recordOf(item(i));
     return record.itemType == CIT_SELECTION ? record.itemData.Selection.Selected : 0;
 }
 
-std::string ChoiceList::selectedChoice(std::size_t i) const {
+std::string ChoiceRows::selectedChoice(std::size_t i) const {
     tagRededuItem record = recordOf(item(i));
     if (record.itemType != CIT_SELECTION || !record.itemData.Selection.Options)
         return {};
@@ -172,18 +182,17 @@ std::string ChoiceList::selectedChoice(std::size_t i) const {
     return chosen;
 }
 
-void ChoiceList::setText(std::size_t i, std::string_view text) {
+void ChoiceRows::setText(std::size_t i, std::string_view text) {
     if (itemType(i) != CIT_TEXT)
         return;
     std::string value(text);
     HGLOBAL clone = CI_Clone(item(i), textArg(value), 0);
     if (!clone)
         return;
-    CI_DestroyItem(m_items[i]);
-    m_items[i] = clone;
+    replace(i, clone);
 }
 
-void ChoiceList::setFileName(std::size_t i, std::string_view file) {
+void ChoiceRows::setFileName(std::size_t i, std::string_view file) {
     if (itemType(i) != CIT_FILENAME)
         return;
     LPREDEDUITEM record = CI_Lock(item(i));
@@ -195,21 +204,21 @@ void ChoiceList::setFileName(std::size_t i, std::string_view file) {
     CI_Unlock(item(i));
 }
 
-void ChoiceList::setBoolean(std::size_t i, int value) {
+void ChoiceRows::setBoolean(std::size_t i, int value) {
     if (itemType(i) != CIT_BOOLEAN)
         return;
     CI_Lock(item(i))->itemData.Boolean.value = SHORT(value);
     CI_Unlock(item(i));
 }
 
-void ChoiceList::setSelection(std::size_t i, int selection) {
+void ChoiceRows::setSelection(std::size_t i, int selection) {
     if (itemType(i) != CIT_SELECTION)
         return;
     CI_Lock(item(i))->itemData.Selection.Selected = SHORT(selection);
     CI_Unlock(item(i));
 }
 
-bool writeChoiceListFile(const std::string& path, const ChoiceList& list) {
+bool writeChoiceListFile(const std::string& path, const ChoiceRows& list) {
     HFILE file = _lcreat(path.c_str(), 0);
     if (file == HFILE_ERROR)
         return false;
@@ -245,7 +254,7 @@ std::optional<ChoiceList> readChoiceListFile(const std::string& path) {
     return list;
 }
 
-bool matchesTable(const ChoiceList& list, const std::vector<SettingRow>& defaults, CountRule rule) {
+bool matchesTable(const ChoiceRows& list, const std::vector<SettingRow>& defaults, CountRule rule) {
     if (rule == CountRule::Exactly ? list.size() != defaults.size() : list.size() < defaults.size())
         return false;
     for (std::size_t i = 0; i < defaults.size(); ++i) {

@@ -40,21 +40,18 @@ SHORT itemTypeOf(SettingType type);
 // A new item made through CI_CreateItem, as the list's item API makes it.
 HGLOBAL makeSettingItem(const SettingRow& row);
 
-// The items of one list, destroyed with it.
-class ChoiceList {
+// The rows of a choice list as app/core reads and changes them, wherever they are: a ChoiceList
+// of app/core's own, or the rows a window shows, which its form gives through the RededuList3D's
+// host properties (ListCount, List, InsertList, Remove). app/core needs no window for either.
+// Each row holds a REDEDU item, which the rows own.
+class ChoiceRows {
 public:
-    ChoiceList() = default;
-    explicit ChoiceList(const std::vector<SettingRow>& rows);
-    ~ChoiceList();
-    ChoiceList(ChoiceList&& other) noexcept;
-    ChoiceList& operator=(ChoiceList&& other) noexcept;
-    ChoiceList(const ChoiceList&) = delete;
-    ChoiceList& operator=(const ChoiceList&) = delete;
-
-    std::size_t size() const { return m_items.size(); }
-    HGLOBAL item(std::size_t i) const { return m_items.at(i); }
-    void append(HGLOBAL item) { m_items.push_back(item); } // the list takes it
-    void clear();
+    virtual ~ChoiceRows() = default;
+    virtual std::size_t size() const = 0;
+    virtual HGLOBAL item(std::size_t i) const = 0;
+    // The rows take `item`: at the end, or in row i in place of its item, which they destroy.
+    virtual void append(HGLOBAL item) = 0;
+    virtual void replace(std::size_t i, HGLOBAL item) = 0;
 
     // Values by position; "" / 0 for a row of another type.
     std::string text(std::size_t i) const;     // Text
@@ -68,20 +65,40 @@ public:
     void setFileName(std::size_t i, std::string_view file);
     void setBoolean(std::size_t i, int value);
     void setSelection(std::size_t i, int selection);
+};
+
+// The items of one list, destroyed with it.
+class ChoiceList final : public ChoiceRows {
+public:
+    ChoiceList() = default;
+    explicit ChoiceList(const std::vector<SettingRow>& rows);
+    ~ChoiceList() override;
+    ChoiceList(ChoiceList&& other) noexcept;
+    ChoiceList& operator=(ChoiceList&& other) noexcept;
+    ChoiceList(const ChoiceList&) = delete;
+    ChoiceList& operator=(const ChoiceList&) = delete;
+
+    std::size_t size() const override { return m_items.size(); }
+    HGLOBAL item(std::size_t i) const override { return m_items.at(i); }
+    void append(HGLOBAL item) override { m_items.push_back(item); }
+    void replace(std::size_t i, HGLOBAL item) override;
+    void clear();
+    // Gives every item to `rows` in order (a window's list as it opens); this list is then empty.
+    void moveTo(ChoiceRows& rows);
 
 private:
     std::vector<HGLOBAL> m_items;
 };
 
 // Writes the list file; false when the file cannot be created or written.
-bool writeChoiceListFile(const std::string& path, const ChoiceList& list);
+bool writeChoiceListFile(const std::string& path, const ChoiceRows& list);
 // The rows of a list file; nullopt when it cannot be opened, its count is negative or the file
 // ends before the count's last record.
 std::optional<ChoiceList> readChoiceListFile(const std::string& path);
 
 enum class CountRule { Exactly, AtLeast };
 // True when the count fits and every position of `defaults` within the list has its type.
-bool matchesTable(const ChoiceList& list, const std::vector<SettingRow>& defaults, CountRule rule);
+bool matchesTable(const ChoiceRows& list, const std::vector<SettingRow>& defaults, CountRule rule);
 
 struct LoadedList {
     ChoiceList list;

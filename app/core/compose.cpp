@@ -1,4 +1,4 @@
-#include "compose.h"
+#include "app/core/compose.h"
 
 #include <cfenv>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "record.h"
+#include "app/core/record.h"
 
 namespace tlv {
 

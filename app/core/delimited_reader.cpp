@@ -1,6 +1,6 @@
-#include "delimited_reader.h"
+#include "app/core/delimited_reader.h"
 
-#include "database_file.h"
+#include "app/core/database_file.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 

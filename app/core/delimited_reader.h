@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "compose.h"
-#include "record.h"
+#include "app/core/compose.h"
+#include "app/core/record.h"
 
 namespace tlv {
 

@@ -1,8 +1,8 @@
-#include "dial_sequence.h"
+#include "app/core/dial_sequence.h"
 
 #include <utility>
 
-#include "dialing.h"
+#include "app/core/dialing.h"
 #include "platform/clock.h"
 
 namespace tlv {
@@ -49,7 +49,7 @@ LoadedList loadModemSetup(const std::string& path) {
     return loadSettingsList(path, modemSetupDefaults(), CountRule::AtLeast, WriteBack::Yes);
 }
 
-bool modemRowChanged(ChoiceList& list, std::size_t row) {
+bool modemRowChanged(ChoiceRows& list, std::size_t row) {
     if (list.size() < kModemSetupRows)
         return false;
     if (row != 0) {
@@ -68,7 +68,7 @@ bool modemRowChanged(ChoiceList& list, std::size_t row) {
     return true;
 }
 
-ModemStrings modemStringsOf(const ChoiceList& list) {
+ModemStrings modemStringsOf(const ChoiceRows& list) {
     ModemStrings strings;
     if (list.size() < kModemSetupRows)
         return strings;

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "choice_list_file.h"
+#include "app/core/choice_list_file.h"
 #include "platform/comm.h"
 
 namespace tlv {
@@ -34,7 +34,7 @@ LoadedList loadModemSetup(const std::string& path);
 
 // After the user changed a row: row 0 set to a modem fills rows 2 to 7 from its preset; any
 // other row puts row 0 back to "Current Settings". True when the list must be repainted.
-bool modemRowChanged(ChoiceList& list, std::size_t row);
+bool modemRowChanged(ChoiceRows& list, std::size_t row);
 
 struct ModemStrings {
     std::string init = "^MATV1=0^M"; // as stored, in caret notation
@@ -44,7 +44,7 @@ struct ModemStrings {
     std::string okResponse = "OK";
     std::string busyResponse = "BUSY";
 };
-ModemStrings modemStringsOf(const ChoiceList& modemSetup);
+ModemStrings modemStringsOf(const ChoiceRows& modemSetup);
 
 // ---- the port ---------------------------------------------------------------------------------
 class DialPort {

@@ -1,4 +1,4 @@
-#include "dialing.h"
+#include "app/core/dialing.h"
 
 #include "platform/clock.h"
 #include "platform/strings.h"

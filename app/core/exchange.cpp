@@ -1,6 +1,6 @@
-#include "exchange.h"
+#include "app/core/exchange.h"
 
-#include "database_file.h"
+#include "app/core/database_file.h"
 #include "platform/files.h"
 
 namespace tlv {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "compose.h"
-#include "delimited_reader.h"
-#include "record.h"
+#include "app/core/compose.h"
+#include "app/core/delimited_reader.h"
+#include "app/core/record.h"
 
 namespace tlv {
 

@@ -1,11 +1,11 @@
-#include "index.h"
+#include "app/core/index.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "app/core/sort_key.h"
 #include "platform/clock.h"
 #include "platform/strings.h"
-#include "sort_key.h"
 
 namespace tlv {
 

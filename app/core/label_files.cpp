@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "labels.h"
-#include "notepad.h"
+#include "app/core/labels.h"
+#include "app/core/notepad.h"
 
 namespace tlv {
 

@@ -1,4 +1,4 @@
-#include "labels.h"
+#include "app/core/labels.h"
 
 #include <cstdlib>
 
@@ -111,7 +111,7 @@ std::vector<SettingRow> labelSetupDefaults() {
             yesNo("Zized Sample", true)};
 }
 
-LabelSetup labelSetupOf(const ChoiceList& list) {
+LabelSetup labelSetupOf(const ChoiceRows& list) {
     LabelSetup setup;
     if (list.size() < kLabelSetupRows)
         return setup;

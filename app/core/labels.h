@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "choice_list_file.h"
-#include "record.h"
+#include "app/core/choice_list_file.h"
+#include "app/core/record.h"
 
 namespace tlv {
 
@@ -173,7 +173,7 @@ struct LabelSetup {
     bool zizedSample = true;
 };
 // The values of the 9 rows; a text that is not a number counts as 0.
-LabelSetup labelSetupOf(const ChoiceList& list);
+LabelSetup labelSetupOf(const ChoiceRows& list);
 
 // A dragged object may not leave the label: true when it lies wholly inside.
 bool insideLabel(Position at, double objectWidth, double objectHeight, double labelWidth, double labelHeight);

@@ -1,4 +1,4 @@
-#include "notepad.h"
+#include "app/core/notepad.h"
 
 #include <array>
 

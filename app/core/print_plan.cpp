@@ -1,7 +1,7 @@
 // The walk of a form print over the marked records and the placed labels.
 #include <algorithm>
 
-#include "labels.h"
+#include "app/core/labels.h"
 
 namespace tlv {
 

@@ -1,4 +1,4 @@
-#include "record.h"
+#include "app/core/record.h"
 
 #include <cstring>
 

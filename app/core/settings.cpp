@@ -1,8 +1,8 @@
-#include "settings.h"
+#include "app/core/settings.h"
 
 #include <charconv>
 
-#include "database_file.h"
+#include "app/core/database_file.h"
 #include "platform/profile.h"
 
 namespace tlv {
@@ -122,7 +122,7 @@ std::vector<SettingRow> globalSettingsDefaults() {
     };
 }
 
-void refreshUserInformation(ChoiceList& global) {
+void refreshUserInformation(ChoiceRows& global) {
     if (global.size() <= global::FullName)
         return;
     global.setText(global::CompanyName, profileString("Company"));
@@ -135,13 +135,13 @@ LoadedList loadGlobalSettings(const std::string& path) {
     return loaded;
 }
 
-std::optional<std::string> checkGlobalSettings(const ChoiceList& global) {
+std::optional<std::string> checkGlobalSettings(const ChoiceRows& global) {
     if (global.size() <= global::FullName || global.text(global::FullName).empty())
         return std::string(kFullNameMissingMessage);
     return std::nullopt;
 }
 
-std::optional<int> autoSaveLimit(const ChoiceList& global) {
+std::optional<int> autoSaveLimit(const ChoiceRows& global) {
     if (global.size() <= global::AutoSaveEvery)
         return std::nullopt;
     return autoSaveTickLimit(global.selectedChoice(global::AutoSaveEvery));
@@ -174,18 +174,18 @@ LoadedList loadDatabaseSettings(const std::string& path) {
     return loadSettingsList(path, databaseSettingsDefaults(), CountRule::AtLeast, WriteBack::Yes);
 }
 
-IndexChoices indexChoicesOf(const ChoiceList& fns) {
+IndexChoices indexChoicesOf(const ChoiceRows& fns) {
     IndexChoices choices{};
     for (std::size_t i = 0; i < choices.size(); ++i)
         choices[i] = fns.size() > fns::FirstIndex + i ? fns.selection(fns::FirstIndex + i) : 0;
     return choices;
 }
 
-IndexMode indexModeOf(const ChoiceList& fns) {
+IndexMode indexModeOf(const ChoiceRows& fns) {
     return fns.size() > fns::FolderMode && fns.boolean(fns::FolderMode) ? IndexMode::Folders : IndexMode::SortedList;
 }
 
-int categoryViewOf(const ChoiceList& fns) {
+int categoryViewOf(const ChoiceRows& fns) {
     if (fns.size() <= fns::CategoryView)
         return kAllCategories;
     std::string view = trimBlanks(fns.text(fns::CategoryView));
@@ -196,14 +196,14 @@ int categoryViewOf(const ChoiceList& fns) {
     return value;
 }
 
-void setCategoryView(ChoiceList& fns, int view) {
+void setCategoryView(ChoiceRows& fns, int view) {
     if (fns.size() > fns::CategoryView)
         fns.setText(fns::CategoryView, std::to_string(view));
 }
 
 const std::array<int, 14> kFieldNameLabels = {3, 1, 0, 2, 4, 5, 6, 7, 9, 8, 10, 11, 12, 13};
 
-FieldLabelCaptions fieldLabelCaptions(const ChoiceList& fns) {
+FieldLabelCaptions fieldLabelCaptions(const ChoiceRows& fns) {
     FieldLabelCaptions captions;
     for (std::size_t i = 0; i < kFieldNameLabels.size(); ++i) {
         if (fns.size() > fns::FirstFieldName + i)

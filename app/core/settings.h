@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "choice_list_file.h"
-#include "index.h"
+#include "app/core/choice_list_file.h"
+#include "app/core/index.h"
 
 namespace tlv {
 
@@ -56,16 +56,16 @@ std::vector<SettingRow> globalSettingsDefaults();
 // items 1 and 2 are refreshed from WIN.INI.
 LoadedList loadGlobalSettings(const std::string& path);
 // Items 1 and 2 from WIN.INI, section "Tolvera", keys "Company" and "Name" ("" when absent).
-void refreshUserInformation(ChoiceList& global);
+void refreshUserInformation(ChoiceRows& global);
 
 // OK of the global settings window: nullopt when the list may be written.
-std::optional<std::string> checkGlobalSettings(const ChoiceList& global);
+std::optional<std::string> checkGlobalSettings(const ChoiceRows& global);
 inline constexpr const char* kFullNameMissingMessage = "Please enter your name in the \"Full Name\" field.";
 
 // The autosave timer of item 34: nullopt leaves the timer off, else its tick limit (6000 ms
 // ticks).
 constexpr int kAutoSaveTimerInterval = 6000;
-std::optional<int> autoSaveLimit(const ChoiceList& global);
+std::optional<int> autoSaveLimit(const ChoiceRows& global);
 
 // ---- database specific settings ---------------------------------------------------------------
 constexpr std::size_t kDatabaseSettingsItems = 23;
@@ -82,15 +82,15 @@ std::vector<SettingRow> databaseSettingsDefaults();
 // another type at one of the 23 positions is replaced by the defaults, written back at once.
 LoadedList loadDatabaseSettings(const std::string& path);
 
-IndexChoices indexChoicesOf(const ChoiceList& fns);
-IndexMode indexModeOf(const ChoiceList& fns); // "SwitchB" on: folders
+IndexChoices indexChoicesOf(const ChoiceRows& fns);
+IndexMode indexModeOf(const ChoiceRows& fns); // "SwitchB" on: folders
 // The working category view of item 22 (a decimal number; 511 when it is not one).
-int categoryViewOf(const ChoiceList& fns);
-void setCategoryView(ChoiceList& fns, int view);
+int categoryViewOf(const ChoiceRows& fns);
+void setCategoryView(ChoiceRows& fns, int view);
 
 // The captions of the main window's field labels FL(0) to FL(13) from items 7 to 20.
 using FieldLabelCaptions = std::array<std::string, 14>;
-FieldLabelCaptions fieldLabelCaptions(const ChoiceList& fns);
+FieldLabelCaptions fieldLabelCaptions(const ChoiceRows& fns);
 // FL index of the field name items 7 to 20, in item order.
 extern const std::array<int, 14> kFieldNameLabels;
 

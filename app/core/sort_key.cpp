@@ -1,4 +1,4 @@
-#include "sort_key.h"
+#include "app/core/sort_key.h"
 
 #include <algorithm>
 #include <array>

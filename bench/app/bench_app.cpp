@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "compose.h"
-#include "database_file.h"
-#include "delimited_reader.h"
-#include "index.h"
-#include "large_database.h"
+#include "app/core/compose.h"
+#include "app/core/database_file.h"
+#include "app/core/delimited_reader.h"
+#include "app/core/index.h"
+#include "bench/app/large_database.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <random>
 #include <vector>
 
-#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/listbox.h"
 #include "platform/strings.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
+#include "platform/user_controls.h"
 #include <memory>
 
 namespace {

@@ -8,12 +8,12 @@
 
 #include <chrono>
 
-#include "clb.h"
 #include "platform/listbox.h"
 #include "platform/module.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
 #include "rededu/rededu.h"
+#include "zized/clb.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/testdisplay.h"
 #include "platform/user.h"
 #include "rededu/rededu.h"
-#include "zized.h"
+#include "zized/zized.h"
 
 namespace {
 

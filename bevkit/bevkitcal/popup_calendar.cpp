@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "platform/memory.h"
+#include "platform/module.h"
 #include "platform/user.h"
 
+#include "bevkit/bevkit_internal.h"
 #include "bevkit/bevkitcal/calendar.h"
-#include "bevkit/internal.h"
 #include "bevkit/popups.h"
 
 using namespace bevkit;
@@ -182,5 +183,5 @@ extern "C" HWND GLTrackCalendar(HWND parent, LPCALMONTH LPCM, SHORT x, SHORT y) 
                         instance(), LPCM);
 }
 
-BEVKIT_EXPORT_ALIAS(HWND, GLTRACKCALENDAR, GLTrackCalendar, (HWND, LPCALMONTH, SHORT, SHORT));
-BEVKIT_EXPORT_ALIAS(LRESULT, POPUPCALENDARPROC, PopupCalendarProc, (HWND, UINT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(GLTrackCalendar, GLTRACKCALENDAR);
+TOLVERA_EXPORT_ALIAS(PopupCalendarProc, POPUPCALENDARPROC);

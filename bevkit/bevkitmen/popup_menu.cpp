@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "platform/module.h"
 #include "platform/user.h"
 
+#include "bevkit/bevkit_internal.h"
 #include "bevkit/bevkitmen/menu3d.h"
 #include "bevkit/bevkitmen/menu_entries.h"
-#include "bevkit/internal.h"
 #include "bevkit/popups.h"
 
 using namespace bevkit;
@@ -308,5 +309,5 @@ extern "C" HWND GLTrackPopupMenu3D(LPMENU3D ms) {
     return popup;
 }
 
-BEVKIT_EXPORT_ALIAS(HWND, GLTRACKPOPUPMENU3D, GLTrackPopupMenu3D, (LPMENU3D));
-BEVKIT_EXPORT_ALIAS(LRESULT, POPUPMENU3DPROC, PopupMenu3DProc, (HWND, UINT, WPARAM, LPARAM));
+TOLVERA_EXPORT_ALIAS(GLTrackPopupMenu3D, GLTRACKPOPUPMENU3D);
+TOLVERA_EXPORT_ALIAS(PopupMenu3DProc, POPUPMENU3DPROC);

@@ -1,6 +1,6 @@
 // CheckBox: Value 0 unchecked, 1 checked, 2 grayed; a click or a new Value raises Click.
 #include "host/forms_internal.h"
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 
@@ -50,20 +50,18 @@ LRESULT checkProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam
     return standardProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.fl = MODEL_fFocusOk;
-    m.pctlproc = checkProc;
-    m.flWndStyle = WS_TABSTOP | BS_3STATE;
-    m.npszDefCtlName = "Check";
-    m.npszClassName = "ThunderCheckBox";
-    m.npszParentClassName = "Button";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kValue;
-    m.nValueProp = kValue;
-    return m;
-}();
+MODEL model = {
+    .fl = MODEL_fFocusOk,
+    .pctlproc = checkProc,
+    .flWndStyle = WS_TABSTOP | BS_3STATE,
+    .npszDefCtlName = "Check",
+    .npszClassName = "ThunderCheckBox",
+    .npszParentClassName = "Button",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kValue,
+    .nValueProp = kValue,
+};
 
 } // namespace
 

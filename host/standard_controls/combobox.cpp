@@ -129,21 +129,19 @@ LRESULT comboProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam
     return standardProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.fl = MODEL_fFocusOk | MODEL_fArrows;
-    m.pctlproc = comboProc;
-    m.flWndStyle = WS_TABSTOP | CBS_DROPDOWN; // the dropped list has its own scroll bar
-    m.cbCtlExtra = sizeof(ComboData);
-    m.npszDefCtlName = "Combo";
-    m.npszClassName = "ThunderComboBox";
-    m.npszParentClassName = "ComboBox";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kText;
-    m.nValueProp = kText;
-    return m;
-}();
+MODEL model = {
+    .fl = MODEL_fFocusOk | MODEL_fArrows,
+    .pctlproc = comboProc,
+    .flWndStyle = WS_TABSTOP | CBS_DROPDOWN, // the dropped list has its own scroll bar
+    .cbCtlExtra = sizeof(ComboData),
+    .npszDefCtlName = "Combo",
+    .npszClassName = "ThunderComboBox",
+    .npszParentClassName = "ComboBox",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kText,
+    .nValueProp = kText,
+};
 
 } // namespace
 

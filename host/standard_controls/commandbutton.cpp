@@ -1,7 +1,7 @@
 // CommandButton: the standard push button; Click when pressed. The Default button takes ENTER
 // and the Cancel button ESCAPE anywhere on its form (see forms.cpp).
 #include "host/forms_internal.h"
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 
@@ -60,20 +60,18 @@ LRESULT buttonProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lPara
     return standardProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.fl = MODEL_fFocusOk;
-    m.pctlproc = buttonProc;
-    m.flWndStyle = WS_TABSTOP | BS_PUSHBUTTON;
-    m.cbCtlExtra = sizeof(ButtonData);
-    m.npszDefCtlName = "Command";
-    m.npszClassName = "ThunderCommandButton";
-    m.npszParentClassName = "Button";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kCaption;
-    return m;
-}();
+MODEL model = {
+    .fl = MODEL_fFocusOk,
+    .pctlproc = buttonProc,
+    .flWndStyle = WS_TABSTOP | BS_PUSHBUTTON,
+    .cbCtlExtra = sizeof(ButtonData),
+    .npszDefCtlName = "Command",
+    .npszClassName = "ThunderCommandButton",
+    .npszParentClassName = "Button",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kCaption,
+};
 
 } // namespace
 

@@ -143,20 +143,18 @@ LRESULT fileProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam)
     return standardProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.fl = MODEL_fFocusOk | MODEL_fArrows;
-    m.pctlproc = fileProc;
-    m.flWndStyle = WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT;
-    m.npszDefCtlName = "File";
-    m.npszClassName = "ThunderFileListBox";
-    m.npszParentClassName = "ListBox";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kFileName;
-    m.nValueProp = kFileName;
-    return m;
-}();
+MODEL model = {
+    .fl = MODEL_fFocusOk | MODEL_fArrows,
+    .pctlproc = fileProc,
+    .flWndStyle = WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT,
+    .npszDefCtlName = "File",
+    .npszClassName = "ThunderFileListBox",
+    .npszParentClassName = "ListBox",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kFileName,
+    .nValueProp = kFileName,
+};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // Frame: a captioned group box that holds other controls.
 #include "host/forms_internal.h"
 #include "platform/gdi.h"
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 
@@ -37,19 +37,17 @@ LRESULT frameProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam
     return standardProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.fl = MODEL_fChildrenOk;
-    m.pctlproc = frameProc;
-    m.flWndStyle = BS_GROUPBOX | WS_CLIPCHILDREN;
-    m.npszDefCtlName = "Frame";
-    m.npszClassName = "ThunderFrame";
-    m.npszParentClassName = "Button";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kCaption;
-    return m;
-}();
+MODEL model = {
+    .fl = MODEL_fChildrenOk,
+    .pctlproc = frameProc,
+    .flWndStyle = BS_GROUPBOX | WS_CLIPCHILDREN,
+    .npszDefCtlName = "Frame",
+    .npszClassName = "ThunderFrame",
+    .npszParentClassName = "Button",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kCaption,
+};
 
 } // namespace
 

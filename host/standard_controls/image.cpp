@@ -121,19 +121,17 @@ LRESULT imageProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam
     return standardProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.pctlproc = imageProc;
-    m.fsClassStyle = CS_DBLCLKS;
-    m.cbCtlExtra = sizeof(ImageData);
-    m.npszDefCtlName = "Image";
-    m.npszClassName = "ThunderImage";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kPicture;
-    m.nValueProp = kPicture;
-    return m;
-}();
+MODEL model = {
+    .pctlproc = imageProc,
+    .fsClassStyle = CS_DBLCLKS,
+    .cbCtlExtra = sizeof(ImageData),
+    .npszDefCtlName = "Image",
+    .npszClassName = "ThunderImage",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kPicture,
+    .nValueProp = kPicture,
+};
 
 } // namespace
 

@@ -1,8 +1,8 @@
 // Label: text drawn in the control's colours and font. Setting the Caption raises Change, so
 // that a hidden label serves as a command channel between windows.
 #include "host/forms_internal.h"
-#include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 
@@ -87,19 +87,17 @@ LRESULT labelProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam
     return standardProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.pctlproc = labelProc;
-    m.fsClassStyle = CS_DBLCLKS;
-    m.cbCtlExtra = sizeof(LabelData);
-    m.npszDefCtlName = "Label";
-    m.npszClassName = "ThunderLabel";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kCaption;
-    m.nValueProp = kCaption;
-    return m;
-}();
+MODEL model = {
+    .pctlproc = labelProc,
+    .fsClassStyle = CS_DBLCLKS,
+    .cbCtlExtra = sizeof(LabelData),
+    .npszDefCtlName = "Label",
+    .npszClassName = "ThunderLabel",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kCaption,
+    .nValueProp = kCaption,
+};
 
 } // namespace
 

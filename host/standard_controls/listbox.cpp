@@ -156,21 +156,19 @@ LRESULT listProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam)
     return standardProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.fl = MODEL_fFocusOk | MODEL_fArrows;
-    m.pctlproc = listProc;
-    m.flWndStyle = WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
-    m.cbCtlExtra = sizeof(ListData);
-    m.npszDefCtlName = "List";
-    m.npszClassName = "ThunderListBox";
-    m.npszParentClassName = "ListBox";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kText;
-    m.nValueProp = kText;
-    return m;
-}();
+MODEL model = {
+    .fl = MODEL_fFocusOk | MODEL_fArrows,
+    .pctlproc = listProc,
+    .flWndStyle = WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+    .cbCtlExtra = sizeof(ListData),
+    .npszDefCtlName = "List",
+    .npszClassName = "ThunderListBox",
+    .npszParentClassName = "ListBox",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kText,
+    .nValueProp = kText,
+};
 
 } // namespace
 

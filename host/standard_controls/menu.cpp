@@ -45,18 +45,16 @@ LRESULT menuProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam)
     return VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.fl = MODEL_fInvisAtRun;
-    m.pctlproc = menuProc;
-    m.cbCtlExtra = sizeof(MenuData);
-    m.npszDefCtlName = "Menu";
-    m.npszClassName = "ThunderMenu";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kCaption;
-    return m;
-}();
+MODEL model = {
+    .fl = MODEL_fInvisAtRun,
+    .pctlproc = menuProc,
+    .cbCtlExtra = sizeof(MenuData),
+    .npszDefCtlName = "Menu",
+    .npszClassName = "ThunderMenu",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kCaption,
+};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // OptionButton: one of the option buttons of its container; choosing one clears the others of
 // the same container and raises Click.
 #include "host/forms_internal.h"
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 
@@ -58,20 +58,18 @@ LRESULT optionProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lPara
     return standardProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.fl = MODEL_fFocusOk | MODEL_fArrows;
-    m.pctlproc = optionProc;
-    m.flWndStyle = WS_TABSTOP | BS_RADIOBUTTON;
-    m.npszDefCtlName = "Option";
-    m.npszClassName = "ThunderOptionButton";
-    m.npszParentClassName = "Button";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kValue;
-    m.nValueProp = kValue;
-    return m;
-}();
+MODEL model = {
+    .fl = MODEL_fFocusOk | MODEL_fArrows,
+    .pctlproc = optionProc,
+    .flWndStyle = WS_TABSTOP | BS_RADIOBUTTON,
+    .npszDefCtlName = "Option",
+    .npszClassName = "ThunderOptionButton",
+    .npszParentClassName = "Button",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kValue,
+    .nValueProp = kValue,
+};
 
 } // namespace
 

@@ -167,20 +167,18 @@ LRESULT pictureProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lPar
     return standardProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.fl = MODEL_fFocusOk | MODEL_fChildrenOk;
-    m.pctlproc = pictureProc;
-    m.flWndStyle = WS_BORDER | WS_CLIPCHILDREN;
-    m.cbCtlExtra = sizeof(PictureData);
-    m.npszDefCtlName = "Picture";
-    m.npszClassName = "ThunderPictureBox";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kPicture;
-    m.nValueProp = kPicture;
-    return m;
-}();
+MODEL model = {
+    .fl = MODEL_fFocusOk | MODEL_fChildrenOk,
+    .pctlproc = pictureProc,
+    .flWndStyle = WS_BORDER | WS_CLIPCHILDREN,
+    .cbCtlExtra = sizeof(PictureData),
+    .npszDefCtlName = "Picture",
+    .npszClassName = "ThunderPictureBox",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kPicture,
+    .nValueProp = kPicture,
+};
 
 } // namespace
 

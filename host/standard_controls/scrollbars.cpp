@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/forms_internal.h"
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 
@@ -102,19 +102,19 @@ LRESULT scrollProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lPara
 }
 
 MODEL makeModel(bool vertical) {
-    MODEL m;
-    m.fl = MODEL_fFocusOk | MODEL_fArrows;
-    m.pctlproc = scrollProc;
-    m.flWndStyle = WS_TABSTOP | (vertical ? SBS_VERT : SBS_HORZ);
-    m.cbCtlExtra = sizeof(ScrollData);
-    m.npszDefCtlName = vertical ? "VScroll" : "HScroll";
-    m.npszClassName = vertical ? "ThunderVScrollBar" : "ThunderHScrollBar";
-    m.npszParentClassName = "ScrollBar";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kValue;
-    m.nValueProp = kValue;
-    return m;
+    return MODEL{
+        .fl = MODEL_fFocusOk | MODEL_fArrows,
+        .pctlproc = scrollProc,
+        .flWndStyle = WS_TABSTOP | (vertical ? SBS_VERT : SBS_HORZ),
+        .cbCtlExtra = sizeof(ScrollData),
+        .npszDefCtlName = vertical ? "VScroll" : "HScroll",
+        .npszClassName = vertical ? "ThunderVScrollBar" : "ThunderHScrollBar",
+        .npszParentClassName = "ScrollBar",
+        .npproplist = properties,
+        .npeventlist = events,
+        .nDefProp = kValue,
+        .nValueProp = kValue,
+    };
 }
 
 MODEL horizontal = makeModel(false);

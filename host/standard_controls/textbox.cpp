@@ -2,7 +2,7 @@
 // SelStart/SelLength/SelText, MaxLength and PasswordChar; every change of its text raises Change.
 // MultiLine, ScrollBars and Alignment shape the window, so setting them makes it again.
 #include "host/forms_internal.h"
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 namespace host::forms {
 
@@ -150,21 +150,19 @@ LRESULT textProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam)
     return standardProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.fl = MODEL_fFocusOk | MODEL_fArrows;
-    m.pctlproc = textProc;
-    m.flWndStyle = WS_TABSTOP | ES_AUTOHSCROLL;
-    m.cbCtlExtra = sizeof(TextData);
-    m.npszDefCtlName = "Text";
-    m.npszClassName = "ThunderTextBox";
-    m.npszParentClassName = "Edit";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kText;
-    m.nValueProp = kText;
-    return m;
-}();
+MODEL model = {
+    .fl = MODEL_fFocusOk | MODEL_fArrows,
+    .pctlproc = textProc,
+    .flWndStyle = WS_TABSTOP | ES_AUTOHSCROLL,
+    .cbCtlExtra = sizeof(TextData),
+    .npszDefCtlName = "Text",
+    .npszClassName = "ThunderTextBox",
+    .npszParentClassName = "Edit",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kText,
+    .nValueProp = kText,
+};
 
 } // namespace
 

@@ -52,18 +52,16 @@ LRESULT timerProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam
     return VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL model = [] {
-    MODEL m;
-    m.fl = MODEL_fInvisAtRun;
-    m.pctlproc = timerProc;
-    m.cbCtlExtra = sizeof(TimerData);
-    m.npszDefCtlName = "Timer";
-    m.npszClassName = "ThunderTimer";
-    m.npproplist = properties;
-    m.npeventlist = events;
-    m.nDefProp = kEnabled;
-    return m;
-}();
+MODEL model = {
+    .fl = MODEL_fInvisAtRun,
+    .pctlproc = timerProc,
+    .cbCtlExtra = sizeof(TimerData),
+    .npszDefCtlName = "Timer",
+    .npszClassName = "ThunderTimer",
+    .npproplist = properties,
+    .npeventlist = events,
+    .nDefProp = kEnabled,
+};
 
 } // namespace
 

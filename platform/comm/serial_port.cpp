@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 #include "platform/profile.h"
 
 namespace platform::comm {

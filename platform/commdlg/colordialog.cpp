@@ -9,7 +9,7 @@
 #include <array>
 #include <cstring>
 
-#include "commdlg/internal.h"
+#include "platform/commdlg/commdlg_internal.h"
 
 namespace commdlg {
 

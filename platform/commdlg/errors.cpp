@@ -1,5 +1,5 @@
 // CommDlgExtendedError: the error of the program's last common dialog call.
-#include "commdlg/internal.h"
+#include "platform/commdlg/commdlg_internal.h"
 
 namespace commdlg {
 

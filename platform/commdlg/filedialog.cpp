@@ -8,7 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "commdlg/internal.h"
+#include "platform/commdlg/commdlg_internal.h"
 #include "platform/files.h"
 #include "platform/listbox.h"
 #include "platform/module.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <set>
 
-#include "commdlg/internal.h"
 #include "platform/codepage.h"
+#include "platform/commdlg/commdlg_internal.h"
 #include "platform/listbox.h"
 #include "platform/strings.h"
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "commdlg/internal.h"
+#include "platform/commdlg/commdlg_internal.h"
 #include "platform/listbox.h"
 #include "platform/memory.h"
 #include "platform/module.h"

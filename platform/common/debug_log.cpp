@@ -1,4 +1,4 @@
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 
 namespace platform {
 

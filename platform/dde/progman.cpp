@@ -13,10 +13,10 @@
 #include <fstream>
 #include <memory>
 
-#include "common/debug_log.h"
-#include "kernel/desktop_registry.h"
 #include "platform/codepage.h"
+#include "platform/common/debug_log.h"
 #include "platform/dde.h"
+#include "platform/kernel/desktop_registry.h"
 #include "platform/module.h"
 
 namespace platform::dde {

@@ -24,9 +24,9 @@
 #include <cstring>
 #include <map>
 
-#include "common/debug_log.h"
-#include "kernel/desktop_registry.h"
 #include "platform/atoms.h"
+#include "platform/common/debug_log.h"
+#include "platform/kernel/desktop_registry.h"
 
 namespace platform::dde {
 

@@ -1,11 +1,11 @@
-#include "display/backend.h"
+#include "platform/display/backend.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "display/sdl_backend.h"
-#include "display/test_backend.h"
 #include "platform/clock.h"
+#include "platform/display/sdl_backend.h"
+#include "platform/display/test_backend.h"
 
 namespace display {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "gdi/objects.h"
+#include "platform/gdi/objects.h"
 #include "platform/types.h"
 
 namespace display {

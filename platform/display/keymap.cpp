@@ -1,4 +1,4 @@
-#include "display/keymap.h"
+#include "platform/display/keymap.h"
 
 #include <cstring>
 

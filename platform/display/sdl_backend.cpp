@@ -1,13 +1,13 @@
-#include "display/sdl_backend.h"
+#include "platform/display/sdl_backend.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "common/debug_log.h"
-#include "display/keymap.h"
-#include "display/sound.h"
+#include "platform/common/debug_log.h"
+#include "platform/display/keymap.h"
+#include "platform/display/sound.h"
 
 namespace display {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "display/backend.h"
+#include "platform/display/backend.h"
 
 namespace display {
 

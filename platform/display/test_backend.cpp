@@ -1,4 +1,4 @@
-#include "display/test_backend.h"
+#include "platform/display/test_backend.h"
 
 #include <algorithm>
 #include <chrono>

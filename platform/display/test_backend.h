@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/backend.h"
+#include "platform/display/backend.h"
 
 namespace display {
 

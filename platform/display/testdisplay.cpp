@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "display/keymap.h"
-#include "display/test_backend.h"
-#include "display/virtual_time.h"
-#include "gdi/objects.h"
+#include "platform/display/keymap.h"
+#include "platform/display/test_backend.h"
+#include "platform/display/virtual_time.h"
 #include "platform/gdi.h"
+#include "platform/gdi/objects.h"
 #include "platform/keys.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace testdisplay {
 

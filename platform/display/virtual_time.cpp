@@ -1,4 +1,4 @@
-#include "display/virtual_time.h"
+#include "platform/display/virtual_time.h"
 
 #include "platform/clock.h"
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "common/debug_log.h"
-#include "gdi/objects.h"
+#include "platform/common/debug_log.h"
+#include "platform/gdi/objects.h"
 
 namespace gdi {
 

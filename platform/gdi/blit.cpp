@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gdi/printer.h"
-#include "gdi/raster.h"
+#include "platform/gdi/printer.h"
+#include "platform/gdi/raster.h"
 
 using namespace gdi;
 

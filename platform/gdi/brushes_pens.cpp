@@ -4,8 +4,8 @@
 // (ox, oy) is the DC's brush origin in device units (SetBrushOrg) mapped to the surface: for a
 // window DC that is relative to the window's client origin, so a window's patterns line up
 // with its own client area whatever its place on the screen.
-#include "common/debug_log.h"
-#include "gdi/raster.h"
+#include "platform/common/debug_log.h"
+#include "platform/gdi/raster.h"
 
 namespace gdi {
 

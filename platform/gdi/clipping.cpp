@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "gdi/raster.h"
+#include "platform/gdi/raster.h"
 
 namespace gdi {
 

@@ -7,9 +7,9 @@
 #include <cctype>
 #include <cstring>
 
-#include "common/debug_log.h"
-#include "gdi/printer.h"
-#include "gdi/raster.h"
+#include "platform/common/debug_log.h"
+#include "platform/gdi/printer.h"
+#include "platform/gdi/raster.h"
 
 namespace gdi {
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "gdi/font_engine.h"
-#include "gdi/objects.h"
+#include "platform/gdi/font_engine.h"
+#include "platform/gdi/objects.h"
 
 namespace gdi {
 

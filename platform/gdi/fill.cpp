@@ -1,7 +1,7 @@
 // Filling and framing rectangles with brushes, inversions, focus rectangles and single pixels.
 // These ignore the mix mode (SetROP2), as classic.
-#include "gdi/printer.h"
-#include "gdi/raster.h"
+#include "platform/gdi/printer.h"
+#include "platform/gdi/raster.h"
 
 using namespace gdi;
 

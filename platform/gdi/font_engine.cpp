@@ -1,4 +1,4 @@
-#include "gdi/font_engine.h"
+#include "platform/gdi/font_engine.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <map>
 
-#include "common/debug_log.h"
 #include "platform/codepage.h"
+#include "platform/common/debug_log.h"
 
 namespace gdi {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "gdi/glyph_cache.h"
 #include "platform/gdi.h"
+#include "platform/gdi/glyph_cache.h"
 
 namespace gdi {
 

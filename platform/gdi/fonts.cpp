@@ -15,9 +15,9 @@
 #include <string>
 #include <tuple>
 
-#include "common/debug_log.h"
-#include "gdi/font_engine.h"
-#include "gdi/objects.h"
+#include "platform/common/debug_log.h"
+#include "platform/gdi/font_engine.h"
+#include "platform/gdi/objects.h"
 
 namespace gdi {
 

@@ -1,4 +1,4 @@
-#include "gdi/glyph_cache.h"
+#include "platform/gdi/glyph_cache.h"
 
 namespace gdi {
 

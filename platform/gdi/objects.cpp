@@ -1,9 +1,9 @@
-#include "gdi/objects.h"
+#include "platform/gdi/objects.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 
 namespace gdi {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "common/handle_table.h"
-#include "gdi/region.h"
+#include "platform/common/handle_table.h"
 #include "platform/gdi.h"
+#include "platform/gdi/region.h"
 
 namespace gdi {
 

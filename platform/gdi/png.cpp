@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "common/debug_log.h"
-#include "gdi/raster.h"
+#include "platform/common/debug_log.h"
+#include "platform/gdi/raster.h"
 
 namespace gdi {
 

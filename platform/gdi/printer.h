@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "gdi/font_engine.h"
-#include "gdi/objects.h"
+#include "platform/gdi/font_engine.h"
+#include "platform/gdi/objects.h"
 
 namespace gdi::printer {
 

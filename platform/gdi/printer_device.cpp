@@ -5,7 +5,7 @@
 // when it goes to a file (renamed into place by EndDoc, so an aborted or failed document never
 // destroys what the file held before), or in the temporary directory when it goes to CUPS
 // (removed once lp has taken it). The CUPS tools are started without a shell, found on PATH.
-#include "gdi/printer.h"
+#include "platform/gdi/printer.h"
 
 #include <cairo-pdf.h>
 #include <fcntl.h>
@@ -25,8 +25,8 @@
 #include <fstream>
 #include <map>
 
-#include "common/debug_log.h"
 #include "platform/codepage.h"
+#include "platform/common/debug_log.h"
 #include "platform/printing.h"
 
 extern char** environ;

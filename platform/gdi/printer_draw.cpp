@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gdi/printer.h"
-#include "gdi/raster.h"
+#include "platform/gdi/printer.h"
+#include "platform/gdi/raster.h"
 
 namespace gdi::printer {
 

@@ -17,10 +17,10 @@
 #include <tuple>
 #include <vector>
 
-#include "common/debug_log.h"
-#include "gdi/printer.h"
-#include "gdi/raster.h"
 #include "platform/codepage.h"
+#include "platform/common/debug_log.h"
+#include "platform/gdi/printer.h"
+#include "platform/gdi/raster.h"
 
 namespace gdi::printer {
 

@@ -6,7 +6,7 @@
 // table needs, over four pixels at a time. Pattern rows have a period of 8 pixels, which is two
 // vectors, so the pattern costs nothing per pixel. Results are masked to 24 bits (the high byte
 // of a pixel stays 0 whatever complement the table takes).
-#include "gdi/raster.h"
+#include "platform/gdi/raster.h"
 
 #include <array>
 #include <cstring>

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "gdi/objects.h"
+#include "platform/gdi/objects.h"
 
 namespace gdi {
 

@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gdi/printer.h"
-#include "gdi/raster.h"
+#include "platform/gdi/printer.h"
+#include "platform/gdi/raster.h"
 
 using namespace gdi;
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstring>
 
-#include "gdi/objects.h"
+#include "platform/gdi/objects.h"
 
 namespace gdi {
 

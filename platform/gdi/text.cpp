@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "gdi/font_engine.h"
-#include "gdi/objects.h"
-#include "gdi/printer.h"
-#include "gdi/raster.h"
+#include "platform/gdi/font_engine.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/printer.h"
+#include "platform/gdi/raster.h"
 
 namespace gdi {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/desktop_registry.h"
 #include "platform/atoms.h"
+#include "platform/kernel/desktop_registry.h"
 #include "platform/resources.h"
 
 using namespace platform::desktop;

@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 
 namespace {
 

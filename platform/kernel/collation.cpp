@@ -1,6 +1,6 @@
 // The weight table of code page 1252, built once from the classes and variant lists below; the
 // order itself is described in collation.h.
-#include "kernel/collation.h"
+#include "platform/kernel/collation.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 //   P <pid> <start> <value> <name>
 //   A <atom> <name> <pid>:<start>:<count> ...
 //   E <pid> <start> <socket path>
-#include "kernel/desktop_registry.h"
+#include "platform/kernel/desktop_registry.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,8 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/debug_log.h"
-#include "common/read_all.h"
+#include "platform/common/debug_log.h"
+#include "platform/common/read_all.h"
 #include "platform/strings.h"
 
 namespace platform::desktop {

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 #include "platform/module.h"
 
 namespace platform {

@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 
 namespace platform {
 

@@ -22,8 +22,8 @@
 #include <memory>
 #include <new>
 
-#include "common/debug_log.h"
-#include "common/handle_table.h"
+#include "platform/common/debug_log.h"
+#include "platform/common/handle_table.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/resources.h"

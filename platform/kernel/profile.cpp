@@ -15,8 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/read_all.h"
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
+#include "platform/common/read_all.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/strings.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <tuple>
 
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 #include "platform/gdi.h"
 #include "platform/memory.h"
 #include "platform/strings.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "kernel/collation.h"
+#include "platform/kernel/collation.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/gdi.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <list>
 
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 #include "platform/strings.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

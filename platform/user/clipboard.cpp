@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/atoms.h"
 #include "platform/clipboard.h"
+#include "platform/atoms.h"
 #include "platform/codepage.h"
 #include "platform/gdi.h"
 #include "platform/memory.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

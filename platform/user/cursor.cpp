@@ -1,8 +1,8 @@
 // Cursors and icons of the system. A cursor handle of the system names a display cursor shape;
 // SetCursor hands the shape to the display. Cursors and icons from resources are not kept.
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 #include "platform/gdi.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

@@ -4,9 +4,9 @@
 
 #include "platform/clock.h"
 #include "platform/gdi.h"
-#include "user/controls/scrollbar.h"
-#include "user/internal.h"
-#include "user/menus/menu_internal.h"
+#include "platform/user/controls/scrollbar.h"
+#include "platform/user/menus/menu_internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

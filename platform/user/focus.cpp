@@ -1,5 +1,5 @@
 // Focus, activation and capture.
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/keys.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <deque>
 
-#include "common/debug_log.h"
 #include "platform/clock.h"
+#include "platform/common/debug_log.h"
 #include "platform/keys.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

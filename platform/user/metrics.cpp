@@ -1,5 +1,5 @@
 // System metrics: the Windows 3.1 values of a VGA display; the screen size is the display's.
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 int GetSystemMetrics(int index) {
     const display::Backend& d = display::backend();

@@ -9,8 +9,8 @@
 
 #include "platform/clock.h"
 #include "platform/gdi.h"
-#include "user/controls/scrollbar.h"
-#include "user/internal.h"
+#include "platform/user/controls/scrollbar.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

@@ -8,9 +8,9 @@
 // in the top-level window's dirty area, which reaches the screen once per frame.
 #include <algorithm>
 
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 #include "platform/gdi.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

@@ -2,8 +2,8 @@
 // visibility and enabling, hit testing by position, and the visible area of a window's DCs.
 #include <algorithm>
 
-#include "common/debug_log.h"
-#include "user/internal.h"
+#include "platform/common/debug_log.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

@@ -4,7 +4,7 @@
 
 #include "platform/atoms.h"
 #include "platform/strings.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

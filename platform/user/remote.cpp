@@ -21,9 +21,9 @@
 #include <mutex>
 #include <thread>
 
-#include "common/debug_log.h"
 #include "platform/atoms.h"
-#include "user/internal.h"
+#include "platform/common/debug_log.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

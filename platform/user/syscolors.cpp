@@ -2,7 +2,7 @@
 // system owns (SetSysColors changes the brush's colour in place, so handles stay valid).
 #include <array>
 
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 #include "platform/strings.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user {
 

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "../zized/cardfile_writer.h"
-#include "cardfile_import.h"
-#include "platform/module.h"
-#include "database_file.h"
+#include "app/core/cardfile_import.h"
+#include "app/core/database_file.h"
 #include "platform/clock.h"
-#include "temp_dir.h"
+#include "platform/module.h"
+#include "tests/support/cardfile_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

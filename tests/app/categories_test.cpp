@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "categories.h"
+#include "app/core/categories.h"
 #include "platform/clock.h"
 
 namespace {

@@ -7,10 +7,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "category_file.h"
+#include "app/core/category_file.h"
 #include "platform/memory.h"
 #include "platform/module.h"
-#include "temp_dir.h"
+#include "rededu/rededu.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -206,3 +207,44 @@ TEST_F(CategoryFileTest, ADamagedFileFallsBackToTheDefaultsWrittenBack) {
 }
 
 } // namespace
+
+// The rows a window shows, as a form gives them to app/core: here a plain vector of items that
+// owns them, as a RededuList3D owns its rows.
+class WindowRows final : public tlv::ChoiceRows {
+public:
+    ~WindowRows() override {
+        for (HGLOBAL item : m_items)
+            CI_DestroyItem(item);
+    }
+    std::size_t size() const override { return m_items.size(); }
+    HGLOBAL item(std::size_t i) const override { return m_items.at(i); }
+    void append(HGLOBAL item) override { m_items.push_back(item); }
+    void replace(std::size_t i, HGLOBAL item) override {
+        CI_DestroyItem(m_items.at(i));
+        m_items[i] = item;
+        ++replaced;
+    }
+    int replaced = 0;
+
+private:
+    std::vector<HGLOBAL> m_items;
+};
+
+TEST_F(CategoryFileTest, TheNamesAreEditedAndSavedInAWindowsRows) {
+    const std::string path = m_dir.file("FRIENDS.CAT");
+    WindowRows rows;
+    {
+        tlv::LoadedList loaded = tlv::loadCategoryList(path);
+        loaded.list.moveTo(rows);
+        EXPECT_EQ(loaded.list.size(), 0u);
+    } // the loaded list goes: the rows keep the items
+    ASSERT_EQ(rows.size(), tlv::kCategoryListItems);
+    tlv::setCategoryName(rows, 2, "Clients");
+    EXPECT_EQ(rows.replaced, 1); // a changed text is a new item in its row
+    ASSERT_TRUE(tlv::saveCategoryList(path, rows));
+
+    tlv::CategoryNames names{};
+    names[1] = "Clients";
+    EXPECT_EQ(tlv::categoryNamesOf(rows), names);
+    EXPECT_EQ(withoutHandles(readFileBytes(path)), expectedFile(table(names)));
+}

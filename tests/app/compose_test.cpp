@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "compose.h"
+#include "app/core/compose.h"
 #include "platform/clock.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
-#include "database_file.h"
+#include "app/core/database_file.h"
 #include "platform/clock.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

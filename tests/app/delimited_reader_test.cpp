@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "delimited_reader.h"
+#include "app/core/delimited_reader.h"
 #include "platform/clock.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

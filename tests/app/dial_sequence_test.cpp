@@ -13,11 +13,11 @@
 #include <functional>
 #include <thread>
 
-#include "dial_sequence.h"
+#include "app/core/dial_sequence.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
-#include "temp_dir.h"
-#include "fake_modem.h"
+#include "tests/support/fake_modem.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

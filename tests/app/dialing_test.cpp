@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dialing.h"
+#include "app/core/dialing.h"
 #include "platform/clock.h"
 
 namespace {

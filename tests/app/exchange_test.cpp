@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "database_file.h"
-#include "exchange.h"
-#include "temp_dir.h"
+#include "app/core/database_file.h"
+#include "app/core/exchange.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "index.h"
+#include "app/core/index.h"
 #include "platform/clock.h"
 
 namespace {

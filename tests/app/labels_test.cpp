@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "labels.h"
+#include "app/core/labels.h"
 #include "platform/clock.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

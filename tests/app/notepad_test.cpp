@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "notepad.h"
-#include "temp_dir.h"
+#include "app/core/notepad.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

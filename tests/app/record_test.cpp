@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/core/record.h"
 #include "platform/module.h"
-#include "record.h"
-#include "record_helpers.h"
+#include "zized/record_helpers.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <functional>
 
-#include "dial_sequence.h"
-#include "labels.h"
+#include "app/core/dial_sequence.h"
+#include "app/core/labels.h"
+#include "app/core/settings.h"
 #include "platform/memory.h"
 #include "platform/module.h"
 #include "platform/profile.h"
-#include "rededu.h"
-#include "settings.h"
-#include "temp_dir.h"
+#include "rededu/rededu.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

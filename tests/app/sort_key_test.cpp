@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
+#include "app/core/sort_key.h"
 #include "platform/strings.h"
-#include "sort_key.h"
 
 namespace {
 

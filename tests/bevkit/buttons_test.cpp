@@ -1,5 +1,5 @@
 // Push button faces: bevel by state, content offset, picture and dip, focus frame, disabled look.
-#include "canvas.h"
+#include "tests/bevkit/canvas.h"
 
 using namespace bevkittest;
 

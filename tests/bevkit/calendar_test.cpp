@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "bevkit/bevkitcal/calendar.h"
-#include "canvas.h"
+#include "tests/bevkit/canvas.h"
 
 using namespace bevkittest;
 

@@ -1,7 +1,7 @@
 // Bold, italic and underlined variants of the current font.
 #include <cstring>
 
-#include "canvas.h"
+#include "tests/bevkit/canvas.h"
 
 using namespace bevkittest;
 

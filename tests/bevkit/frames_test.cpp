@@ -1,5 +1,5 @@
 // Layered frames, 3D rectangles and lines, gray fills and bitmap copies, pixel by pixel.
-#include "canvas.h"
+#include "tests/bevkit/canvas.h"
 
 using namespace bevkittest;
 

@@ -1,5 +1,5 @@
 // Group boxes, text lines between bitmaps and bitmap rectangles.
-#include "canvas.h"
+#include "tests/bevkit/canvas.h"
 
 using namespace bevkittest;
 

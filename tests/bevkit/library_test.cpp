@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "canvas.h"
 #include "platform/atoms.h"
+#include "tests/bevkit/canvas.h"
 
 using namespace bevkittest;
 

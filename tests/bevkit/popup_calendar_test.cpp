@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "bevkit/bevkitcal/calendar.h"
-#include "canvas.h"
 #include "platform/memory.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
+#include "tests/bevkit/canvas.h"
 
 using namespace bevkittest;
 

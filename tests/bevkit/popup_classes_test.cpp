@@ -1,6 +1,6 @@
 // The two popup window classes registered while the library is enabled.
-#include "canvas.h"
 #include "platform/user.h"
+#include "tests/bevkit/canvas.h"
 
 bool classRegistered(LPCSTR name) {
     WNDCLASS wc{};

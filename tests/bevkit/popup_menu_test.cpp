@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "bevkit/bevkitmen/menu3d.h"
-#include "canvas.h"
 #include "platform/menus.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
+#include "tests/bevkit/canvas.h"
 
 using namespace bevkittest;
 

@@ -2,7 +2,7 @@
 // platform's own TextOut, DrawText and DrawFocusRect at the offsets each style prescribes.
 #include <cstring>
 
-#include "canvas.h"
+#include "tests/bevkit/canvas.h"
 
 using namespace bevkittest;
 

@@ -1,8 +1,8 @@
 // Control instances: reflection of the notifications their windows send, the control-colour
 // answer, pictures held in properties, destruction while busy.
-#include "host_fixture.h"
-#include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/user_controls.h"
+#include "tests/host/host_fixture.h"
 
 using namespace testctl;
 

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "dde_peer.h"
-#include "forms_fixture.h"
 #include "host/dde_links.h"
 #include "platform/clock.h"
+#include "tests/host/dde_peer.h"
+#include "tests/host/forms_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Drag and drop between text boxes through the test display: automatic and manual dragging,
 // DragOver with its states, DragDrop on a control and on the form, Drag end and cancel.
-#include "forms_fixture.h"
+#include "tests/host/forms_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Events: procedures bound by control name, index and event name; parameter blocks read in
 // profile order; Cancel written by the procedure and read back by the control.
-#include "host_fixture.h"
+#include "tests/host/host_fixture.h"
 
 using namespace testctl;
 

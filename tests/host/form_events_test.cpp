@@ -1,8 +1,8 @@
 // Form events (Activate, Deactivate, Resize), option buttons grouped by their container, the
 // TextBox's MaxLength and PasswordChar, and Screen.MousePointer 11 over a form.
-#include "forms_fixture.h"
-#include "platform/controls.h"
 #include "platform/keys.h"
+#include "platform/user_controls.h"
+#include "tests/host/forms_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Forms from their text descriptions, driven through the test display: loading, the Controls
 // collection, form events, menus and their shortcuts, KeyPreview, modal forms, Default and Cancel.
-#include "forms_fixture.h"
 #include "platform/keys.h"
 #include "platform/menus.h"
+#include "tests/host/forms_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "host/program.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "host/host.h"
 #include "platform/testdisplay.h"
-#include "testctl.h"
+#include "tests/host/testctl.h"
 
 class HostTest : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
 // Image: sizing to its picture, stretching the picture, and its mouse events.
-#include "forms_fixture.h"
 #include "platform/gdi.h"
+#include "tests/host/forms_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Menus change in place: a Click procedure that runs while its menu opens may turn entries on
 // and off, and the open menu keeps working.
-#include "forms_fixture.h"
 #include "platform/keys.h"
 #include "platform/menus.h"
+#include "tests/host/forms_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Model registration and the property paths of a control's own and standard properties.
 #include <cstring>
 
-#include "host_fixture.h"
+#include "tests/host/host_fixture.h"
 
 using namespace testctl;
 using host::Value;

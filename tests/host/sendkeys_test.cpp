@@ -1,6 +1,6 @@
 // SendKeys into the focused text box, and the clipboard through the classic key combinations.
-#include "forms_fixture.h"
 #include "platform/clipboard.h"
+#include "tests/host/forms_fixture.h"
 
 namespace {
 const char* const kForm = R"(

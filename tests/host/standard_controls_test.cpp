@@ -2,10 +2,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "forms_fixture.h"
-#include "platform/controls.h"
 #include "platform/gdi.h"
-#include "temp_dir.h"
+#include "platform/user_controls.h"
+#include "tests/host/forms_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -2,14 +2,13 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "tests/host/testctl.h"
 #include "platform/module.h"
-#include "testctl.h"
 
 using namespace testctl;
 
 namespace {
 
-HINSTANCE g_instance;
 int g_hosts = 0;
 int g_inits = 0;
 
@@ -116,24 +115,21 @@ LRESULT TestCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lPar
     return VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL g_model = [] {
-    MODEL m;
-    m.fl = MODEL_fFocusOk | MODEL_fInitMsg | MODEL_fLoadMsg;
-    m.pctlproc = TestCtlProc;
-    m.fsClassStyle = CS_HREDRAW | CS_VREDRAW;
-    m.flWndStyle = 0;
-    m.cbCtlExtra = sizeof(Data);
-    m.idBmpPalette = 100;
-    m.npszDefCtlName = "TestCtl";
-    m.npszClassName = "TestCtl1";
-    m.npproplist = g_properties;
-    m.npeventlist = g_events;
-    m.nDefProp = kCaption;
-    m.nDefEvent = kClickEvent;
-    m.nValueProp = kLongValue;
-    m.usCtlVersion = 1;
-    return m;
-}();
+MODEL g_model = {
+    .fl = MODEL_fFocusOk | MODEL_fInitMsg | MODEL_fLoadMsg,
+    .pctlproc = TestCtlProc,
+    .fsClassStyle = CS_HREDRAW | CS_VREDRAW,
+    .cbCtlExtra = sizeof(Data),
+    .idBmpPalette = 100,
+    .npszDefCtlName = "TestCtl",
+    .npszClassName = "TestCtl1",
+    .npproplist = g_properties,
+    .npeventlist = g_events,
+    .nDefProp = kCaption,
+    .nDefEvent = kClickEvent,
+    .nValueProp = kLongValue,
+    .usCtlVersion = 1,
+};
 
 // TestEdit: a subclass of the standard edit whose change notifications raise Change.
 PPROPINFO g_editProperties[] = {PPROPINFO_STD_CTLNAME, PPROPINFO_STD_TEXT, PPROPINFO_STD_LEFT, PPROPINFO_STD_TOP,
@@ -153,35 +149,28 @@ LRESULT TestEditProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lPa
     return VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-MODEL g_editModel = [] {
-    MODEL m;
-    m.fl = MODEL_fFocusOk | MODEL_fArrows;
-    m.pctlproc = TestEditProc;
-    m.flWndStyle = WS_BORDER | WS_TABSTOP | 0x0080; // auto horizontal scroll
-    m.cbCtlExtra = sizeof(EditData);
-    m.npszDefCtlName = "TestEdit";
-    m.npszClassName = "TestEdit1";
-    m.npszParentClassName = "Edit";
-    m.npproplist = g_editProperties;
-    m.npeventlist = g_editEvents;
-    m.nDefProp = 1;
-    return m;
-}();
-
-int LibMain(HINSTANCE instance) {
-    g_instance = instance;
-    return 1;
-}
+MODEL g_editModel = {
+    .fl = MODEL_fFocusOk | MODEL_fArrows,
+    .pctlproc = TestEditProc,
+    .flWndStyle = WS_BORDER | WS_TABSTOP | 0x0080, // auto horizontal scroll
+    .cbCtlExtra = sizeof(EditData),
+    .npszDefCtlName = "TestEdit",
+    .npszClassName = "TestEdit1",
+    .npszParentClassName = "Edit",
+    .npproplist = g_editProperties,
+    .npeventlist = g_editEvents,
+    .nDefProp = 1,
+};
 
 } // namespace
 
-TOLVERA_MODULE("TESTCTL.VBX", LibMain, nullptr);
+TOLVERA_MODULE("TESTCTL.VBX", nullptr, nullptr);
 
 extern "C" BOOL VBINITCC(USHORT, BOOL) {
     ++g_inits;
     if (std::getenv("TESTCTL_REFUSE")) return FALSE;
-    if (!VBRegisterModel(g_instance, &g_model)) return FALSE;
-    VBRegisterModel(g_instance, &g_editModel); // the tests skip it where the platform has no edit
+    if (!VBRegisterModel(TOLVERA_MODULE_INSTANCE, &g_model)) return FALSE;
+    VBRegisterModel(TOLVERA_MODULE_INSTANCE, &g_editModel); // the tests skip it where the platform has no edit
     ++g_hosts;
     return TRUE;
 }

@@ -15,9 +15,9 @@
 #include <thread>
 
 #include "app/core/database_file.h"
-#include "child_process.h"
 #include "platform/user.h"
-#include "program_home.h"
+#include "tests/loader/program_home.h"
+#include "tests/support/child_process.h"
 
 using namespace loadertest;
 using namespace std::chrono_literals;

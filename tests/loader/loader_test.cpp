@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "child_process.h"
 #include "platform/user.h"
-#include "program_home.h"
+#include "tests/loader/program_home.h"
+#include "tests/support/child_process.h"
 
 using namespace loadertest;
 using namespace std::chrono_literals;

@@ -1,4 +1,4 @@
-#include "program_home.h"
+#include "tests/loader/program_home.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/core/record.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace loadertest {
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "rededu.h"
+#include "rededu/rededu.h"
 
 namespace {
 

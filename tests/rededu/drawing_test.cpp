@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/user.h"
-#include "rededu_fixture.h"
+#include "tests/rededu/rededu_fixture.h"
 
 namespace {
 

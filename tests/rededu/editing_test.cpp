@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "dialog_driver.h"
-#include "display/virtual_time.h"
 #include "platform/commdlg.h"
-#include "rededu_fixture.h"
-#include "rededu_list.h"
-#include "temp_dir.h"
+#include "platform/display/virtual_time.h"
+#include "tests/rededu/rededu_fixture.h"
+#include "tests/rededu/rededu_list.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "rededu_fixture.h"
-#include "temp_dir.h"
+#include "tests/rededu/rededu_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "rededu_fixture.h"
+#include "tests/rededu/rededu_fixture.h"
 
 namespace {
 

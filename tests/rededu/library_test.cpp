@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/module.h"
-#include "rededu_fixture.h"
+#include "tests/rededu/rededu_fixture.h"
 
 namespace {
 

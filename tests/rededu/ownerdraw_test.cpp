@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "rededu_fixture.h"
-#include "rededu_list.h"
+#include "tests/rededu/rededu_fixture.h"
+#include "tests/rededu/rededu_list.h"
 
 namespace {
 

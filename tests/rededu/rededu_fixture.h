@@ -9,7 +9,7 @@
 
 #include "platform/memory.h"
 #include "platform/module.h"
-#include "rededu.h"
+#include "rededu/rededu.h"
 
 namespace rededutest {
 

@@ -9,7 +9,7 @@
 #include "platform/listbox.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
-#include "rededu.h"
+#include "rededu/rededu.h"
 
 namespace rededutest {
 

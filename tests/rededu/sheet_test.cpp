@@ -2,13 +2,13 @@
 // the library in docs/.
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <cstring>
 #include <string>
 
-#include "rededu_fixture.h"
-#include "rededu_list.h"
+#include "tests/rededu/rededu_fixture.h"
+#include "tests/rededu/rededu_list.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Button3D through the host and the test display: the face with and without a picture, the
 // click, the disabled look and the focus frame.
 #include "platform/gdi.h"
-#include "controls3d_fixture.h"
+#include "tests/zized/controls3d_fixture.h"
 
 namespace {
 

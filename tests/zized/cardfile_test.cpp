@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "cardfile_writer.h"
 #include "host/host.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/module.h"
-#include "record_helpers.h"
-#include "temp_dir.h"
+#include "tests/support/cardfile_writer.h"
+#include "tests/support/temp_dir.h"
+#include "zized/record_helpers.h"
 
 using namespace cardfixture;
 

@@ -11,7 +11,7 @@
 #include "host/host.h"
 #include "platform/module.h"
 #include "platform/strings.h"
-#include "record_helpers.h"
+#include "zized/record_helpers.h"
 
 namespace {
 

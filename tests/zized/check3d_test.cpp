@@ -1,7 +1,7 @@
 // Check3D through the host and the test display: the mouse state machine, the picture placement,
 // word wrapping and painting into a supplied device context.
 #include "platform/gdi.h"
-#include "controls3d_fixture.h"
+#include "tests/zized/controls3d_fixture.h"
 
 namespace {
 

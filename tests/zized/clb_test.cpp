@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "clb.h"
 #include "platform/files.h"
 #include "platform/listbox.h"
 #include "platform/memory.h"
 #include "platform/module.h"
 #include "rededu/rededu.h"
-#include "temp_dir.h"
-#include "zized_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/zized/zized_fixture.h"
+#include "zized/clb.h"
 
 using platform::testing::memoryCensus;
 

@@ -2,7 +2,7 @@
 // through the host with ZIZED's own controls.
 #include <cstring>
 
-#include "zized_fixture.h"
+#include "tests/zized/zized_fixture.h"
 
 using zizedtest::shownPixels;
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
 #include "platform/keys.h"
-#include "controls3d_fixture.h"
+#include "platform/user_controls.h"
+#include "tests/zized/controls3d_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/resources.h"
 #include "rededu/rededu.h"
-#include "zized_fixture.h"
+#include "tests/zized/zized_fixture.h"
 
 using zizedtest::Pixels;
 

@@ -1,5 +1,5 @@
 // GetPicBitmap, SubclassMDIForm, VBXTextClassProc and the about box procedure.
-#include "zized_fixture.h"
+#include "tests/zized/zized_fixture.h"
 
 using PicturesTest = ZizedFixture;
 

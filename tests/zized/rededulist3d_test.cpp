@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "clb.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/listbox.h"
 #include "rededu/rededu.h"
-#include "temp_dir.h"
-#include "zized_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/zized/zized_fixture.h"
+#include "zized/clb.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Text3D, Zized3D, Group3D and Line3D: creation defaults and what they paint, pixel for pixel
 // against BEVKIT drawing the same thing in memory.
-#include "zized_fixture.h"
+#include "tests/zized/zized_fixture.h"
 
 using zizedtest::drawn;
 using zizedtest::firstDifference;

@@ -13,8 +13,8 @@
 #include "platform/module.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
-#include "record_helpers.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
+#include "zized/record_helpers.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "cstd/cstd.h"
 #include "host/host.h"
 #include "platform/gdi.h"
 #include "platform/memory.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
-#include "zized.h"
+#include "zized/cstd/cstd.h"
+#include "zized/zized.h"
 
 namespace zizedtest {
 

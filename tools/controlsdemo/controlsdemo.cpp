@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
+#include "platform/user_controls.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/clipboard.h"
-#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/listbox.h"
@@ -19,6 +18,7 @@
 #include "platform/strings.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
+#include "platform/user_controls.h"
 
 namespace {
 

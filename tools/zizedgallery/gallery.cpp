@@ -7,10 +7,10 @@
 #include <string>
 
 #include "host/host.h"
-#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
+#include "platform/user_controls.h"
 
 namespace {
 

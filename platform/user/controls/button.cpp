@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/strings.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
+#include "platform/user_controls.h"
 
 namespace user::controls {
 

@@ -10,8 +10,8 @@
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/listbox.h"
-#include "user/controls/listbox_internal.h"
-#include "user/internal.h"
+#include "platform/user/controls/listbox_internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user::controls {
 

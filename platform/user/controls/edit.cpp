@@ -13,15 +13,15 @@
 
 #include "platform/clipboard.h"
 #include "platform/clock.h"
-#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/memory.h"
 #include "platform/strings.h"
-#include "user/controls/edit_model.h"
-#include "user/internal.h"
+#include "platform/user/controls/edit_model.h"
+#include "platform/user/window_internal.h"
+#include "platform/user_controls.h"
 
-#include "user/controls/edit_internal.h"
+#include "platform/user/controls/edit_internal.h"
 
 namespace user::controls {
 

@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/user.h"
-#include "user/controls/edit_internal.h"
+#include "platform/user/controls/edit_internal.h"
 
 namespace user::controls::edit {
 

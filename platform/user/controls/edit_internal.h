@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/controls.h"
 #include "platform/gdi.h"
-#include "user/controls/edit_model.h"
+#include "platform/user/controls/edit_model.h"
+#include "platform/user_controls.h"
 
 namespace user::controls::edit {
 

@@ -1,6 +1,6 @@
-#include "user/controls/edit_model.h"
+#include "platform/user/controls/edit_model.h"
 
-#include "platform/controls.h"
+#include "platform/user_controls.h"
 
 namespace user::controls {
 

@@ -5,8 +5,8 @@
 
 #include "platform/gdi.h"
 #include "platform/strings.h"
-#include "user/controls/edit_internal.h"
-#include "user/internal.h"
+#include "platform/user/controls/edit_internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user::controls::edit {
 

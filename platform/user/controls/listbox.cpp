@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "platform/listbox.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
-#include "platform/listbox.h"
 #include "platform/strings.h"
-#include "user/controls/listbox_internal.h"
-#include "user/controls/listbox_model.h"
-#include "user/internal.h"
+#include "platform/user/controls/listbox_internal.h"
+#include "platform/user/controls/listbox_model.h"
+#include "platform/user/window_internal.h"
 
 namespace user::controls {
 

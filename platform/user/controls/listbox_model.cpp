@@ -1,5 +1,5 @@
 // The list box item store: see listbox_model.h.
-#include "user/controls/listbox_model.h"
+#include "platform/user/controls/listbox_model.h"
 
 #include <algorithm>
 

@@ -6,14 +6,14 @@
 // its message loop while an arrow repeats or the thumb is dragged. A window scroll bar has no
 // window to capture the mouse with; a hidden child of the window (class "ScrollBarTracker")
 // takes the capture and the timer for the length of the drag.
-#include "user/controls/scrollbar.h"
+#include "platform/user/controls/scrollbar.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 #include "platform/clock.h"
-#include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/user_controls.h"
 
 namespace user::controls {
 

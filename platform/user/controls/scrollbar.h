@@ -2,7 +2,7 @@
 // WS_HSCROLL / WS_VSCROLL windows are drawn and tracked by the scroll bar control's code.
 #pragma once
 
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user::controls {
 

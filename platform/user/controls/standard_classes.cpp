@@ -3,7 +3,7 @@
 // Each control lives in its own file and brings its own registration function. They are weak
 // here while controls are still being added, so that a missing one leaves its class
 // unregistered instead of breaking the link.
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user::controls {
 __attribute__((weak)) void registerButtonClass();

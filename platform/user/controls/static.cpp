@@ -5,9 +5,9 @@
 // the focus past it to the next control when its mnemonic is pressed.
 #include <cstdlib>
 
-#include "platform/controls.h"
 #include "platform/gdi.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
+#include "platform/user_controls.h"
 
 namespace user::controls {
 

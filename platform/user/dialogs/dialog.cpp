@@ -12,7 +12,7 @@
 #include "platform/gdi.h"
 #include "platform/memory.h"
 #include "platform/strings.h"
-#include "user/dialogs/internal.h"
+#include "platform/user/dialogs/dialog_internal.h"
 
 namespace user::dialogs {
 

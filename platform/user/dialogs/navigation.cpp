@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/strings.h"
-#include "user/dialogs/internal.h"
+#include "platform/user/dialogs/dialog_internal.h"
 
 namespace user::dialogs {
 

@@ -14,8 +14,8 @@
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/strings.h"
-#include "user/internal.h"
-#include "user/menus/menu_internal.h"
+#include "platform/user/menus/menu_internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user::menus {
 

@@ -2,11 +2,11 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "common/handle_table.h"
+#include "platform/common/handle_table.h"
 #include "platform/keys.h"
 #include "platform/strings.h"
-#include "user/internal.h"
-#include "user/menus/menu_internal.h"
+#include "platform/user/menus/menu_internal.h"
+#include "platform/user/window_internal.h"
 
 namespace user::menus {
 

@@ -1,7 +1,7 @@
 // The main window's other commands: the clipboard keys, Copy Link, the quick form print menu,
 // the programs of the toolbar, the entries of windows still to come, the command channel, the
 // start-up database, the progress window, older files and the window layout kept on exit.
-#include "contact_book_fixture.h"
+#include "tests/app/forms/contact_book_fixture.h"
 
 #include "app/core/choice_list_file.h"
 #include "app/core/database_file.h"

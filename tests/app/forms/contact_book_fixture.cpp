@@ -1,4 +1,4 @@
-#include "contact_book_fixture.h"
+#include "tests/app/forms/contact_book_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -16,13 +16,13 @@
 #include "app/core/record.h"
 #include "app/core/settings.h"
 #include "app/forms/contact_book.h"
+#include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
 #include "app/forms/session.h"
-#include "app/forms/form_support.h"
 #include "app/forms/tolvera_form.h"
 #include "host/program.h"
 #include "platform/testdisplay.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace booktest {
 

@@ -1,6 +1,6 @@
 // Dragging text between the record fields with the right mouse button, and the Tutorial window
 // following the mouse.
-#include "contact_book_fixture.h"
+#include "tests/app/forms/contact_book_fixture.h"
 
 #include "app/forms/tutorial_form.h"
 #include "platform/keys.h"

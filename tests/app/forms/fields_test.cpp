@@ -1,7 +1,7 @@
 // Editing the record fields of the main window: typing, the first-character filter of the index
 // fields, ENTER, storing into the record when a field loses the focus, and the index entry
 // following a changed name.
-#include "contact_book_fixture.h"
+#include "tests/app/forms/contact_book_fixture.h"
 
 #include "platform/keys.h"
 

@@ -1,7 +1,7 @@
 // The File menu of the main window on real files: open, edit, save and reopen; Save As; the close
 // question; the autosave on the virtual clock; the quick access entries; and files that cannot
 // be read, are no database, are read-only, do not fit on the disk or have gone.
-#include "contact_book_fixture.h"
+#include "tests/app/forms/contact_book_fixture.h"
 
 #include <signal.h>
 #include <sys/resource.h>

@@ -1,6 +1,6 @@
 // The record commands of the main window: navigation through the index, validation, New,
 // Delete with its confirmation, Undelete, and the marks.
-#include "contact_book_fixture.h"
+#include "tests/app/forms/contact_book_fixture.h"
 
 #include "app/core/settings.h"
 #include "platform/keys.h"

@@ -1,6 +1,6 @@
 // Start-up and shutdown of the contact book: the loader handshake, the start-up database, the
 // window on the screen.
-#include "contact_book_fixture.h"
+#include "tests/app/forms/contact_book_fixture.h"
 
 #include "platform/user.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "database_file.h"
-#include "delimited_reader.h"
-#include "labels.h"
+#include "app/core/database_file.h"
+#include "app/core/delimited_reader.h"
+#include "app/core/labels.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "labels.h"
-#include "notepad.h"
-#include "record.h"
+#include "app/core/labels.h"
+#include "app/core/notepad.h"
+#include "app/core/record.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -16,8 +16,8 @@
 
 #include "platform/comm.h"
 #include "platform/profile.h"
-#include "temp_dir.h"
-#include "fake_modem.h"
+#include "tests/support/fake_modem.h"
+#include "tests/support/temp_dir.h"
 
 using platform::comm::Handshaking;
 using platform::comm::LineSettings;

@@ -2,12 +2,12 @@
 // red, green and blue boxes, a custom colour added, Cancel and the size check of the structure.
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <array>
 
-#include "dialog_driver.h"
 #include "platform/commdlg.h"
+#include "tests/support/dialog_driver.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "dialog_driver.h"
 #include "platform/commdlg.h"
 #include "platform/listbox.h"
-#include "temp_dir.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // the structure.
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <cstring>
 
-#include "dialog_driver.h"
 #include "platform/commdlg.h"
 #include "platform/listbox.h"
+#include "tests/support/dialog_driver.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <functional>
 
-#include "dialog_driver.h"
 #include "platform/commdlg.h"
-#include "temp_dir.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

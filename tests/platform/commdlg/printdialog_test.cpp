@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dialog_driver.h"
 #include "platform/commdlg.h"
 #include "platform/listbox.h"
 #include "platform/memory.h"
 #include "platform/printing.h"
-#include "temp_dir.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

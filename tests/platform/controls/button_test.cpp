@@ -1,6 +1,6 @@
 // Buttons through the test display: clicks and the space bar, auto check boxes and radio
 // groups, the state messages and the owner-draw protocol.
-#include "standard_controls_fixture.h"
+#include "tests/platform/controls/standard_controls_fixture.h"
 
 using namespace stdctltest;
 

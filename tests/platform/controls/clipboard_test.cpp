@@ -2,10 +2,10 @@
 // with the desktop's clipboard (the test display keeps one) in both directions.
 #include <cstring>
 
-#include "display/backend.h"
-#include "lists_menus_fixture.h"
 #include "platform/clipboard.h"
+#include "platform/display/backend.h"
 #include "platform/memory.h"
+#include "tests/platform/controls/lists_menus_fixture.h"
 
 using namespace liststest;
 

@@ -1,6 +1,6 @@
 // The combo box: its drop-down list as a popup window, by mouse and by keys, and the edit field
 // of a CBS_DROPDOWN.
-#include "lists_menus_fixture.h"
+#include "tests/platform/controls/lists_menus_fixture.h"
 
 using namespace liststest;
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../commdlg/dialog_driver.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
 #include "platform/module.h"
 #include "platform/resources.h"
+#include "tests/support/dialog_driver.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // line breaking.
 #include <gtest/gtest.h>
 
-#include "user/controls/edit_model.h"
+#include "platform/user/controls/edit_model.h"
 
 using namespace user::controls;
 

@@ -1,6 +1,6 @@
 // The edit control driven through the test display: typing, selection by keys and mouse, the
 // notifications and their order, the limit, the clipboard keys and the line messages.
-#include "standard_controls_fixture.h"
+#include "tests/platform/controls/standard_controls_fixture.h"
 
 #include "platform/clipboard.h"
 #include "platform/memory.h"

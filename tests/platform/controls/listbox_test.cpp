@@ -9,9 +9,9 @@
 
 #include <sys/stat.h>
 
-#include "lists_menus_fixture.h"
-#include "platform/controls.h"
-#include "user/controls/listbox_model.h"
+#include "platform/user/controls/listbox_model.h"
+#include "platform/user_controls.h"
+#include "tests/platform/controls/lists_menus_fixture.h"
 
 using namespace liststest;
 using user::controls::ListBoxItem;

@@ -1,7 +1,7 @@
 // Menus: the objects and their functions, the menu bar driven by keys and mouse through the
 // test display, popup menus with a cascade, and accelerators.
-#include "lists_menus_fixture.h"
 #include "platform/menus.h"
+#include "tests/platform/controls/lists_menus_fixture.h"
 
 using namespace liststest;
 

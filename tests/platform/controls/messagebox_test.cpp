@@ -2,12 +2,12 @@
 // owner disabled while the box is up, and task-modal boxes without an owner.
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <string>
 
-#include "../commdlg/dialog_driver.h"
 #include "platform/dialogs.h"
+#include "tests/support/dialog_driver.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Scroll bars: the control's arrows, pages and thumb on the virtual clock with auto-repeat, and
 // the window scroll bars of a WS_VSCROLL window.
-#include "standard_controls_fixture.h"
+#include "tests/platform/controls/standard_controls_fixture.h"
 
 using namespace stdctltest;
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
+#include "platform/user_controls.h"
 
 namespace stdctltest {
 

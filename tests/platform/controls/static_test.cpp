@@ -1,5 +1,5 @@
 // Static controls: the shapes in their colours, the text alignments and the brush of the parent.
-#include "standard_controls_fixture.h"
+#include "tests/platform/controls/standard_controls_fixture.h"
 
 using namespace stdctltest;
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/dde.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using platform::dde::Conversation;
 using platform::dde::LinkKind;

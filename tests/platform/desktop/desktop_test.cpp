@@ -13,7 +13,7 @@
 
 #include "platform/atoms.h"
 #include "platform/profile.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 extern char** environ;
 

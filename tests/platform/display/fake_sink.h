@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/backend.h"
+#include "platform/display/backend.h"
 
 namespace testsupport {
 

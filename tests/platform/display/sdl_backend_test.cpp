@@ -1,5 +1,5 @@
 // The SDL back end under SDL's offscreen driver: real SDL windows and frame buffers, no screen.
-#include "display/sdl_backend.h"
+#include "platform/display/sdl_backend.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,12 +10,12 @@
 #include <memory>
 #include <thread>
 
-#include "display/test_backend.h"
-#include "fake_sink.h"
+#include "platform/display/test_backend.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/user.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
+#include "tests/platform/display/fake_sink.h"
 
 using display::NativeKind;
 using display::SdlBackend;

@@ -1,4 +1,4 @@
-#include "display/sound.h"
+#include "platform/display/sound.h"
 
 #include <gtest/gtest.h>
 

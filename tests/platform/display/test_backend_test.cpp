@@ -1,4 +1,4 @@
-#include "display/test_backend.h"
+#include "platform/display/test_backend.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "fake_sink.h"
+#include "tests/platform/display/fake_sink.h"
 
 using display::MouseButton;
 using display::NativeKind;

@@ -12,7 +12,7 @@
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/user.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using testing::ElementsAre;
 using testing::IsSupersetOf;

@@ -1,7 +1,7 @@
 // Bitmaps: descriptions, bits with 16-bit row padding.
 #include <vector>
 
-#include "gdi_fixture.h"
+#include "tests/platform/gdi/gdi_fixture.h"
 
 using namespace gditest;
 

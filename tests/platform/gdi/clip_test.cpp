@@ -1,6 +1,6 @@
 // Clipping of drawing to the application clip and a DC's visible area.
-#include "gdi/objects.h"
-#include "gdi_fixture.h"
+#include "platform/gdi/objects.h"
+#include "tests/platform/gdi/gdi_fixture.h"
 
 using namespace gditest;
 

@@ -1,7 +1,7 @@
 // Device contexts: defaults, selection, saved states, deletion rules, device capabilities.
 #include <cstring>
 
-#include "gdi_fixture.h"
+#include "tests/platform/gdi/gdi_fixture.h"
 
 using namespace gditest;
 

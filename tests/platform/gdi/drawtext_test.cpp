@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "text_canvas.h"
+#include "tests/platform/gdi/text_canvas.h"
 
 using texttest::Canvas;
 using texttest::Ink;

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "text_canvas.h"
+#include "tests/platform/gdi/text_canvas.h"
 
 using texttest::Canvas;
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "gdi_fixture.h"
-#include "temp_dir.h"
+#include "tests/platform/gdi/gdi_fixture.h"
+#include "tests/support/temp_dir.h"
 
 using namespace gditest;
 

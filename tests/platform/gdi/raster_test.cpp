@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gdi_fixture.h"
+#include "tests/platform/gdi/gdi_fixture.h"
 
 using namespace gditest;
 

@@ -1,5 +1,5 @@
 // Regions and the rectangle helpers.
-#include "gdi_fixture.h"
+#include "tests/platform/gdi/gdi_fixture.h"
 
 TEST(Region, CombineModes) {
     HRGN a = CreateRectRgn(0, 0, 10, 10);

@@ -1,7 +1,7 @@
 // Fills, frames, focus rectangles, brushes, lines and shapes.
 #include <vector>
 
-#include "gdi_fixture.h"
+#include "tests/platform/gdi/gdi_fixture.h"
 
 using namespace gditest;
 

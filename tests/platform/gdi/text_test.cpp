@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "gdi/glyph_cache.h"
-#include "text_canvas.h"
+#include "platform/gdi/glyph_cache.h"
+#include "tests/platform/gdi/text_canvas.h"
 
 using texttest::Canvas;
 using texttest::Ink;

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/atoms.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using namespace platform::desktop;
 

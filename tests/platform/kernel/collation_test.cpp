@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "kernel/collation.h"
+#include "platform/kernel/collation.h"
 #include "platform/strings.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/module.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using testsupport::readFileBytes;
 using testsupport::TempDir;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/debug_log.h"
+#include "platform/common/debug_log.h"
 #include "platform/memory.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/profile.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using testsupport::readFileBytes;
 using testsupport::TempDir;

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/safe_write.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/printing.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

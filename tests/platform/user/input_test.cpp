@@ -1,6 +1,6 @@
 // Input routing: hit testing, capture, disabled windows, focus and activation, keys and
 // characters, and the double-click rules on the virtual clock.
-#include "user_fixture.h"
+#include "tests/platform/user/user_fixture.h"
 
 using namespace usertest;
 

@@ -1,6 +1,6 @@
 // Invalidation, erasing and painting into the top-level surface, with the clipping of children
 // and siblings, and the once-per-frame present.
-#include "user_fixture.h"
+#include "tests/platform/user/user_fixture.h"
 
 using namespace usertest;
 

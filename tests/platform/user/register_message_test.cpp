@@ -1,7 +1,7 @@
 // RegisterWindowMessage: numbers from the desktop's atom table, the same for the same name.
 #include "platform/atoms.h"
 #include "platform/clipboard.h"
-#include "user_fixture.h"
+#include "tests/platform/user/user_fixture.h"
 
 namespace {
 

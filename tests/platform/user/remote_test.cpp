@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "platform/module.h"
-#include "user_fixture.h"
+#include "tests/platform/user/user_fixture.h"
 
 using namespace usertest;
 

@@ -1,6 +1,6 @@
 // Timers on the virtual clock: when WM_TIMER comes, that it never piles up, timer procedures,
 // and the caret's blinking.
-#include "user_fixture.h"
+#include "tests/platform/user/user_fixture.h"
 
 using namespace usertest;
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "display/test_backend.h"
 #include "platform/clock.h"
+#include "platform/display/test_backend.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/user.h"
-#include "user/internal.h"
+#include "platform/user/window_internal.h"
 
 namespace usertest {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "display/test_backend.h"
 #include "platform/clock.h"
+#include "platform/display/test_backend.h"
 #include "platform/user.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Creation and destruction order, the deferred freeing of a window destroyed by its own handler,
 // window longs and the subclassing chain.
-#include "user_fixture.h"
+#include "tests/platform/user/user_fixture.h"
 
 using namespace usertest;
 

@@ -12,7 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "rededu.h"
+#include "rededu/rededu.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "rededu.h"
+#include "rededu/rededu.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "record_helpers.h"
+#include "zized/record_helpers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../cardfile_writer.h"
+#include "tests/support/cardfile_writer.h"
 
 using namespace cardfixture;
 
