@@ -161,6 +161,19 @@ std::string fileTitle(const std::string& path) {
     return path.substr(fileNameStart(path));
 }
 
+bool isDatabaseName(const std::string& path) {
+    return platform::matchesPattern(path, "*.TDB");
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::exists(hostPath(path), error);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    return !a.empty() && !b.empty() && platform::fullPath(hostPath(a)) == platform::fullPath(hostPath(b));
+}
+
 std::string withDatabaseExtension(const std::string& path) {
     if (path.find('.', fileNameStart(path)) == std::string::npos)
         return path + ".TDB";

@@ -36,6 +36,13 @@ struct OpenResult {
 OpenResult openDatabase(Database& db, const std::string& path, OlderVersion older = OlderVersion::Ask,
                         const Progress& progress = {});
 
+// A name that matches "*.TDB" (without regard to case): what the start-up opens.
+bool isDatabaseName(const std::string& path);
+// Whether a file (or folder) of that name is there, found without regard to case.
+bool fileExists(const std::string& path);
+// Whether two names stand for the same file.
+bool sameFile(const std::string& a, const std::string& b);
+
 // The name a save or open uses: ".TDB" appended when the file name has no ".".
 std::string withDatabaseExtension(const std::string& path);
 // The file's name with everything from the first "." of its file name replaced by "." + ext:

@@ -6,9 +6,7 @@
 #include "app/forms/tolvera_form.h"
 #include "app/forms/tutorial_form.h"
 #include "host/program.h"
-#include "platform/clock.h"
-#include "platform/module.h"
-#include "platform/user.h"
+#include "app/forms/system_calls.h"
 
 namespace tlv20 {
 
@@ -16,7 +14,7 @@ namespace {
 
 // The custom-control modules the windows are made of.
 constexpr const char* kModules[] = {"ZIZED.VBX", "_THREE.VBX", "_CMDIALO.VBX"};
-constexpr UINT kStartedMessage = WM_USER + 1;
+constexpr UINT kStartedMessage = 0x0400 + 1; // WM_USER + 1
 
 } // namespace
 
@@ -24,7 +22,11 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
     if (m_options.programDirectory.empty()) m_options.programDirectory = host::App::Path();
     host::setMode(MODE_RUN);
     try {
-        for (const char* module : kModules) host::loadControlModule(module);
+        system::registerProgramPictures();
+        for (const char* module : kModules) {
+            host::loadControlModule(module);
+            m_modules.emplace_back(module);
+        }
         defineMessageForms();
         defineProgressForm();
         m_main = std::make_unique<TolveraForm>(m_options.programDirectory);
@@ -44,24 +46,23 @@ void ContactBook::close() {
     host::unloadAllForms();
     for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion"})
         host::unbindEvents(name);
-    RemoveProp(GetDesktopWindow(), "TolveraWorking");
-    for (const char* module : kModules)
-        if (GetModuleHandle(module)) host::unloadControlModule(module);
+    system::removeDesktopProperty("TolveraWorking");
+    for (const std::string& module : m_modules) host::unloadControlModule(module);
+    m_modules.clear();
 }
 
 bool ContactBook::start() {
     // The loader published its window; without it the program was not started the right way.
-    HWND desktop = GetDesktopWindow();
-    HANDLE loader = GetProp(desktop, "TolveraHwnd");
+    WORD loader = system::desktopProperty("TolveraHwnd");
     if (!loader) {
-        MessageBeep(0);
+        host::beep();
         return false;
     }
-    RemoveProp(desktop, "TolveraHwnd");
+    system::removeDesktopProperty("TolveraHwnd");
     Session& session = m_main->session();
-    session.loaderWindow = HWND(loader.value());
+    session.loaderWindow = loader;
     m_main->start(m_options.commandLine);
-    PostMessage(session.loaderWindow, kStartedMessage, 0, 0);
+    system::postMessage(session.loaderWindow, kStartedMessage);
     // The Modem Setup window, which reads the modem strings, is loaded hidden here once the
     // dialer is part of the program.
     return true;

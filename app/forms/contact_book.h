@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tlv20 {
 
@@ -43,6 +44,7 @@ private:
     void close();
 
     StartOptions m_options;
+    std::vector<std::string> m_modules; // loaded, to unload
     std::unique_ptr<TolveraForm> m_main;
     std::unique_ptr<IndexForm> m_index;
     std::unique_ptr<TutorialForm> m_tutorial;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/user.h"
+#include "app/forms/system_calls.h"
 
 namespace tlv20 {
 
@@ -43,8 +43,7 @@ bool enabled(HCTL control) { return numberOf(control, "Enabled") != 0; }
 void fitClientToControls(host::Form& form, long margin) {
     long right = 0, bottom = 0;
     for (HCTL c : form.controls()) {
-        HWND hwnd = VBGetControlHwnd(c);
-        if (!hwnd || GetParent(hwnd) != form.hwnd() || host::propertyPosition(c, "Width") < 0) continue;
+        if (!system::isOnForm(c, form) || host::propertyPosition(c, "Width") < 0) continue;
         if (host::propertyPosition(c, "Visible") >= 0 && numberOf(c, "Visible") == 0) continue;
         const long left = numberOf(c, "Left");
         const long extra = left > 0 ? margin : 0;

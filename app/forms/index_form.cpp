@@ -4,7 +4,6 @@
 #include "app/core/index.h"
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.frm.h"
-#include "platform/clock.h"
 #include "zized/clb.h"
 
 namespace tlv20 {
@@ -120,7 +119,7 @@ void IndexForm::removeEntry(int r) {
     if (r < 1 || r > db.recordCount() || !tlv::isInView(db.record(r).Category, db.workingView)) return;
     std::optional<int> position = positionOf(r);
     if (!position) {
-        MessageBeep(0);
+        host::beep();
         return;
     }
     host::setProperty(list(), "Remove", std::int32_t(*position));
@@ -131,7 +130,7 @@ void IndexForm::selectEntry(int r) {
     std::optional<int> position;
     if (r >= 1 && r <= db.recordCount() && tlv::isInView(db.record(r).Category, db.workingView)) position = positionOf(r);
     if (!position) {
-        MessageBeep(0);
+        host::beep();
         if (entryCount() > 0) selectPosition(0);
         return;
     }

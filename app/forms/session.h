@@ -13,7 +13,7 @@
 #include "app/core/database_file.h"
 #include "app/core/record.h"
 #include "app/core/settings.h"
-#include "platform/types.h"
+#include "host/host.h"
 
 namespace tlv20 {
 
@@ -45,7 +45,7 @@ struct Session {
     std::string globalText(std::size_t item) const { return globalSettings.text(item); }
 
     // The loader that started the program (it is told when the start-up is done).
-    HWND loaderWindow;
+    WORD loaderWindow = 0;
     // The record field that last had the focus (the dialer reads it) and its link text.
     std::string lastField;
     std::string linkText;

@@ -8,8 +8,8 @@
 #include "app/forms/index_form.h"
 #include "app/forms/tolvera_form.frm.h"
 #include "app/forms/tutorial_form.h"
-#include "platform/files.h"
-#include "platform/user.h"
+#include "app/resources/pictures.h"
+#include "app/forms/system_calls.h"
 
 namespace tlv20 {
 
@@ -21,21 +21,16 @@ constexpr long kMargin = 8 * 15;
 constexpr const char* kRecordButtons[] = {"Button3D1", "Button3D3", "Button3D7", "Button3D9",
                                           "Button3D10", "Button3D11", "Button3D18", "Button3D17"};
 
-// A second start of the program finds this one running: its loader posts "TolveraActivate" to
-// the window in "TolveraWorking", which comes to the front. The one main window of the program
-// is subclassed for it; its previous procedure is kept here.
-WNDPROC g_formProcedure = nullptr;
-
-LRESULT mainWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    static const UINT activate = RegisterWindowMessage("TolveraActivate");
-    if (message == activate && activate) {
-        if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
-        HWND popup = GetLastActivePopup(hwnd);
-        SetForegroundWindow(popup ? popup : hwnd);
-        return 0;
-    }
-    return CallWindowProc(g_formProcedure, hwnd, message, wParam, lParam);
-}
+// The picture of each toolbar button.
+constexpr std::pair<const char*, WORD> kToolbarPictures[] = {
+    {"Button3D1", kPictureMainButton1},   {"Button3D2", kPictureMainButton2},   {"Button3D3", kPictureMainButton3},
+    {"Button3D4", kPictureMainButton4},   {"Button3D5", kPictureMainButton5},   {"Button3D6", kPictureMainButton6},
+    {"Button3D7", kPictureMainButton7},   {"Button3D8", kPictureMainButton8},   {"Button3D9", kPictureMainButton9},
+    {"Button3D10", kPictureMainButton10}, {"Button3D11", kPictureMainButton11}, {"Button3D12", kPictureMainButton12},
+    {"Button3D13", kPictureMainButton13}, {"Button3D14", kPictureMainButton14}, {"Button3D15", kPictureMainButton15},
+    {"Button3D16", kPictureMainButton16}, {"Button3D17", kPictureMainButton17}, {"Button3D18", kPictureMainButton18},
+    {"Button3D19", kPictureMainButton19},
+};
 
 long settingTwips(const tlv::ChoiceList& settings, std::size_t item, long fallback) {
     try {
@@ -63,6 +58,7 @@ void TolveraForm::bindEvents() {
     bindHoverHelp();
     m_form.on("Form", "Load", [this](host::EventArgs&) {
         fitClientToControls(m_form, kMargin);
+        for (auto [button, picture] : kToolbarPictures) system::showPicture(control(button), picture);
         setText(control("FileName"), "Caption", "");
         clearFields();
         enableRecordCommands();
@@ -74,7 +70,7 @@ void TolveraForm::bindEvents() {
         if (m_index) m_index->unload();
         for (const char* other : {"TForm", "MP", "MessageForm", "YesNoQuestion"})
             if (host::Form* f = host::findForm(other)) f->unload();
-        RemoveProp(GetDesktopWindow(), "TolveraWorking");
+        system::removeDesktopProperty("TolveraWorking");
     });
     m_form.on("SRS", "Change", [this](host::EventArgs&) {
         if (m_movingScrollBar || !m_index) return;
@@ -94,8 +90,8 @@ void TolveraForm::bindEvents() {
 
 void TolveraForm::start(const std::string& commandLine) {
     m_form.load();
-    g_formProcedure = WNDPROC(SetWindowLongPtr(m_form.hwnd(), GWL_WNDPROC, LONG_PTR(&mainWindowProcedure)));
-    SetProp(GetDesktopWindow(), "TolveraWorking", HANDLE(m_form.hwnd().value()));
+    system::answerSecondStarts(m_form);
+    system::setDesktopProperty("TolveraWorking", m_form.hwnd().value());
     centreOnScreen(m_form);
 
     // The global settings as the Global Settings window keeps them; then the index window and
@@ -110,7 +106,7 @@ void TolveraForm::start(const std::string& commandLine) {
     host::App::setHelpFile(m_session.programFile("tolvera.hlp"));
 
     std::string startUp = commandLine.empty() ? m_session.globalSettings.fileName(tlv::global::AutoloadFile) : commandLine;
-    if (platform::matchesPattern(tlv::upperCase(startUp), "*.TDB")) openDatabase(startUp);
+    if (tlv::isDatabaseName(startUp)) openDatabase(startUp);
 }
 
 // ---- showing a record ------------------------------------------------------------------------

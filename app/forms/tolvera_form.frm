@@ -20,135 +20,154 @@ Begin Form TolveraForm
       Outline     = 0
       Begin Button3D Button3D5
          Left        = 90
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D4
          Left        = 450
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D6
          Left        = 810
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D1
          Left        = 1290
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D3
          Left        = 1650
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D8
          Left        = 2010
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D7
          Left        = 2490
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D9
          Left        = 2850
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D10
          Left        = 3210
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D19
          Left        = 3690
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D12
          Left        = 4050
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D13
          Left        = 4410
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D11
          Left        = 4770
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D18
          Left        = 5250
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D17
          Left        = 5610
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D14
          Left        = 5970
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D15
          Left        = 6450
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D16
          Left        = 6810
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
       Begin Button3D Button3D2
          Left        = 8550
-         Top         = 60
+         Top         = 75
          Width       = 360
-         Height      = 345
+         Height      = 330
+         TopMargin   = 0
          TabStop     = False
       End
    End

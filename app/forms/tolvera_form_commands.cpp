@@ -10,9 +10,7 @@
 #include "app/forms/message_form.h"
 #include "app/forms/tolvera_form.h"
 #include "app/forms/tutorial_form.h"
-#include "platform/files.h"
-#include "platform/keys.h"
-#include "platform/user.h"
+#include "app/forms/system_calls.h"
 
 namespace tlv20 {
 
@@ -130,7 +128,7 @@ void TolveraForm::bindCommands() {
         {"Button3D6",
          [](TolveraForm& f) {
              HourglassScope hourglass;
-             if (GetKeyState(VK_CONTROL) < 0) f.saveAs();
+             if (system::keyIsDown(system::kKeyControl)) f.saveAs();
              else f.saveDatabase("---");
          }},
         {"Button3D1", [](TolveraForm& f) { f.newRecord(); }},
@@ -203,10 +201,10 @@ void TolveraForm::showHelpTopic(long context) {
 // The About box is the loader's: started again with "AboutDialog" set, it shows the box.
 void TolveraForm::showAbout() {
     std::string loader = m_session.programFile("tolvera.exe");
-    SetProp(GetDesktopWindow(), "AboutDialog", HANDLE(1));
+    system::setDesktopProperty("AboutDialog", 1);
     host::guarded([&] { host::shell("\"" + loader + "\""); },
                   [&](const host::HostError&) {
-                      RemoveProp(GetDesktopWindow(), "AboutDialog");
+                      system::removeDesktopProperty("AboutDialog");
                       showMessage("Unable to execute " + loader + ".");
                   });
 }
@@ -242,12 +240,11 @@ void TolveraForm::quickFormPrint() {
         if (used) setText(entry, "Caption", entries[std::size_t(i)]);
         setVisible(entry, used);
     }
+    // Below the button, which sits on the toolbar panel.
     HCTL button = control("Button3D11");
-    POINT at{0, 0};
-    MapWindowPoints(VBGetControlHwnd(button), m_form.hwnd(), &at, 1);
-    RECT rc;
-    GetClientRect(VBGetControlHwnd(button), &rc);
-    m_form.popupMenu(control("QPRINT"), at.x * 15, (at.y + rc.bottom) * 15);
+    HCTL panel = control("Panel");
+    m_form.popupMenu(control("QPRINT"), numberOf(panel, "Left") + numberOf(button, "Left"),
+                     numberOf(panel, "Top") + numberOf(button, "Top") + numberOf(button, "Height"));
 }
 
 // ---- hover help -------------------------------------------------------------------------------

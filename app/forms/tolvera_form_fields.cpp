@@ -13,8 +13,7 @@
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
 #include "app/forms/tolvera_form.h"
-#include "platform/keys.h"
-#include "platform/user.h"
+#include "app/forms/system_calls.h"
 
 namespace tlv20 {
 
@@ -92,7 +91,7 @@ void TolveraForm::bindFieldEvents() {
     }
     // ENTER in a single-line field moves on, and neither the key nor its character reaches it.
     m_form.on("Form", "KeyDown", [this](host::EventArgs& a) {
-        if (a.integer(0) == VK_RETURN && a.integer(1) == 0 && enterMovesOn(host::Screen::ActiveControl())) a.integer(0) = 0;
+        if (a.integer(0) == system::kKeyReturn && a.integer(1) == 0 && enterMovesOn(host::Screen::ActiveControl())) a.integer(0) = 0;
         // "Copy &Link" stays off the Edit menu, and a hidden entry takes no shortcut: its Ctrl+I
         // is taken here.
         if (a.integer(0) == 'I' && a.integer(1) == kControlKey) {
@@ -167,7 +166,7 @@ void TolveraForm::dropText(HCTL target, HCTL source) {
     if (!source || source != m_dragSource) return;
     m_dragSource = nullptr;
     if (target == source) return;
-    const bool replaceWhole = GetKeyState(VK_SHIFT) < 0;
+    const bool replaceWhole = system::keyIsDown(system::kKeyShift);
     if (replaceWhole) setText(target, "Text", m_dragText);
     else if (numberOf(target, "SelLength") > 0) setText(target, "SelText", m_dragText);
     else setText(target, "Text", textOf(target) + m_dragText);

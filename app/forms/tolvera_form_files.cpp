@@ -6,8 +6,6 @@
 // the open of another file) that wanted it, so that the next close asks again. An open reads
 // the new file before the open database is closed, so that a file that is missing or not a
 // database leaves the open one as it was.
-#include <filesystem>
-
 #include "app/core/category_file.h"
 #include "app/core/settings.h"
 #include "app/forms/form_support.h"
@@ -15,8 +13,7 @@
 #include "app/forms/message_form.h"
 #include "app/forms/progress_form.h"
 #include "app/forms/tolvera_form.h"
-#include "platform/clock.h"
-#include "platform/files.h"
+#include "app/forms/system_calls.h"
 
 namespace tlv20 {
 
@@ -30,15 +27,6 @@ constexpr std::int32_t kSaveFlags = 0x0004;
 constexpr int kHourglass = 11;
 constexpr const char* kViewEmptyMessage =
     "There are no records assigned to the current category(ies).  Switching to ALL CATEGORIES.";
-
-bool fileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(platform::linuxPath(path), error);
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-    return !a.empty() && !b.empty() && platform::fullPath(a) == platform::fullPath(b);
-}
 
 // The hourglass for as long as it lives.
 struct Hourglass {
@@ -75,7 +63,7 @@ void TolveraForm::newDatabase() {
     if (!validateCurrentRecord()) return;
     std::optional<std::string> file = askFileName("New File...", true);
     if (!file) return;
-    if (fileExists(*file) && !askYesNo(tlv::fileExistsQuestion(*file))) return;
+    if (tlv::fileExists(*file) && !askYesNo(tlv::fileExistsQuestion(*file))) return;
     if (!closeDatabase()) return;
     // The one-record file replaces an existing one in a single step.
     if (std::optional<std::string> error = tlv::createDatabase(*file)) {
@@ -93,7 +81,7 @@ void TolveraForm::openDatabaseWithDialog() {
 bool TolveraForm::openDatabase(const std::string& file, tlv::OpenOrigin origin) {
     if (file.empty()) return false;
     // Reopening the open file reads what its save question wrote.
-    if (sameFile(file, m_session.db.fileName) && !closeDatabase()) return false;
+    if (tlv::sameFile(file, m_session.db.fileName) && !closeDatabase()) return false;
 
     tlv::Database fresh;
     std::optional<RecordProgress> progress;
@@ -189,7 +177,7 @@ void TolveraForm::saveAs() {
         showMessage(*refused);
         return;
     }
-    if (fileExists(*file) && !askYesNo(tlv::overwriteQuestion(*file))) return;
+    if (tlv::fileExists(*file) && !askYesNo(tlv::overwriteQuestion(*file))) return;
     if (!saveDatabase(*file)) return;
     m_session.DirtyFlag() = false;
     if (closeDatabase()) openDatabase(*file);
@@ -246,7 +234,7 @@ void TolveraForm::autoSaveTick() {
     if (!m_autoSaveLimit || !m_autoSave.tick(*m_autoSaveLimit)) return;
     // Not while another window is modal (a question or message is waiting for the user), and
     // not without changes: a save then would only replace the ".BAK" of the last real change.
-    if (!m_session.databaseLoaded || !IsWindowEnabled(m_form.hwnd())) return;
+    if (!m_session.databaseLoaded || !system::acceptsInput(m_form)) return;
     storeEdits();
     if (!m_session.DirtyFlag()) return;
     if (!validateCurrentRecord(OnInvalid::Beep)) return;

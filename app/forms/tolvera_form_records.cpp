@@ -6,7 +6,6 @@
 #include "app/forms/index_form.h"
 #include "app/forms/message_form.h"
 #include "app/forms/tolvera_form.h"
-#include "platform/clock.h"
 #include "zized/clb.h"
 
 namespace tlv20 {
@@ -21,7 +20,7 @@ constexpr const char* kViewEmptyMessage =
     "There are no records assigned to the current category(ies).  Switching to ALL CATEGORIES.";
 constexpr const char* kUndeleteEmptyMessage = "Internal error: there is no deleted record to bring back.";
 
-void beep() { MessageBeep(0); }
+void beep() { host::beep(); }
 
 } // namespace
 

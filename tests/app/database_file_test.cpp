@@ -93,6 +93,19 @@ TEST(DatabaseOpen, TheFileNameIsSpeltAsOnTheDisk) {
     EXPECT_EQ(openOk(upper).fileName, dir.file("Friends.tdb"));
 }
 
+TEST(DatabaseNames, PatternExistenceAndSameness) {
+    TempDir dir;
+    writeFileBytes(dir.file("Friends.tdb"), "x");
+    EXPECT_TRUE(tlv::isDatabaseName("c:\\x\\friends.Tdb"));
+    EXPECT_FALSE(tlv::isDatabaseName("notes.txt"));
+    EXPECT_TRUE(tlv::fileExists(dir.path().string() + "/FRIENDS.TDB"));
+    EXPECT_FALSE(tlv::fileExists(dir.file("OTHER.TDB")));
+    EXPECT_FALSE(tlv::fileExists(""));
+    EXPECT_TRUE(tlv::sameFile(dir.file("Friends.tdb"), dir.path().string() + "/FRIENDS.TDB"));
+    EXPECT_FALSE(tlv::sameFile(dir.file("Friends.tdb"), dir.file("OTHER.TDB")));
+    EXPECT_FALSE(tlv::sameFile("", ""));
+}
+
 TEST(DatabaseOpen, TrailingPartialRecordIsIgnored) {
     TempDir dir;
     std::string two = fileOf({person("A"), person("B")});
