@@ -752,10 +752,12 @@ Begin Form TolveraForm
       Begin Menu mnuFindNext
          Caption     = "F&ind Next..."
          Shortcut    = {F3}
+         Enabled     = False
       End
       Begin Menu mnuFindPrevious
          Caption     = "Fin&d Previous..."
          Shortcut    = +{F3}
+         Enabled     = False
       End
       Begin Menu mnuRecordSep3
          Caption     = "-"
