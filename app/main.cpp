@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv) {
     std::string commandLine;
-    for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
     // An error that escapes an event procedure is shown, and the program goes on.
     host::setUnhandledErrorHandler([](const host::HostError& e) {
         std::fprintf(stderr, "TLV20: error %d: %s\n", e.number, e.text.c_str());

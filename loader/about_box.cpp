@@ -41,7 +41,8 @@ LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     frame.BorderWidth = 2;
     GLDrawZized3D(dc, frame);
     const SHORT inset = SHORT(GLZized3DMargin(frame) + 8);
-    RECT text{SHORT(client.left + inset), SHORT(client.top + inset), SHORT(client.right - inset), SHORT(client.bottom - inset)};
+    RECT text{SHORT(client.left + inset), SHORT(client.top + inset), SHORT(client.right - inset),
+              SHORT(client.bottom - inset)};
 
     HFONT font(WORD(SendMessage(GetParent(hwnd), WM_GETFONT, 0, 0)));
     HGDIOBJ previous = font ? SelectObject(dc, font) : HGDIOBJ();
@@ -49,13 +50,15 @@ LRESULT frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     HGDIOBJ plain = SelectObject(dc, bold);
     RECT line = text;
     line.bottom = SHORT(line.top + 18);
-    GLDrawFormattedText3D(dc, line, "Tolvera for Windows", kNavy, bevkit::kTextRaised, DT_CENTER | DT_SINGLELINE);
+    GLDrawFormattedText3D(dc, line, "Tolvera for Windows", kNavy, bevkit::kTextRaised,
+                          DT_CENTER | DT_SINGLELINE);
     SelectObject(dc, plain);
     DeleteObject(bold);
     auto next = [&](const std::string& s, int gap) {
         line.top = SHORT(line.bottom + gap);
         line.bottom = SHORT(line.top + 14);
-        GLDrawFormattedText3D(dc, line, s.c_str(), RGB(0, 0, 0), bevkit::kTextPlain, DT_CENTER | DT_SINGLELINE);
+        GLDrawFormattedText3D(dc, line, s.c_str(), RGB(0, 0, 0), bevkit::kTextPlain,
+                              DT_CENTER | DT_SINGLELINE);
     };
     next("Tolvera Book, Version 2.1", 4);
     next("This product is licensed to:", 14);
@@ -73,7 +76,9 @@ LRESULT aboutWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return AboutZYRZizedProc(hwnd, message, wParam, lParam);
 }
 
-BOOL aboutDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+BOOL aboutDialogProc(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
 
 void registerClasses() {
     static bool registered = false;

@@ -72,7 +72,8 @@ int startContactBook(int argc, char** argv) {
 
     std::string program = platform::joinPath(platform::programDirectory(), "TLV20.EXE");
     std::vector<std::string> arguments{program};
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
     pid_t child = platform::spawnProcess(arguments);
     if (child < 0) {
         RemoveProp(desktop, "TolveraHwnd");
@@ -93,8 +94,10 @@ int startContactBook(int argc, char** argv) {
     MSG msg;
     while (g_outcome == Outcome::Waiting && GetMessage(&msg, HWND(), 0, 0)) {
         if (msg.message == WM_TIMER && msg.hwnd == window) {
-            if (ended) g_outcome = Outcome::Ended;
-            else if (std::chrono::steady_clock::now() >= deadline) g_outcome = Outcome::TimedOut;
+            if (ended)
+                g_outcome = Outcome::Ended;
+            else if (std::chrono::steady_clock::now() >= deadline)
+                g_outcome = Outcome::TimedOut;
             continue;
         }
         TranslateMessage(&msg);
@@ -107,11 +110,14 @@ int startContactBook(int argc, char** argv) {
     switch (g_outcome) {
     case Outcome::Started: return 0;
     case Outcome::Ended:
-        tell("Tolvera Book ended before its window opened (exit code " + std::to_string(exitCode.load()) + ").");
+        tell("Tolvera Book ended before its window opened (exit code " + std::to_string(exitCode.load()) +
+             ").");
         return 1;
     case Outcome::TimedOut:
-        tell("Tolvera Book did not report that its window opened within " + std::to_string((timeoutMs() + 999) / 1000) +
-             " seconds; the loader gives up waiting. If the window opens later, you can work in it as usual.");
+        tell(
+            "Tolvera Book did not report that its window opened within " +
+            std::to_string((timeoutMs() + 999) / 1000) +
+            " seconds; the loader gives up waiting. If the window opens later, you can work in it as usual.");
         return 1;
     case Outcome::Waiting: break;
     }

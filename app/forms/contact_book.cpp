@@ -3,10 +3,10 @@
 #include "app/forms/index_form.h"
 #include "app/forms/message_form.h"
 #include "app/forms/progress_form.h"
+#include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.h"
 #include "app/forms/tutorial_form.h"
 #include "host/program.h"
-#include "app/forms/system_calls.h"
 
 namespace tlv20 {
 
@@ -30,7 +30,8 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
         defineMessageForms();
         defineProgressForm();
         m_main = std::make_unique<TolveraForm>(m_options.programDirectory);
-        m_index = std::make_unique<IndexForm>(m_main->session(), [this](int record) { m_main->displayRecord(record); });
+        m_index = std::make_unique<IndexForm>(m_main->session(),
+                                              [this](int record) { m_main->displayRecord(record); });
         m_tutorial = std::make_unique<TutorialForm>();
         m_main->attach(*m_index, *m_tutorial);
     } catch (...) {
@@ -39,7 +40,9 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
     }
 }
 
-ContactBook::~ContactBook() { close(); }
+ContactBook::~ContactBook() {
+    close();
+}
 
 void ContactBook::close() {
     if (m_main) m_main->abandon();
@@ -47,7 +50,8 @@ void ContactBook::close() {
     for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion"})
         host::unbindEvents(name);
     system::removeDesktopProperty("TolveraWorking");
-    for (const std::string& module : m_modules) host::unloadControlModule(module);
+    for (const std::string& module : m_modules)
+        host::unloadControlModule(module);
     m_modules.clear();
 }
 
@@ -68,6 +72,8 @@ bool ContactBook::start() {
     return true;
 }
 
-int ContactBook::run() { return host::runMessageLoop(); }
+int ContactBook::run() {
+    return host::runMessageLoop();
+}
 
 } // namespace tlv20

@@ -21,7 +21,9 @@ std::int32_t numberOf(HCTL control, std::string_view property) {
 }
 
 namespace {
-long formNumber(const host::Form& form, std::string_view property) { return std::get<std::int32_t>(form.get(property)); }
+long formNumber(const host::Form& form, std::string_view property) {
+    return std::get<std::int32_t>(form.get(property));
+}
 } // namespace
 
 void setText(HCTL control, std::string_view property, std::string_view text) {
@@ -36,9 +38,13 @@ void setEnabled(HCTL control, bool on) {
     if ((numberOf(control, "Enabled") != 0) != on) setNumber(control, "Enabled", on ? -1 : 0);
 }
 
-void setVisible(HCTL control, bool on) { setNumber(control, "Visible", on ? -1 : 0); }
+void setVisible(HCTL control, bool on) {
+    setNumber(control, "Visible", on ? -1 : 0);
+}
 
-bool enabled(HCTL control) { return numberOf(control, "Enabled") != 0; }
+bool enabled(HCTL control) {
+    return numberOf(control, "Enabled") != 0;
+}
 
 void fitClientToControls(host::Form& form, long margin) {
     long right = 0, bottom = 0;

@@ -17,8 +17,10 @@ constexpr LONG kEntryColour = 0x000000; // black captions
 WORD makeEntry(const std::string& caption, int record, bool marked) {
     WORD item = CLB_CreateSeparator(caption.c_str(), kEntryColour);
     CLB_SetTag(item, record);
-    if (marked) CLB_SetMark(item);
-    else CLB_SetUnmark(item);
+    if (marked)
+        CLB_SetMark(item);
+    else
+        CLB_SetUnmark(item);
     return item;
 }
 
@@ -41,11 +43,14 @@ IndexForm::IndexForm(Session& session, std::function<void(int)> showRecord)
     });
     m_form.on("Form", "Unload", [this](host::EventArgs&) {
         if (m_session.globalBoolean(tlv::global::SaveLayout))
-            tlv::writeChoiceListFile(m_session.programFile(tlv::kGlobalSettingsFile), m_session.globalSettings);
+            tlv::writeChoiceListFile(m_session.programFile(tlv::kGlobalSettingsFile),
+                                     m_session.globalSettings);
     });
 }
 
-HCTL IndexForm::list() const { return m_form.control("Index"); }
+HCTL IndexForm::list() const {
+    return m_form.control("Index");
+}
 
 void IndexForm::load() {
     if (m_form.loaded()) return;
@@ -63,7 +68,9 @@ void IndexForm::load() {
     fillClientArea();
 }
 
-void IndexForm::unload() { m_form.unload(); }
+void IndexForm::unload() {
+    m_form.unload();
+}
 
 void IndexForm::show() {
     load();
@@ -99,7 +106,9 @@ void IndexForm::build() {
     host::setProperty(index, "RemoveAll", std::int32_t(1));
     int row = 0;
     for (const tlv::IndexEntry& entry : entries)
-        host::setProperty(index, "List", row++, LONG(makeEntry(entry.caption, entry.record, tlv::isMarked(db.record(entry.record)))));
+        host::setProperty(
+            index, "List", row++,
+            LONG(makeEntry(entry.caption, entry.record, tlv::isMarked(db.record(entry.record)))));
     host::setProperty(index, "ListUpdate", std::int32_t(-1));
     auto view = tlv::viewName(db.workingView, m_session.categoryNames);
     m_form.set("Caption", "Index [" + view.value_or("") + "]");
@@ -128,7 +137,8 @@ void IndexForm::removeEntry(int r) {
 void IndexForm::selectEntry(int r) {
     const tlv::Database& db = m_session.db;
     std::optional<int> position;
-    if (r >= 1 && r <= db.recordCount() && tlv::isInView(db.record(r).Category, db.workingView)) position = positionOf(r);
+    if (r >= 1 && r <= db.recordCount() && tlv::isInView(db.record(r).Category, db.workingView))
+        position = positionOf(r);
     if (!position) {
         host::beep();
         if (entryCount() > 0) selectPosition(0);
@@ -137,7 +147,9 @@ void IndexForm::selectEntry(int r) {
     selectPosition(*position);
 }
 
-int IndexForm::entryCount() const { return m_form.loaded() ? numberOf(list(), "ListCount") : 0; }
+int IndexForm::entryCount() const {
+    return m_form.loaded() ? numberOf(list(), "ListCount") : 0;
+}
 
 int IndexForm::recordAt(int position) const {
     if (position < 0 || position >= entryCount()) return 0;
@@ -152,9 +164,13 @@ std::optional<int> IndexForm::positionOf(int r) const {
     return position;
 }
 
-void IndexForm::selectPosition(int position) { host::setProperty(list(), "ListIndex", std::int32_t(position)); }
+void IndexForm::selectPosition(int position) {
+    host::setProperty(list(), "ListIndex", std::int32_t(position));
+}
 
-int IndexForm::selectedPosition() const { return m_form.loaded() ? numberOf(list(), "ListIndex") : -1; }
+int IndexForm::selectedPosition() const {
+    return m_form.loaded() ? numberOf(list(), "ListIndex") : -1;
+}
 
 std::optional<int> IndexForm::recordFrom(int position, int step) const {
     for (int p = position; p >= 0 && p < entryCount(); p += step)
@@ -162,11 +178,19 @@ std::optional<int> IndexForm::recordFrom(int position, int step) const {
     return std::nullopt;
 }
 
-std::optional<int> IndexForm::firstRecord() const { return recordFrom(0, 1); }
-std::optional<int> IndexForm::lastRecord() const { return recordFrom(entryCount() - 1, -1); }
+std::optional<int> IndexForm::firstRecord() const {
+    return recordFrom(0, 1);
+}
+std::optional<int> IndexForm::lastRecord() const {
+    return recordFrom(entryCount() - 1, -1);
+}
 
-std::optional<int> IndexForm::recordAfter(int position) const { return recordFrom(position + 1, 1); }
-std::optional<int> IndexForm::recordBefore(int position) const { return recordFrom(position - 1, -1); }
+std::optional<int> IndexForm::recordAfter(int position) const {
+    return recordFrom(position + 1, 1);
+}
+std::optional<int> IndexForm::recordBefore(int position) const {
+    return recordFrom(position - 1, -1);
+}
 
 std::optional<int> IndexForm::nextRecord() const {
     int selected = selectedPosition();
@@ -186,8 +210,10 @@ std::optional<int> IndexForm::currentPosition(int r) const {
 
 void IndexForm::showMark(int position, bool marked) {
     LONG item = std::get<std::int32_t>(host::getProperty(list(), "List", position));
-    if (marked) CLB_SetMark(item);
-    else CLB_SetUnmark(item);
+    if (marked)
+        CLB_SetMark(item);
+    else
+        CLB_SetUnmark(item);
     host::setProperty(list(), "ListRefresh", std::int32_t(position));
 }
 

@@ -21,7 +21,6 @@ void showModal(host::Form& form) {
     form.show(host::vbModal);
 }
 
-
 constexpr long kMargin = 10 * 15;
 
 } // namespace

@@ -21,7 +21,9 @@ RecordProgress::RecordProgress() {
     mp.refresh();
 }
 
-RecordProgress::~RecordProgress() { host::form("MP").hide(); }
+RecordProgress::~RecordProgress() {
+    host::form("MP").hide();
+}
 
 void RecordProgress::update(int done) {
     HCTL number = host::form("MP").control("Num");

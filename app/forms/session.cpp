@@ -1,6 +1,5 @@
 #include "app/forms/session.h"
 
-
 namespace tlv20 {
 
 Session::Session(std::string directory) : programDirectory(std::move(directory)) {}

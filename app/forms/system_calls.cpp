@@ -8,14 +8,26 @@
 
 namespace tlv20::system {
 
-WORD desktopProperty(const char* name) { return GetProp(GetDesktopWindow(), name).value(); }
-void setDesktopProperty(const char* name, WORD value) { SetProp(GetDesktopWindow(), name, HANDLE(value)); }
-void removeDesktopProperty(const char* name) { RemoveProp(GetDesktopWindow(), name); }
-void postMessage(WORD window, UINT message) { PostMessage(HWND(window), message, 0, 0); }
+WORD desktopProperty(const char* name) {
+    return GetProp(GetDesktopWindow(), name).value();
+}
+void setDesktopProperty(const char* name, WORD value) {
+    SetProp(GetDesktopWindow(), name, HANDLE(value));
+}
+void removeDesktopProperty(const char* name) {
+    RemoveProp(GetDesktopWindow(), name);
+}
+void postMessage(WORD window, UINT message) {
+    PostMessage(HWND(window), message, 0, 0);
+}
 
-bool keyIsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+bool keyIsDown(int virtualKey) {
+    return GetKeyState(virtualKey) < 0;
+}
 
-bool acceptsInput(const host::Form& form) { return form.loaded() && IsWindowEnabled(form.hwnd()); }
+bool acceptsInput(const host::Form& form) {
+    return form.loaded() && IsWindowEnabled(form.hwnd());
+}
 
 bool isOnForm(HCTL control, const host::Form& form) {
     HWND hwnd = VBGetControlHwnd(control);

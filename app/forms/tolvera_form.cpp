@@ -6,10 +6,10 @@
 #include "app/core/settings.h"
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
+#include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.frm.h"
 #include "app/forms/tutorial_form.h"
 #include "app/resources/pictures.h"
-#include "app/forms/system_calls.h"
 
 namespace tlv20 {
 
@@ -18,17 +18,20 @@ namespace {
 constexpr long kMargin = 8 * 15;
 
 // The toolbar buttons that act on records: off while no database is open.
-constexpr const char* kRecordButtons[] = {"Button3D1", "Button3D3", "Button3D7", "Button3D9",
+constexpr const char* kRecordButtons[] = {"Button3D1",  "Button3D3",  "Button3D7",  "Button3D9",
                                           "Button3D10", "Button3D11", "Button3D18", "Button3D17"};
 
 // The picture of each toolbar button.
 constexpr std::pair<const char*, WORD> kToolbarPictures[] = {
-    {"Button3D1", kPictureMainButton1},   {"Button3D2", kPictureMainButton2},   {"Button3D3", kPictureMainButton3},
-    {"Button3D4", kPictureMainButton4},   {"Button3D5", kPictureMainButton5},   {"Button3D6", kPictureMainButton6},
-    {"Button3D7", kPictureMainButton7},   {"Button3D8", kPictureMainButton8},   {"Button3D9", kPictureMainButton9},
-    {"Button3D10", kPictureMainButton10}, {"Button3D11", kPictureMainButton11}, {"Button3D12", kPictureMainButton12},
-    {"Button3D13", kPictureMainButton13}, {"Button3D14", kPictureMainButton14}, {"Button3D15", kPictureMainButton15},
-    {"Button3D16", kPictureMainButton16}, {"Button3D17", kPictureMainButton17}, {"Button3D18", kPictureMainButton18},
+    {"Button3D1", kPictureMainButton1},   {"Button3D2", kPictureMainButton2},
+    {"Button3D3", kPictureMainButton3},   {"Button3D4", kPictureMainButton4},
+    {"Button3D5", kPictureMainButton5},   {"Button3D6", kPictureMainButton6},
+    {"Button3D7", kPictureMainButton7},   {"Button3D8", kPictureMainButton8},
+    {"Button3D9", kPictureMainButton9},   {"Button3D10", kPictureMainButton10},
+    {"Button3D11", kPictureMainButton11}, {"Button3D12", kPictureMainButton12},
+    {"Button3D13", kPictureMainButton13}, {"Button3D14", kPictureMainButton14},
+    {"Button3D15", kPictureMainButton15}, {"Button3D16", kPictureMainButton16},
+    {"Button3D17", kPictureMainButton17}, {"Button3D18", kPictureMainButton18},
     {"Button3D19", kPictureMainButton19},
 };
 
@@ -58,7 +61,8 @@ void TolveraForm::bindEvents() {
     bindHoverHelp();
     m_form.on("Form", "Load", [this](host::EventArgs&) {
         fitClientToControls(m_form, kMargin);
-        for (auto [button, picture] : kToolbarPictures) system::showPicture(control(button), picture);
+        for (auto [button, picture] : kToolbarPictures)
+            system::showPicture(control(button), picture);
         setText(control("FileName"), "Caption", "");
         clearFields();
         enableRecordCommands();
@@ -105,7 +109,8 @@ void TolveraForm::start(const std::string& commandLine) {
     m_form.show();
     host::App::setHelpFile(m_session.programFile("tolvera.hlp"));
 
-    std::string startUp = commandLine.empty() ? m_session.globalSettings.fileName(tlv::global::AutoloadFile) : commandLine;
+    std::string startUp =
+        commandLine.empty() ? m_session.globalSettings.fileName(tlv::global::AutoloadFile) : commandLine;
     if (tlv::isDatabaseName(startUp)) openDatabase(startUp);
 }
 
@@ -116,7 +121,8 @@ void TolveraForm::displayRecord(int n) {
     m_session.CurrentRecord() = n;
     const tlv::ContactRecord& record = m_session.db.record(n);
     m_displaying = true;
-    for (const RecordField& field : kRecordFields) setFieldText(field, tlv::fieldOf(record, field.member));
+    for (const RecordField& field : kRecordFields)
+        setFieldText(field, tlv::fieldOf(record, field.member));
     m_displaying = false;
     refreshMembership();
     refreshRecordCount();
@@ -125,13 +131,17 @@ void TolveraForm::displayRecord(int n) {
 
 void TolveraForm::refreshMembership() {
     std::string caption = "Member ";
-    if (m_session.databaseLoaded && m_session.CurrentRecord() >= 1 && m_session.CurrentRecord() <= m_session.RecordCount())
-        caption += tlv::viewName(m_session.db.record(m_session.CurrentRecord()).Category, m_session.categoryNames).value_or("");
+    if (m_session.databaseLoaded && m_session.CurrentRecord() >= 1 &&
+        m_session.CurrentRecord() <= m_session.RecordCount())
+        caption +=
+            tlv::viewName(m_session.db.record(m_session.CurrentRecord()).Category, m_session.categoryNames)
+                .value_or("");
     setText(control("MemberShip"), "Caption", caption);
 }
 
 void TolveraForm::refreshRecordCount() {
-    std::string caption = "Records " + std::to_string(m_session.databaseLoaded ? tlv::countInView(m_session.db) : 0) +
+    std::string caption = "Records " +
+                          std::to_string(m_session.databaseLoaded ? tlv::countInView(m_session.db) : 0) +
                           "/" + std::to_string(m_session.RecordCount());
     setText(control("TOTALREC"), "Caption", caption);
 }
@@ -139,7 +149,8 @@ void TolveraForm::refreshRecordCount() {
 void TolveraForm::refreshScrollBar() {
     HCTL srs = control("SRS");
     int entries = m_index ? m_index->entryCount() : 0;
-    std::optional<int> position = m_index ? m_index->currentPosition(m_session.CurrentRecord()) : std::nullopt;
+    std::optional<int> position =
+        m_index ? m_index->currentPosition(m_session.CurrentRecord()) : std::nullopt;
     m_movingScrollBar = true;
     if (!m_session.databaseLoaded || entries == 0) {
         setEnabled(srs, false);
@@ -154,7 +165,8 @@ void TolveraForm::refreshScrollBar() {
 
 void TolveraForm::clearFields() {
     m_displaying = true;
-    for (const RecordField& field : kRecordFields) setFieldText(field, "");
+    for (const RecordField& field : kRecordFields)
+        setFieldText(field, "");
     m_displaying = false;
     refreshMembership();
     refreshRecordCount();
@@ -163,15 +175,19 @@ void TolveraForm::clearFields() {
 
 void TolveraForm::enableRecordCommands() {
     const bool open = m_session.databaseLoaded;
-    for (const RecordField& field : kRecordFields) setEnabled(fieldControl(field), open);
-    for (const char* panel : {"AddressPanel", "NotePanel"}) setEnabled(control(panel), open);
-    for (const char* button : kRecordButtons) setEnabled(control(button), open);
+    for (const RecordField& field : kRecordFields)
+        setEnabled(fieldControl(field), open);
+    for (const char* panel : {"AddressPanel", "NotePanel"})
+        setEnabled(control(panel), open);
+    for (const char* button : kRecordButtons)
+        setEnabled(control(button), open);
     setEnabled(control("mnuRecord"), open);
     setEnabled(control("MemberShip"), open);
     const bool undelete = open && !m_session.undeleteBuffer.empty();
     setEnabled(control("Button3D8"), undelete);
     setEnabled(control("mnuUndelete"), undelete);
-    for (const char* entry : {"mnuSave", "mnuSaveAs", "mnuClose", "Button3D6"}) setEnabled(control(entry), open);
+    for (const char* entry : {"mnuSave", "mnuSaveAs", "mnuClose", "Button3D6"})
+        setEnabled(control(entry), open);
 }
 
 // ---- window layout ----------------------------------------------------------------------------
@@ -181,7 +197,8 @@ void TolveraForm::enableRecordCommands() {
 void TolveraForm::showWindowLayout() {
     const tlv::ChoiceList& g = m_session.globalSettings;
     if (std::get<std::int32_t>(m_form.get("WindowState")) != 1)
-        placeOnScreen(m_form, settingTwips(g, tlv::global::MainLeft, 435), settingTwips(g, tlv::global::MainTop, 135));
+        placeOnScreen(m_form, settingTwips(g, tlv::global::MainLeft, 435),
+                      settingTwips(g, tlv::global::MainTop, 135));
 }
 
 void TolveraForm::storeWindowLayout() {
@@ -205,7 +222,8 @@ void TolveraForm::storeWindowLayout() {
 // The captions of the field labels: the "Field Names" of the database specific settings.
 void TolveraForm::applyFieldCaptions() {
     tlv::FieldLabelCaptions captions = tlv::fieldLabelCaptions(m_session.databaseSettings);
-    for (int label = 0; label < int(captions.size()); ++label) setText(control("FL", label), "Caption", captions[std::size_t(label)]);
+    for (int label = 0; label < int(captions.size()); ++label)
+        setText(control("FL", label), "Caption", captions[std::size_t(label)]);
 }
 
 } // namespace tlv20

@@ -8,9 +8,9 @@
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
 #include "app/forms/message_form.h"
+#include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.h"
 #include "app/forms/tutorial_form.h"
-#include "app/forms/system_calls.h"
 
 namespace tlv20 {
 
@@ -26,7 +26,9 @@ constexpr int kQuickPrintEntries = 16;
 
 // The windows that come with their own parts of the program. Each one's entry below calls
 // laterWindow(its name); when the window lands, that one line becomes the call that opens it.
-void laterWindow(const char* window) { showMessage(std::string(window) + " is not available yet."); }
+void laterWindow(const char* window) {
+    showMessage(std::string(window) + " is not available yet.");
+}
 
 using Run = std::function<void(TolveraForm&)>;
 struct Action {
@@ -72,7 +74,10 @@ void TolveraForm::bindCommands() {
         {"mnuWorkingCategory", later("Choosing the working categories")},
         {"mnuExit", [](TolveraForm& f) { f.form().unload(); }},
         // Edit: the clipboard keys go to the focused field.
-        {"mnuEdit", [](TolveraForm& f) { setEnabled(f.control("mnuPaste"), host::Clipboard::GetFormat(host::Clipboard::vbCFText)); }},
+        {"mnuEdit",
+         [](TolveraForm& f) {
+             setEnabled(f.control("mnuPaste"), host::Clipboard::GetFormat(host::Clipboard::vbCFText));
+         }},
         {"mnuCut", [](TolveraForm&) { host::sendKeys("+{Delete}"); }},
         {"mnuCopy", [](TolveraForm&) { host::sendKeys("^{Insert}"); }},
         {"mnuPaste", [](TolveraForm&) { host::sendKeys("+{Insert}"); }},
@@ -84,8 +89,10 @@ void TolveraForm::bindCommands() {
          }},
         {"mnuCopyRecord",
          [](TolveraForm& f) {
-             if (!f.currentRecordValid()) showMessage(kCopyRecordInvalidMessage);
-             else laterWindow("Copying a record through the Field Composer");
+             if (!f.currentRecordValid())
+                 showMessage(kCopyRecordInvalidMessage);
+             else
+                 laterWindow("Copying a record through the Field Composer");
          }},
         // Record
         {"mnuRecord",
@@ -128,8 +135,10 @@ void TolveraForm::bindCommands() {
         {"Button3D6",
          [](TolveraForm& f) {
              HourglassScope hourglass;
-             if (system::keyIsDown(system::kKeyControl)) f.saveAs();
-             else f.saveDatabase("---");
+             if (system::keyIsDown(system::kKeyControl))
+                 f.saveAs();
+             else
+                 f.saveDatabase("---");
          }},
         {"Button3D1", [](TolveraForm& f) { f.newRecord(); }},
         {"Button3D3", [](TolveraForm& f) { f.deleteRecord(); }},
@@ -212,7 +221,9 @@ void TolveraForm::showAbout() {
 void TolveraForm::runProgram(std::size_t settingItem) {
     std::string program = m_session.globalSettings.fileName(settingItem);
     host::guarded([&] { host::shell(program); },
-                  [&](const host::HostError&) { showMessage("Unable to execute " + program + ".  Check Global Settings."); });
+                  [&](const host::HostError&) {
+                      showMessage("Unable to execute " + program + ".  Check Global Settings.");
+                  });
 }
 
 // Button3D11: the form designs of the program directory in a popup menu at the button.
@@ -264,25 +275,49 @@ constexpr const char* kFieldsText =
 const Hover kHovers[] = {
     {"Button3D5", {"New File Button", "Creates a new Database file."}},
     {"Button3D4", {"Open File Button", "Opens an existing Database file."}},
-    {"Button3D6", {"Save Button", "Saves the current file.  In order to save the current file under a different name, hold the control key down and click this button."}},
+    {"Button3D6",
+     {"Save Button", "Saves the current file.  In order to save the current file under a different name, "
+                     "hold the control key down and click this button."}},
     {"Button3D1", {"New Record Button", "Creates a new blank record."}},
-    {"Button3D3", {"Delete Record Button", "Deletes the current record.  You may undelete the last ten deleted records by clicking the button right next to this one."}},
-    {"Button3D8", {"Undelete Record Button", "When this button is enabled, you can undelete upto the last ten deleted records."}},
-    {"Button3D7", {"Search Button", "Brings up the Search Window, in which you can search for a given string in the entire database."}},
+    {"Button3D3",
+     {"Delete Record Button", "Deletes the current record.  You may undelete the last ten deleted records by "
+                              "clicking the button right next to this one."}},
+    {"Button3D8",
+     {"Undelete Record Button",
+      "When this button is enabled, you can undelete upto the last ten deleted records."}},
+    {"Button3D7",
+     {"Search Button",
+      "Brings up the Search Window, in which you can search for a given string in the entire database."}},
     {"Button3D9", {"Search Next Button", "Continues a search forward in the Database."}},
     {"Button3D10", {"Search Previous Button", "Continues a search going backwards in the Database."}},
     {"Button3D19", {"Field Composer Button", "Brings up the Field Composer."}},
     {"Button3D12", {"Label Design Button", "Brings up the Label Design editor."}},
     {"Button3D13", {"Form Design Button", "Brings up the Form Design editor."}},
     {"Button3D11", {"Mark Button", "Quick Form Print.  See the help topic on Short-Cuts."}},
-    {"Button3D18", {"Copy Record Button", "Formats the current record according to the template currently loaded into the Field Composer, and saves the resulting text to the clipboard."}},
-    {"Button3D17", {"Dial Button", "Dials a phone number for you using your modem.  However, you must first tell Tolvera to which communication port your modem is connected.  The dialed number is extracted from the last field you clicked or the text selected in the last field you clicked."}},
-    {"Button3D14", {"Tolvera Notepad Button", "Brings up Tolvera' Notepad.  The text in the Tolvera's Notepad is always saved.  You may also drag and drop text between Tolvera' fields and Notepad.  See the the User's Guide for more information on Inter-Field Text Dragging."}},
+    {"Button3D18",
+     {"Copy Record Button", "Formats the current record according to the template currently loaded into the "
+                            "Field Composer, and saves the resulting text to the clipboard."}},
+    {"Button3D17",
+     {"Dial Button", "Dials a phone number for you using your modem.  However, you must first tell Tolvera "
+                     "to which communication port your modem is connected.  The dialed number is extracted "
+                     "from the last field you clicked or the text selected in the last field you clicked."}},
+    {"Button3D14",
+     {"Tolvera Notepad Button",
+      "Brings up Tolvera' Notepad.  The text in the Tolvera's Notepad is always saved.  You may also drag "
+      "and drop text between Tolvera' fields and Notepad.  See the the User's Guide for more information on "
+      "Inter-Field Text Dragging."}},
     {"Button3D15", {"Window's File Manager Button", "Runs Window's File Manager."}},
     {"Button3D16", {"Calculator Button", "Brings up Window's Calculator."}},
-    {"TOTALREC", {"Total Records Button", "This button shows the number of records in the current working category over the total number of records in the Database."}},
-    {"MemberShip", {"MemberShip button", "Shows the indexes of the categories to which this record belong.  If you click this button, you will also be able to change this record's category assignment."}},
-    {"Note", {"Fields", "You can drag and drop text between fields using the right mouse button.  See the User's Guide for more information on Inter-Field Text Dragging."}},
+    {"TOTALREC",
+     {"Total Records Button", "This button shows the number of records in the current working category over "
+                              "the total number of records in the Database."}},
+    {"MemberShip",
+     {"MemberShip button",
+      "Shows the indexes of the categories to which this record belong.  If you click this button, you will "
+      "also be able to change this record's category assignment."}},
+    {"Note",
+     {"Fields", "You can drag and drop text between fields using the right mouse button.  See the User's "
+                "Guide for more information on Inter-Field Text Dragging."}},
 };
 
 } // namespace
@@ -293,7 +328,8 @@ void TolveraForm::bindHoverHelp() {
             if (m_tutorial) m_tutorial->explain(help);
         });
     };
-    for (const Hover& h : kHovers) hover(h.control, h.help);
+    for (const Hover& h : kHovers)
+        hover(h.control, h.help);
     // Every other field explains dragging as Organization does.
     for (const RecordField& field : kRecordFields)
         if (std::string_view(field.control) != "Note") hover(field.control, HoverHelp{"Fields", kFieldsText});

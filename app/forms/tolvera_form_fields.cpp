@@ -12,8 +12,8 @@
 #include "app/core/settings.h"
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
-#include "app/forms/tolvera_form.h"
 #include "app/forms/system_calls.h"
+#include "app/forms/tolvera_form.h"
 
 namespace tlv20 {
 
@@ -61,9 +61,13 @@ bool isIndexChoice(const tlv::ChoiceList& databaseSettings, Field member) {
 
 } // namespace
 
-HCTL TolveraForm::fieldControl(const RecordField& field) const { return control(field.control); }
+HCTL TolveraForm::fieldControl(const RecordField& field) const {
+    return control(field.control);
+}
 
-std::string TolveraForm::fieldText(const RecordField& field) const { return textOf(fieldControl(field)); }
+std::string TolveraForm::fieldText(const RecordField& field) const {
+    return textOf(fieldControl(field));
+}
 
 void TolveraForm::setFieldText(const RecordField& field, const std::string& text) {
     setText(fieldControl(field), "Text", text);
@@ -85,13 +89,16 @@ void TolveraForm::bindFieldEvents() {
                 startTextDrag(*f);
             }
         });
-        m_form.on(field.control, "DragDrop", [this, f](host::EventArgs& a) { dropText(fieldControl(*f), a.control(0)); });
+        m_form.on(field.control, "DragDrop",
+                  [this, f](host::EventArgs& a) { dropText(fieldControl(*f), a.control(0)); });
         if (isIndexField(field.member))
             m_form.on(field.control, "Change", [this, f](host::EventArgs&) { indexFieldChanged(*f); });
     }
     // ENTER in a single-line field moves on, and neither the key nor its character reaches it.
     m_form.on("Form", "KeyDown", [this](host::EventArgs& a) {
-        if (a.integer(0) == system::kKeyReturn && a.integer(1) == 0 && enterMovesOn(host::Screen::ActiveControl())) a.integer(0) = 0;
+        if (a.integer(0) == system::kKeyReturn && a.integer(1) == 0 &&
+            enterMovesOn(host::Screen::ActiveControl()))
+            a.integer(0) = 0;
         // "Copy &Link" stays off the Edit menu, and a hidden entry takes no shortcut: its Ctrl+I
         // is taken here.
         if (a.integer(0) == 'I' && a.integer(1) == kControlKey) {
@@ -132,7 +139,8 @@ void TolveraForm::storeField(const RecordField& field) {
     if (changed) m_session.DirtyFlag() = true;
     member = text;
     m_session.lastField = field.control;
-    if (changed && m_index && currentRecordValid() && isIndexChoice(m_session.databaseSettings, field.member)) {
+    if (changed && m_index && currentRecordValid() &&
+        isIndexChoice(m_session.databaseSettings, field.member)) {
         m_index->removeEntry(n);
         m_index->addEntry(n);
         m_index->selectEntry(n);
@@ -140,7 +148,8 @@ void TolveraForm::storeField(const RecordField& field) {
 }
 
 void TolveraForm::storeEdits() {
-    for (const RecordField& field : kRecordFields) storeField(field);
+    for (const RecordField& field : kRecordFields)
+        storeField(field);
 }
 
 void TolveraForm::indexFieldChanged(const RecordField& field) {
@@ -167,12 +176,17 @@ void TolveraForm::dropText(HCTL target, HCTL source) {
     m_dragSource = nullptr;
     if (target == source) return;
     const bool replaceWhole = system::keyIsDown(system::kKeyShift);
-    if (replaceWhole) setText(target, "Text", m_dragText);
-    else if (numberOf(target, "SelLength") > 0) setText(target, "SelText", m_dragText);
-    else setText(target, "Text", textOf(target) + m_dragText);
+    if (replaceWhole)
+        setText(target, "Text", m_dragText);
+    else if (numberOf(target, "SelLength") > 0)
+        setText(target, "SelText", m_dragText);
+    else
+        setText(target, "Text", textOf(target) + m_dragText);
     if (m_dragMoves) {
-        if (numberOf(source, "SelLength") > 0) setText(source, "SelText", "");
-        else setText(source, "Text", "");
+        if (numberOf(source, "SelLength") > 0)
+            setText(source, "SelText", "");
+        else
+            setText(source, "Text", "");
     }
     // Both fields keep what the drop did at once, as if each had lost the focus.
     for (HCTL changed : {target, source})

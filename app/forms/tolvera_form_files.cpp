@@ -12,8 +12,8 @@
 #include "app/forms/index_form.h"
 #include "app/forms/message_form.h"
 #include "app/forms/progress_form.h"
-#include "app/forms/tolvera_form.h"
 #include "app/forms/system_calls.h"
+#include "app/forms/tolvera_form.h"
 
 namespace tlv20 {
 
@@ -120,14 +120,18 @@ bool TolveraForm::installDatabase(tlv::Database&& db, tlv::OpenOrigin origin) {
         m_index->build();
     }
     m_index->show();
-    if (std::optional<int> first = m_index->firstRecord()) m_index->selectEntry(*first);
-    else displayRecord(1);
+    if (std::optional<int> first = m_index->firstRecord())
+        m_index->selectEntry(*first);
+    else
+        displayRecord(1);
 
     if (m_session.globalSettings.selectedChoice(tlv::global::QuickAccessMode) == kQuickAccessUpdating) {
         tlv::QuickAccessFiles files;
-        for (std::size_t k = 0; k < files.size(); ++k) files[k] = m_session.globalSettings.fileName(tlv::global::QuickAccessFile1 + k);
+        for (std::size_t k = 0; k < files.size(); ++k)
+            files[k] = m_session.globalSettings.fileName(tlv::global::QuickAccessFile1 + k);
         tlv::rotateQuickAccess(files, path, origin);
-        for (std::size_t k = 0; k < files.size(); ++k) m_session.globalSettings.setFileName(tlv::global::QuickAccessFile1 + k, files[k]);
+        for (std::size_t k = 0; k < files.size(); ++k)
+            m_session.globalSettings.setFileName(tlv::global::QuickAccessFile1 + k, files[k]);
     }
     refreshQuickAccess();
     return true;
@@ -139,14 +143,16 @@ void TolveraForm::loadCompanions() {
     const std::string& path = m_session.db.fileName;
     m_session.databaseSettings = tlv::loadDatabaseSettings(tlv::companionName(path, "fns")).list;
     m_session.categoryNames = tlv::loadCategoryNames(path);
-    m_session.db.workingView = std::uint16_t(tlv::normaliseView(tlv::categoryViewOf(m_session.databaseSettings)));
+    m_session.db.workingView =
+        std::uint16_t(tlv::normaliseView(tlv::categoryViewOf(m_session.databaseSettings)));
     if (m_session.db.workingView == 0) m_session.db.workingView = tlv::kAllCategories;
 }
 
 // ---- Save, Save As -----------------------------------------------------------------------------
 
 void TolveraForm::showSaveMessages(const tlv::SaveResult& result) {
-    for (const std::string& message : result.messages) showMessage(message);
+    for (const std::string& message : result.messages)
+        showMessage(message);
 }
 
 bool TolveraForm::saveDatabase(const std::string& file) {
@@ -209,11 +215,13 @@ bool TolveraForm::closeDatabase() {
 void TolveraForm::refreshQuickAccess() {
     for (int entry = 1; entry <= 4; ++entry)
         setText(control("FileMAL", entry), "Caption",
-                tlv::quickAccessCaption(entry, m_session.globalSettings.fileName(tlv::global::QuickAccessFile1 + std::size_t(entry - 1))));
+                tlv::quickAccessCaption(entry, m_session.globalSettings.fileName(
+                                                   tlv::global::QuickAccessFile1 + std::size_t(entry - 1))));
 }
 
 void TolveraForm::openQuickAccess(int entry) {
-    std::string name = m_session.globalSettings.fileName(tlv::global::QuickAccessFile1 + std::size_t(entry - 1));
+    std::string name =
+        m_session.globalSettings.fileName(tlv::global::QuickAccessFile1 + std::size_t(entry - 1));
     std::optional<std::string> target = tlv::quickAccessTarget(name);
     if (!target || !validateCurrentRecord()) return;
     openDatabase(*target, tlv::OpenOrigin::QuickAccessEntry);

@@ -20,7 +20,9 @@ constexpr const char* kViewEmptyMessage =
     "There are no records assigned to the current category(ies).  Switching to ALL CATEGORIES.";
 constexpr const char* kUndeleteEmptyMessage = "Internal error: there is no deleted record to bring back.";
 
-void beep() { host::beep(); }
+void beep() {
+    host::beep();
+}
 
 } // namespace
 
@@ -130,7 +132,8 @@ void TolveraForm::toggleMark() {
     tlv::ContactRecord& record = m_session.db.record(n);
     tlv::toggleMark(record);
     m_session.DirtyFlag() = true;
-    if (std::optional<int> position = m_index->positionOf(n)) m_index->showMark(*position, tlv::isMarked(record));
+    if (std::optional<int> position = m_index->positionOf(n))
+        m_index->showMark(*position, tlv::isMarked(record));
 }
 
 void TolveraForm::unmarkAll() {

@@ -6,7 +6,9 @@
 namespace tlv20 {
 
 namespace {
-host::Form& tform() { return host::form("TForm"); }
+host::Form& tform() {
+    return host::form("TForm");
+}
 } // namespace
 
 TutorialForm::TutorialForm() {
@@ -17,7 +19,9 @@ TutorialForm::TutorialForm() {
     placeOnScreen(f, host::Screen::Width(), host::Screen::Height());
 }
 
-void TutorialForm::show() { tform().show(); }
+void TutorialForm::show() {
+    tform().show();
+}
 
 void TutorialForm::explain(const HoverHelp& help) {
     host::Form& f = tform();
@@ -26,6 +30,8 @@ void TutorialForm::explain(const HoverHelp& help) {
     setText(f.control("TT"), "Caption", help.text);
 }
 
-std::string TutorialForm::shownTitle() const { return textOf(tform().control("Topic"), "Caption"); }
+std::string TutorialForm::shownTitle() const {
+    return textOf(tform().control("Topic"), "Caption");
+}
 
 } // namespace tlv20

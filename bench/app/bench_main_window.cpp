@@ -35,7 +35,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRecords = 30000;
 constexpr int kSteps = 1000;
 
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
@@ -62,7 +64,8 @@ bool report(const char* name, double ours, double floor, double goal) {
 
 int main() {
     testdisplay::install(1024, 768);
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tlv_window_bench_" + std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tlv_window_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "desktop");
     setenv("TOLVERA_DESKTOP_DIR", (folder / "desktop/registry").c_str(), 1);
     setenv("TOLVERA_WINDIR", folder.c_str(), 1);
@@ -124,8 +127,8 @@ int main() {
         }
         DeleteObject(brush);
         met &= report("next_record", percentile(next, 0.5), percentile(fill, 0.5), 10.0);
-        std::printf("%-16s median %.3f ms, 99th percentile %.3f ms over %d steps\n", "", percentile(next, 0.5),
-                    percentile(next, 0.99), kSteps);
+        std::printf("%-16s median %.3f ms, 99th percentile %.3f ms over %d steps\n", "",
+                    percentile(next, 0.5), percentile(next, 0.99), kSteps);
 
         // One character typed into a field until it shows.
         std::vector<double> typed;

@@ -31,8 +31,8 @@ bool startServer(ChildProcess& server, const std::string& xvfb) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return false;
     fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
-    if (!server.start({xvfb, "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                       "tcp", "-noreset"}))
+    if (!server.start({xvfb, "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1024x768x24",
+                       "-nolisten", "tcp", "-noreset"}))
         return false;
     close(pipeFds[1]);
     std::string number = testsupport::readUntil(pipeFds[0], "\n", 15s);
@@ -54,8 +54,10 @@ public:
         args.insert(args.begin(), m_program);
         int rc = 0;
         std::string out = testsupport::runProgram(args, 20s, rc);
-        if (status) *status = rc;
-        else EXPECT_EQ(rc, 0) << "xdotool " << args[1];
+        if (status)
+            *status = rc;
+        else
+            EXPECT_EQ(rc, 0) << "xdotool " << args[1];
         return out;
     }
     // The first visible window whose name matches, waiting for it.

@@ -34,7 +34,9 @@ protected:
         ASSERT_TRUE(loader.start(argv, -1, m_errors[1]));
         close(m_errors[1]);
     }
-    std::string loaderSays(const std::string& needle) { return testsupport::readUntil(m_errors[0], needle, 20s); }
+    std::string loaderSays(const std::string& needle) {
+        return testsupport::readUntil(m_errors[0], needle, 20s);
+    }
     void TearDown() override {
         if (m_errors[0] >= 0) close(m_errors[0]);
     }
@@ -93,7 +95,8 @@ TEST_F(LoaderTest, WithAboutDialogSetItShowsTheAboutBoxInstead) {
     home.replaceContactBook("exit 7"); // would be reported if it were started
     SetProp(GetDesktopWindow(), "AboutDialog", HANDLE(1));
     startLoader();
-    for (int i = 0; i < 100 && GetProp(GetDesktopWindow(), "AboutDialog"); ++i) std::this_thread::sleep_for(50ms);
+    for (int i = 0; i < 100 && GetProp(GetDesktopWindow(), "AboutDialog"); ++i)
+        std::this_thread::sleep_for(50ms);
     EXPECT_FALSE(GetProp(GetDesktopWindow(), "AboutDialog")) << "the loader clears the property";
     EXPECT_EQ(loader.wait(1s), -1) << "the box waits for the user";
     EXPECT_FALSE(GetProp(GetDesktopWindow(), "TolveraHwnd"));

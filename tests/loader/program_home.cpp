@@ -13,12 +13,13 @@
 namespace loadertest {
 
 namespace {
-constexpr const char* kFiles[] = {"tolvera.exe", "TLV20.EXE", "VBRUN300.DLL", "BEVKIT.DLL", "REDEDU.DLL",
+constexpr const char* kFiles[] = {"tolvera.exe", "TLV20.EXE",  "VBRUN300.DLL", "BEVKIT.DLL", "REDEDU.DLL",
                                   "ZIZED.VBX",   "_THREE.VBX", "_CMDIALO.VBX", "__MSCOM.VBX"};
 }
 
 ProgramHome::ProgramHome() {
-    for (const char* name : kFiles) std::filesystem::create_symlink(std::string(TOLVERA_BIN_DIR) + "/" + name, file(name));
+    for (const char* name : kFiles)
+        std::filesystem::create_symlink(std::string(TOLVERA_BIN_DIR) + "/" + name, file(name));
     std::filesystem::create_directory(file("desktop"));
     setenv("TOLVERA_HOME", m_dir.path().c_str(), 1);
     setenv("TOLVERA_WINDIR", m_dir.path().c_str(), 1);
@@ -43,7 +44,8 @@ void ProgramHome::replaceContactBook(const std::string& script) {
     ::chmod(file("TLV20.EXE").c_str(), 0755);
 }
 
-std::string ProgramHome::writeDatabase(const std::string& name, const std::vector<tlv::ContactRecord>& records) const {
+std::string ProgramHome::writeDatabase(const std::string& name,
+                                       const std::vector<tlv::ContactRecord>& records) const {
     std::string bytes;
     for (const tlv::ContactRecord& r : records) {
         tlv::DatabaseRecord packed = tlv::packRecord(r);
@@ -63,7 +65,9 @@ tlv::ContactRecord person(const std::string& first, const std::string& last) {
     return r;
 }
 
-unsigned runningContactBook() { return GetProp(GetDesktopWindow(), "TolveraWorking").value(); }
+unsigned runningContactBook() {
+    return GetProp(GetDesktopWindow(), "TolveraWorking").value();
+}
 
 bool waitForNoContactBook(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -55,9 +55,12 @@ TEST_F(CommandsTest, EntriesOfWindowsStillToComeSaySo) {
     clearField("LastName");
     clearField("Organization");
     choose("Button3D18");
-    EXPECT_EQ(shown, (Shown{"message: The Field Composer is not available yet.", "message: The Dialer is not available yet.",
-                            "message: You must fill at least one of the fields FirstName, LastName or Organization before "
-                            "you do anything else for they are used to Index records."}));
+    EXPECT_EQ(
+        shown,
+        (Shown{"message: The Field Composer is not available yet.",
+               "message: The Dialer is not available yet.",
+               "message: You must fill at least one of the fields FirstName, LastName or Organization before "
+               "you do anything else for they are used to Index records."}));
 }
 
 TEST_F(CommandsTest, QuickFormPrintListsTheFormDesignsOfTheProgramDirectory) {
@@ -111,7 +114,8 @@ TEST_F(CommandsTest, TheAutoloadFileOpensAtStartUpAndTheCommandLineWins) {
 
 TEST_F(CommandsTest, ProgressShowsFromAHundredRecordsEveryTwelfth) {
     std::vector<tlv::ContactRecord> many;
-    for (int i = 0; i < 150; ++i) many.push_back(person("P" + std::to_string(i), "Ng"));
+    for (int i = 0; i < 150; ++i)
+        many.push_back(person("P" + std::to_string(i), "Ng"));
     start(writeDatabase("MANY.TDB", many));
     ASSERT_TRUE(started());
     host::Form* mp = host::findForm("MP");
@@ -127,7 +131,8 @@ TEST_F(CommandsTest, AnOlderFileIsConvertedOnlyWhenTheUserAgrees) {
     std::string file = writeDatabase("OLD.TDB", {old});
     answer({no()});
     start(file);
-    EXPECT_EQ(shown, Shown{"question: The file " + file + " was created using an older version of Tolvera.  Convert to "
+    EXPECT_EQ(shown, Shown{"question: The file " + file +
+                           " was created using an older version of Tolvera.  Convert to "
                            "Tolvera V2.0 file format?"});
     EXPECT_FALSE(session().databaseLoaded);
     answer({yes()});

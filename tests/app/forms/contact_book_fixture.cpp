@@ -35,11 +35,21 @@ std::string databaseBytes(const std::vector<tlv::ContactRecord>& records) {
     return bytes;
 }
 
-Answer yes() { return {Answer::Yes, ""}; }
-Answer no() { return {Answer::No, ""}; }
-Answer ok() { return {Answer::Ok, ""}; }
-Answer chooseFile(std::string name) { return {Answer::FileName, std::move(name)}; }
-Answer cancel() { return {Answer::Cancel, ""}; }
+Answer yes() {
+    return {Answer::Yes, ""};
+}
+Answer no() {
+    return {Answer::No, ""};
+}
+Answer ok() {
+    return {Answer::Ok, ""};
+}
+Answer chooseFile(std::string name) {
+    return {Answer::FileName, std::move(name)};
+}
+Answer cancel() {
+    return {Answer::Cancel, ""};
+}
 
 } // namespace booktest
 
@@ -94,7 +104,8 @@ void ContactBookTest::SetUp() {
     loader = makeLoaderWindow();
     host::setModalIdleHook([this](host::Form& form) { handleModal(form.hwnd(), &form); });
     // An error that escapes an event procedure is a fault of the program.
-    host::setUnhandledErrorHandler([](const host::HostError& e) { ADD_FAILURE() << "error " << e.number << ": " << e.text; });
+    host::setUnhandledErrorHandler(
+        [](const host::HostError& e) { ADD_FAILURE() << "error " << e.number << ": " << e.text; });
     platform::dialogs::setIdleHook([this](HWND dialog) { handleModal(dialog, nullptr); });
 }
 
@@ -118,7 +129,8 @@ void ContactBookTest::writeGlobalSettings(const std::function<void(tlv::ChoiceLi
     ASSERT_TRUE(tlv::writeChoiceListFile(home.file(tlv::kGlobalSettingsFile), list));
 }
 
-std::string ContactBookTest::writeDatabase(const std::string& name, const std::vector<tlv::ContactRecord>& records) {
+std::string ContactBookTest::writeDatabase(const std::string& name,
+                                           const std::vector<tlv::ContactRecord>& records) {
     testsupport::writeFileBytes(home.file(name), booktest::databaseBytes(records));
     return home.file(name);
 }
@@ -138,7 +150,9 @@ void ContactBookTest::start(const std::string& commandLine, bool withLoader) {
     testdisplay::pumpUntilIdle();
 }
 
-std::string ContactBookTest::text(const std::string& field) { return std::get<std::string>(host::getProperty(control(field), "Text")); }
+std::string ContactBookTest::text(const std::string& field) {
+    return std::get<std::string>(host::getProperty(control(field), "Text"));
+}
 
 std::string ContactBookTest::caption(const std::string& name, int index) {
     return std::get<std::string>(host::getProperty(control(name, index), "Caption"));
@@ -169,10 +183,12 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
         m_answers.pop_front();
     }
     if (form && form->name() == "MessageForm") {
-        shown.push_back("message: " + std::get<std::string>(host::getProperty(form->control("Message"), "Caption")));
+        shown.push_back("message: " +
+                        std::get<std::string>(host::getProperty(form->control("Message"), "Caption")));
         clickCentre(form->control("OK"));
     } else if (form && form->name() == "YesNoQuestion") {
-        shown.push_back("question: " + std::get<std::string>(host::getProperty(form->control("Prompt"), "Caption")));
+        shown.push_back("question: " +
+                        std::get<std::string>(host::getProperty(form->control("Prompt"), "Caption")));
         clickCentre(form->control(answered && next.kind == Answer::Yes ? "Yes" : "No"));
     } else if (!form) {
         shown.push_back("dialog: " + windowText(dialog));

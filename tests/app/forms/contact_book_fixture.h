@@ -31,8 +31,8 @@ using tlv20::numberOf;
 using tlv20::setText;
 
 // A record with the given names (and category 1, unmarked, version "2.1").
-tlv::ContactRecord person(const std::string& first, const std::string& last, const std::string& organization = "",
-                          std::uint16_t category = 1);
+tlv::ContactRecord person(const std::string& first, const std::string& last,
+                          const std::string& organization = "", std::uint16_t category = 1);
 // The bytes of a database file holding `records`.
 std::string databaseBytes(const std::vector<tlv::ContactRecord>& records);
 
@@ -63,7 +63,8 @@ protected:
     // Writes a database into the program directory; its full path.
     std::string writeDatabase(const std::string& name, const std::vector<tlv::ContactRecord>& records);
     // The ".fns" of a database with its defaults changed by `change`.
-    void writeDatabaseSettings(const std::string& database, const std::function<void(tlv::ChoiceList&)>& change);
+    void writeDatabaseSettings(const std::string& database,
+                               const std::function<void(tlv::ChoiceList&)>& change);
 
     // Starts the program (the loader's property published first unless told otherwise).
     void start(const std::string& commandLine = "", bool withLoader = true);

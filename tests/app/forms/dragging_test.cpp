@@ -34,7 +34,8 @@ protected:
         holdModifiers(atDrop, false);
     }
     static void holdModifiers(unsigned modifiers, bool down) {
-        for (auto [bit, key] : {std::pair{unsigned(testdisplay::Control), VK_CONTROL}, std::pair{unsigned(testdisplay::Shift), VK_SHIFT}})
+        for (auto [bit, key] : {std::pair{unsigned(testdisplay::Control), VK_CONTROL},
+                                std::pair{unsigned(testdisplay::Shift), VK_SHIFT}})
             if (modifiers & bit) down ? testdisplay::keyDown(key) : testdisplay::keyUp(key);
     }
     void select(const std::string& field, int start, int length) {
@@ -82,13 +83,15 @@ TEST_F(DraggingTest, TheTutorialFollowsTheMouseOverButtonsAndFields) {
     auto tt = [&] { return std::get<std::string>(host::getProperty(tform.control("TT"), "Caption")); };
     testdisplay::moveToWindow(VBGetControlHwnd(control("Button3D6")), 5, 5);
     EXPECT_EQ(tutorial.shownTitle(), "Save Button");
-    EXPECT_EQ(tt(), "Saves the current file.  In order to save the current file under a different name, hold the control key "
+    EXPECT_EQ(tt(), "Saves the current file.  In order to save the current file under a different name, hold "
+                    "the control key "
                     "down and click this button.");
     testdisplay::moveToWindow(VBGetControlHwnd(control("TOTALREC")), 5, 5);
     EXPECT_EQ(tutorial.shownTitle(), "Total Records Button");
     testdisplay::moveToWindow(VBGetControlHwnd(control("Note")), 5, 5);
     EXPECT_EQ(tutorial.shownTitle(), "Fields");
-    EXPECT_EQ(tt(), "You can drag and drop text between fields using the right mouse button.  See the User's Guide for more "
+    EXPECT_EQ(tt(), "You can drag and drop text between fields using the right mouse button.  See the User's "
+                    "Guide for more "
                     "information on Inter-Field Text Dragging.");
     // The same title again changes nothing, even from another field.
     testdisplay::moveToWindow(VBGetControlHwnd(control("City")), 5, 5);

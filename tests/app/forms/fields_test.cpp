@@ -11,7 +11,8 @@ class FieldsTest : public ContactBookTest {
 protected:
     void SetUp() override {
         ContactBookTest::SetUp();
-        start(writeDatabase("BOOK.TDB", {person("Ann", "Lee", "Acme"), person("", "", "Zeta Corp"), person("Bob", "Smith")}));
+        start(writeDatabase(
+            "BOOK.TDB", {person("Ann", "Lee", "Acme"), person("", "", "Zeta Corp"), person("Bob", "Smith")}));
         ASSERT_TRUE(started());
     }
 };

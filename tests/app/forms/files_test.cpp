@@ -28,7 +28,9 @@ protected:
         ASSERT_TRUE(started());
         clickField("City");
     }
-    std::string book() { return writeDatabase("BOOK.TDB", {person("Ann", "Lee", "Acme"), person("Bob", "Smith")}); }
+    std::string book() {
+        return writeDatabase("BOOK.TDB", {person("Ann", "Lee", "Acme"), person("Bob", "Smith")});
+    }
     void edit(const std::string& field, const std::string& typed) {
         clearField(field);
         testdisplay::typeText(typed);
@@ -46,7 +48,8 @@ TEST_F(FilesTest, OpenEditSaveAndReopenGiveTheSameBytes) {
     ann.Title = "Dr";
     std::string expected = databaseBytes({ann, person("Bob", "Smith")});
     EXPECT_EQ(readFileBytes(file), expected);
-    EXPECT_EQ(readFileBytes(home.file("BOOK.BAK")), databaseBytes({person("Ann", "Lee", "Acme"), person("Bob", "Smith")}));
+    EXPECT_EQ(readFileBytes(home.file("BOOK.BAK")),
+              databaseBytes({person("Ann", "Lee", "Acme"), person("Bob", "Smith")}));
     EXPECT_TRUE(fs::exists(home.file("BOOK.fns")));
 
     // Reopened through the quick access entry the open put first.
@@ -94,7 +97,8 @@ TEST_F(FilesTest, SaveAsNeedsTheExtensionAndOpensTheNewFile) {
     choose("mnuSaveAs");
     answer({cancel()});
     choose("mnuSaveAs");
-    EXPECT_EQ(shown, (Shown{"dialog: Save As...", "question: The file " + home.file("BOOK.TDB") + " exists.  Overwrite it?",
+    EXPECT_EQ(shown, (Shown{"dialog: Save As...",
+                            "question: The file " + home.file("BOOK.TDB") + " exists.  Overwrite it?",
                             "dialog: Save As..."}));
     EXPECT_EQ(session().db.fileName, home.file("SECOND.TDB"));
 }
@@ -127,7 +131,8 @@ TEST_F(FilesTest, WithoutTheSaveQuestionClosingSaves) {
 
 TEST_F(FilesTest, AutosaveAfterItsTicksBeepsTwiceOverAnInvalidRecord) {
     std::string file = book();
-    startOn(file, [](tlv::ChoiceList& g) { g.setSelection(tlv::global::AutoSaveEvery, 1); }); // "Minute": 10 ticks
+    startOn(file,
+            [](tlv::ChoiceList& g) { g.setSelection(tlv::global::AutoSaveEvery, 1); }); // "Minute": 10 ticks
     edit("Title", "Dr");
     testdisplay::advanceClock(9 * 6000);
     EXPECT_TRUE(session().DirtyFlag());
@@ -157,18 +162,23 @@ TEST_F(FilesTest, QuickAccessEntriesRotateWithEachNewFile) {
     }
     auto entries = [&] {
         std::vector<std::string> c;
-        for (int k = 1; k <= 4; ++k) c.push_back(caption("FileMAL", k));
+        for (int k = 1; k <= 4; ++k)
+            c.push_back(caption("FileMAL", k));
         return c;
     };
-    auto entry = [](int k, const std::string& f) { return "&" + std::to_string(k) + ". " + tlv::upperCase(f); };
-    EXPECT_EQ(entries(), (std::vector<std::string>{entry(1, files[4]), entry(2, files[3]), entry(3, files[2]), entry(4, files[1])}));
+    auto entry = [](int k, const std::string& f) {
+        return "&" + std::to_string(k) + ". " + tlv::upperCase(f);
+    };
+    EXPECT_EQ(entries(), (std::vector<std::string>{entry(1, files[4]), entry(2, files[3]), entry(3, files[2]),
+                                                   entry(4, files[1])}));
     // Opening one of them through its entry keeps the order; opening it otherwise too.
     choose("FileMAL", 3);
     EXPECT_EQ(text("LastName"), "THREE.TDB");
     answer({chooseFile(files[3])});
     choose("mnuOpen");
     EXPECT_EQ(entries()[0], entry(1, files[4]));
-    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const std::string& s) { return s == "dialog: Open File..."; }));
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(),
+                            [](const std::string& s) { return s == "dialog: Open File..."; }));
 }
 
 // Each bad file gives its message and leaves the open database and the file as they were.
@@ -247,7 +257,9 @@ TEST_F(FilesTest, NewDatabaseAsksBeforeReplacingAFile) {
     std::string other = writeDatabase("OTHER.TDB", {person("Cy", "Ng")});
     answer({chooseFile(other), no()});
     choose("mnuNew");
-    EXPECT_EQ(shown, (Shown{"dialog: New File...", "question: The file \"" + other + "\" Already exists.  It will be erased.  Do you want to continue?"}));
+    EXPECT_EQ(shown, (Shown{"dialog: New File...",
+                            "question: The file \"" + other +
+                                "\" Already exists.  It will be erased.  Do you want to continue?"}));
     EXPECT_EQ(readFileBytes(other), databaseBytes({person("Cy", "Ng")}));
 
     shown.clear();

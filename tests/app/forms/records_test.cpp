@@ -15,7 +15,8 @@ constexpr const char* kInvalidMessage =
 
 std::vector<tlv::ContactRecord> nine() {
     std::vector<tlv::ContactRecord> records;
-    for (char c = 'A'; c <= 'I'; ++c) records.push_back(person(std::string(1, c) + "nn", "Lee"));
+    for (char c = 'A'; c <= 'I'; ++c)
+        records.push_back(person(std::string(1, c) + "nn", "Lee"));
     return records;
 }
 
@@ -24,14 +25,16 @@ std::vector<tlv::ContactRecord> nine() {
 class RecordsTest : public ContactBookTest {
 protected:
     void startWith(const std::vector<tlv::ContactRecord>& records, bool confirmDeleting = false) {
-        writeGlobalSettings([&](tlv::ChoiceList& g) { g.setBoolean(tlv::global::ConfirmDeleting, confirmDeleting ? 1 : 0); });
+        writeGlobalSettings(
+            [&](tlv::ChoiceList& g) { g.setBoolean(tlv::global::ConfirmDeleting, confirmDeleting ? 1 : 0); });
         start(writeDatabase("BOOK.TDB", records));
         ASSERT_TRUE(started());
         clickField("City"); // the index window has the focus after the open
     }
     std::vector<std::string> firstNames() {
         std::vector<std::string> names;
-        for (const tlv::ContactRecord& r : session().db.records) names.push_back(r.FirstName);
+        for (const tlv::ContactRecord& r : session().db.records)
+            names.push_back(r.FirstName);
         return names;
     }
 };
@@ -76,7 +79,8 @@ TEST_F(RecordsTest, DeletingRecordFiveOfNineMovesRecordNineIntoItsPlace) {
     testdisplay::pumpUntilIdle();
     ASSERT_EQ(text("FirstName"), "Enn");
     choose("mnuDeleteRecord");
-    EXPECT_EQ(firstNames(), (std::vector<std::string>{"Ann", "Bnn", "Cnn", "Dnn", "Inn", "Fnn", "Gnn", "Hnn"}));
+    EXPECT_EQ(firstNames(),
+              (std::vector<std::string>{"Ann", "Bnn", "Cnn", "Dnn", "Inn", "Fnn", "Gnn", "Hnn"}));
     EXPECT_EQ(text("FirstName"), "Fnn") << "the next entry of the index";
     EXPECT_EQ(caption("TOTALREC"), "Records 8/8");
     EXPECT_EQ(indexCaptions().size(), 8u);
@@ -91,7 +95,8 @@ TEST_F(RecordsTest, DeletingRecordFiveOfNineMovesRecordNineIntoItsPlace) {
 TEST_F(RecordsTest, TheOnlyRecordIsNotDeleted) {
     startWith({person("Al", "Ng")});
     choose("mnuDeleteRecord");
-    EXPECT_EQ(shown, Shown{"message: Record was not deleted.  At least one record must remain in the database."});
+    EXPECT_EQ(shown,
+              Shown{"message: Record was not deleted.  At least one record must remain in the database."});
     EXPECT_EQ(session().RecordCount(), 1);
 }
 
@@ -109,7 +114,8 @@ TEST_F(RecordsTest, DeletingAsksFirstWhenTheSettingSaysSo) {
 
 TEST_F(RecordsTest, ElevenDeletesAndUndeletesBringBackTheLastTen) {
     std::vector<tlv::ContactRecord> records;
-    for (int i = 0; i < 12; ++i) records.push_back(person("P" + std::string(1, char('a' + i)), "Ng"));
+    for (int i = 0; i < 12; ++i)
+        records.push_back(person("P" + std::string(1, char('a' + i)), "Ng"));
     startWith(records);
     std::vector<std::string> deleted;
     for (int i = 0; i < 11; ++i) {
@@ -129,7 +135,8 @@ TEST_F(RecordsTest, ElevenDeletesAndUndeletesBringBackTheLastTen) {
 }
 
 TEST_F(RecordsTest, ANewRecordTakesTheWorkingViewAndStartsInFirstName) {
-    std::string book = writeDatabase("VIEW.TDB", {person("Al", "Ng", "", 2), person("Bo", "Ng", "", 4), person("Cy", "Ng", "", 8)});
+    std::string book = writeDatabase(
+        "VIEW.TDB", {person("Al", "Ng", "", 2), person("Bo", "Ng", "", 4), person("Cy", "Ng", "", 8)});
     writeDatabaseSettings(book, [](tlv::ChoiceList& fns) { tlv::setCategoryView(fns, 6); });
     start(book);
     ASSERT_TRUE(started());

@@ -28,7 +28,8 @@ TEST_F(ContactBookTest, TheLoaderHearsThatTheWindowRuns) {
     EXPECT_EQ(text("FirstName"), "Ann");
     EXPECT_EQ(caption("TOTALREC"), "Records 2/2");
     EXPECT_EQ(std::get<std::string>(host::getProperty(host::form("TForm").control("TT"), "Caption")),
-              "Position the mouse over a button, window or any object of significance and this window will tutor you.");
+              "Position the mouse over a button, window or any object of significance and this window will "
+              "tutor you.");
 
     choose("mnuExit");
     EXPECT_FALSE(main().form().loaded());
@@ -49,6 +50,7 @@ TEST_F(ContactBookTest, TheSampleDatabaseInTheMainWindow) {
     EXPECT_FALSE(text("LastName").empty());
     main().form().zorder(0);
     testdisplay::pumpUntilIdle();
-    EXPECT_TRUE(testdisplay::saveWindowPng(main().form().hwnd(), testsupport::screenshotPath("tolvera-main.png").c_str(),
+    EXPECT_TRUE(testdisplay::saveWindowPng(main().form().hwnd(),
+                                           testsupport::screenshotPath("tolvera-main.png").c_str(),
                                            testdisplay::Area::Window));
 }
