@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps configure build run test unit-asan bench clean
+.PHONY: all deps configure build run test unit-asan bench dist install clean
 
 all: build
 
@@ -31,5 +31,16 @@ unit-asan: deps
 bench: build
 	@bash scripts/bench.sh
 
+# The installation distribution in dist/: SETUP.EXE, its working files and the product files.
+dist: build
+	@cmake --build build --target dist
+
+# The program directory without the installer: PREFIX/lib/tolvera, with a desktop entry in
+# PREFIX/share/applications and PREFIX/bin/tolvera. No root needed under $$HOME.
+PREFIX ?= $(HOME)/.local
+install: build
+	@cmake --install build --prefix "$(PREFIX)" --component program
+	@cmake --install build --prefix "$(PREFIX)" --component desktop
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan dist

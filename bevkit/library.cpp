@@ -13,6 +13,16 @@
 //   registers its classes even when another program already holds the atom, and its last
 //   disable destroys them. A disable in a process that holds no enable changes nothing, so it
 //   can never take another program's reference away.
+//
+// The same code is also built as a private copy inside the control modules of other makers
+// (_THREE.VBX, _GAUG.VBX), which must run from a directory without BEVKIT.DLL beside them
+// (BEVKIT_EMBEDDED). That copy is not a module of its own: it keeps its bitmaps under the
+// instance of the module it is part of, found on its first enable, and registers no popup
+// classes, which stay BEVKIT.DLL's.
+#include <dlfcn.h>
+
+#include <string>
+
 #include "platform/atoms.h"
 #include "platform/module.h"
 #include "platform/resources.h"
@@ -52,7 +62,9 @@ void createSharedObjects() {
     g_objects.SubmenuBT = LoadBitmap(lhInstance, MAKEINTRESOURCE(bevkit::kSubmenuBitmap));
     g_objects.MaskBT = LoadBitmap(lhInstance, MAKEINTRESOURCE(bevkit::kMaskBitmap));
 
+#ifndef BEVKIT_EMBEDDED
     bevkit::registerPopupClasses(lhInstance, g_objects.LightGrayBrush);
+#endif
 
     g_objects.MenuFont = createLibraryFont(9, FW_NORMAL, "MS Sans Serif");
     g_objects.MonthFont = createLibraryFont(19, FW_BOLD, "Arial");
@@ -62,7 +74,9 @@ void createSharedObjects() {
 }
 
 void destroySharedObjects() {
+#ifndef BEVKIT_EMBEDDED
     bevkit::unregisterPopupClasses(lhInstance);
+#endif
     // The four stock brushes are never deleted.
     for (HGDIOBJ object :
          {HGDIOBJ(g_objects.DarkGrayBrush), HGDIOBJ(g_objects.CheckMarkBT), HGDIOBJ(g_objects.SubmenuBT),
@@ -79,15 +93,28 @@ int libraryEntry(HINSTANCE instance) {
     return 1;
 }
 
+#ifndef BEVKIT_EMBEDDED
 // Covers one client that forgot its GLDisable.
 int libraryExit(int) {
     GLDisable();
     return 1;
 }
+#endif
 
 } // namespace
 
+#ifdef BEVKIT_EMBEDDED
+// The instance of the module this copy is linked into, its bitmaps registered on first use.
+void attachToHoldingModule() {
+    if (lhInstance) return;
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void*>(&attachToHoldingModule), &info) || !info.dli_fname) return;
+    const std::string path = info.dli_fname;
+    if (HMODULE holder = GetModuleHandle(path.substr(path.find_last_of('/') + 1).c_str())) libraryEntry(holder);
+}
+#else
 TOLVERA_MODULE("BEVKIT.DLL", libraryEntry, libraryExit);
+#endif
 
 namespace bevkit {
 const SharedObjects& shared() {
@@ -102,6 +129,9 @@ HINSTANCE instance() {
 } // namespace bevkit
 
 extern "C" SHORT GLEnable() {
+#ifdef BEVKIT_EMBEDDED
+    attachToHoldingModule();
+#endif
     GlobalAddAtom(kEnabledMarker);
     if (UsingCount++ == 0) createSharedObjects();
     return 0;

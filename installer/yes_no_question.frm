@@ -1,0 +1,42 @@
+Begin Form YesNoQuestion
+   Caption     = "ZYR Setup"
+   BorderStyle = 3
+   ControlBox  = False
+   MaxButton   = False
+   MinButton   = False
+   Width       = 5655
+   Height      = 2400
+   Begin Label Question
+      BackColor = &H8000000F&
+      Left   = 300
+      Top    = 270
+      Width  = 4900
+      Height = 900
+   End
+   Begin CommandButton YesButton
+      Caption = "&Yes"
+      Default = True
+      Left    = 1665
+      Top     = 1320
+      Width   = 1125
+      Height  = 345
+   End
+   Begin CommandButton NoButton
+      Caption = "&No"
+      Cancel  = True
+      Left    = 2865
+      Top     = 1320
+      Width   = 1125
+      Height  = 345
+   End
+   ' Last: the panel lies under the other controls.
+   Begin SSPanel Panel
+      Left        = 0
+      Top         = 0
+      Width       = 5655
+      Height      = 1980
+      BevelWidth  = 2
+      BorderWidth = 3
+      BevelInner  = 1
+   End
+End
