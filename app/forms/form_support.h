@@ -23,6 +23,18 @@ bool enabled(HCTL control);
 // are described by their controls; the window frame around them is the window system's.
 void fitClientToControls(host::Form& form, long margin);
 
+// The hourglass pointer over every window of the program for as long as it lives.
+class Hourglass {
+public:
+    Hourglass() { host::Screen::setMousePointer(kHourglassPointer); }
+    ~Hourglass() { host::Screen::setMousePointer(0); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    static constexpr int kHourglassPointer = 11;
+};
+
 // Puts a form in the middle of the screen.
 void centreOnScreen(host::Form& form);
 // Moves and sizes a form to the twips given, kept inside the screen.

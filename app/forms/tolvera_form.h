@@ -39,6 +39,10 @@ struct RecordField {
 extern const std::array<RecordField, 14> kRecordFields;
 const RecordField* recordFieldNamed(std::string_view control);
 
+// Shown when the working view holds no record any more; the view becomes all categories.
+inline constexpr const char* kViewEmptyMessage =
+    "There are no records assigned to the current category(ies).  Switching to ALL CATEGORIES.";
+
 // What a failed record validation does: the message, or (autosave) two beeps.
 enum class OnInvalid { Message, Beep };
 

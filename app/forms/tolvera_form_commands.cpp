@@ -20,7 +20,6 @@ constexpr const char* kCopyRecordInvalidMessage =
     "You must fill at least one of the fields FirstName, LastName or Organization before you do "
     "anything else for they are used to Index records.";
 constexpr const char* kNoFormDesignsMessage = "There aren't any saved Form Design Files.";
-constexpr int kHourglass = 11;
 // The quick form print menu QPRINT holds this many entries QPF(0) and up.
 constexpr int kQuickPrintEntries = 16;
 
@@ -45,11 +44,6 @@ Run validated(Run run) {
 Run later(const char* window) {
     return [window](TolveraForm&) { laterWindow(window); };
 }
-
-struct HourglassScope {
-    HourglassScope() { host::Screen::setMousePointer(kHourglass); }
-    ~HourglassScope() { host::Screen::setMousePointer(0); }
-};
 
 } // namespace
 
@@ -134,7 +128,7 @@ void TolveraForm::bindCommands() {
         {"Button3D4", [](TolveraForm& f) { f.openDatabaseWithDialog(); }},
         {"Button3D6",
          [](TolveraForm& f) {
-             HourglassScope hourglass;
+             Hourglass hourglass;
              if (system::keyIsDown(system::kKeyControl))
                  f.saveAs();
              else
@@ -175,7 +169,7 @@ void TolveraForm::runCommandOf(const std::string& control) {
 
 void TolveraForm::command(std::string_view text) {
     if (text == "SearchNext" || text == "SearchPrev") {
-        HourglassScope hourglass;
+        Hourglass hourglass;
         if (validateCurrentRecord()) laterWindow("Searching");
     } else if (text == "ListBox") {
         if (m_session.databaseLoaded) m_index->build();
@@ -230,7 +224,7 @@ void TolveraForm::runProgram(std::size_t settingItem) {
 void TolveraForm::quickFormPrint() {
     std::vector<std::string> entries;
     {
-        HourglassScope hourglass;
+        Hourglass hourglass;
         HCTL files = control("QFList");
         setText(files, "Path", m_session.programDirectory);
         host::refreshFileList(files);

@@ -24,15 +24,6 @@ constexpr const char* kQuickAccessUpdating = "Update according to the last four 
 constexpr std::int32_t kCancelled = 32755;
 constexpr std::int32_t kOpenFlags = 0x1004; // the file must exist; no read-only box
 constexpr std::int32_t kSaveFlags = 0x0004;
-constexpr int kHourglass = 11;
-constexpr const char* kViewEmptyMessage =
-    "There are no records assigned to the current category(ies).  Switching to ALL CATEGORIES.";
-
-// The hourglass for as long as it lives.
-struct Hourglass {
-    Hourglass() { host::Screen::setMousePointer(kHourglass); }
-    ~Hourglass() { host::Screen::setMousePointer(0); }
-};
 
 } // namespace
 

@@ -16,8 +16,6 @@ constexpr const char* kInvalidRecordMessage =
     "The current record is not valid.  At least one of the index fields (FirstName, LastName and "
     "Organizaton) must be none empty and start with a letter of the alphabet.";
 constexpr const char* kDeleteQuestion = "Are you sure you want to delete the current record?";
-constexpr const char* kViewEmptyMessage =
-    "There are no records assigned to the current category(ies).  Switching to ALL CATEGORIES.";
 constexpr const char* kUndeleteEmptyMessage = "Internal error: there is no deleted record to bring back.";
 
 void beep() {
