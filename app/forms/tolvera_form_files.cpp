@@ -33,6 +33,9 @@ std::optional<std::string> TolveraForm::askFileName(const char* title, bool save
     setText(dialog, "DefaultExt", "TDB");
     setText(dialog, "Filter", "*.tdb|*.tdb");
     setText(dialog, "Filename", "");
+    // The dialog starts where the open database is, or in the program directory.
+    const std::string& open = m_session.db.fileName;
+    setText(dialog, "InitDir", open.empty() ? m_session.programDirectory : open.substr(0, open.find_last_of('/')));
     setNumber(dialog, "Flags", save ? kSaveFlags : kOpenFlags);
     setNumber(dialog, "CancelError", -1);
     std::optional<std::string> chosen;
