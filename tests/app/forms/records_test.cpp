@@ -4,6 +4,7 @@
 
 #include "app/core/settings.h"
 #include "platform/keys.h"
+#include "platform/listbox.h"
 
 using namespace booktest;
 
@@ -167,4 +168,16 @@ TEST_F(RecordsTest, MarksFollowTheRecordAndTheIndexBoxes) {
     testdisplay::pressKey('E', testdisplay::Control);
     EXPECT_EQ(session().db.record(1).Mark, " ");
     EXPECT_EQ(session().db.record(2).Mark, " ");
+}
+
+TEST_F(RecordsTest, ClickingAnIndexEntryShowsItsRecord) {
+    startWith({person("Cy", "Ng"), person("Al", "Ng"), person("Bo", "Ng")});
+    choose("mnuSwitchIndex"); // the index window comes forward with the focus
+    HWND list = VBGetControlHwnd(index().form().control("Index"));
+    RECT row{};
+    SendMessage(list, LB_GETITEMRECT, 2, LPARAM(&row));
+    testdisplay::clickWindow(list, row.left + 20, (row.top + row.bottom) / 2);
+    EXPECT_EQ(text("FirstName"), "Cy");
+    EXPECT_EQ(session().CurrentRecord(), 1);
+    EXPECT_EQ(numberOf(control("SRS"), "Value"), 2);
 }
