@@ -32,7 +32,8 @@ struct OpenResult {
 // invalid records with one beep each and falls back to one "New DB" record. A file shorter than
 // one record holds no record at all and is not taken for a database (NotADatabase): opening it
 // as an empty one and saving would put a "New DB" record in the place of whatever it holds.
-// `db` is left as it was unless the result is Opened. Progress is reported every 12 records from 100 records on.
+// `db` is left as it was unless the result is Opened. Progress is reported every 12 records from
+// 100 records on.
 OpenResult openDatabase(Database& db, const std::string& path, OlderVersion older = OlderVersion::Ask,
                         const Progress& progress = {});
 
