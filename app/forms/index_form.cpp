@@ -56,15 +56,9 @@ void IndexForm::load() {
     if (m_form.loaded()) return;
     m_form.load();
     const tlv::ChoiceList& g = m_session.globalSettings;
-    auto twips = [&](std::size_t item, long fallback) {
-        try {
-            return std::stol(g.text(item));
-        } catch (const std::exception&) {
-            return fallback;
-        }
-    };
-    placeOnScreen(m_form, twips(tlv::global::IndexLeft, 4845), twips(tlv::global::IndexTop, 4005),
-                  twips(tlv::global::IndexWidth, 4065), twips(tlv::global::IndexHeight, 3150));
+    placeOnScreen(m_form, tlv::windowPlace(g, tlv::global::IndexLeft),
+                  tlv::windowPlace(g, tlv::global::IndexTop), tlv::windowPlace(g, tlv::global::IndexWidth),
+                  tlv::windowPlace(g, tlv::global::IndexHeight));
     fillClientArea();
 }
 

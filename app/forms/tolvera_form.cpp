@@ -35,14 +35,6 @@ constexpr std::pair<const char*, WORD> kToolbarPictures[] = {
     {"Button3D19", kPictureMainButton19},
 };
 
-long settingTwips(const tlv::ChoiceList& settings, std::size_t item, long fallback) {
-    try {
-        return std::stol(settings.text(item));
-    } catch (const std::exception&) {
-        return fallback;
-    }
-}
-
 } // namespace
 
 TolveraForm::TolveraForm(std::string programDirectory)
@@ -197,8 +189,8 @@ void TolveraForm::enableRecordCommands() {
 void TolveraForm::showWindowLayout() {
     const tlv::ChoiceList& g = m_session.globalSettings;
     if (std::get<std::int32_t>(m_form.get("WindowState")) != 1)
-        placeOnScreen(m_form, settingTwips(g, tlv::global::MainLeft, 435),
-                      settingTwips(g, tlv::global::MainTop, 135));
+        placeOnScreen(m_form, tlv::windowPlace(g, tlv::global::MainLeft),
+                      tlv::windowPlace(g, tlv::global::MainTop));
 }
 
 void TolveraForm::storeWindowLayout() {
