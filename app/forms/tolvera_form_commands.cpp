@@ -158,6 +158,11 @@ void TolveraForm::bindCommands() {
     }
     m_form.on("FileMAL", "Click", [this](host::EventArgs& a) { openQuickAccess(a.index()); });
     m_form.on("QPF", "Click", [](host::EventArgs&) { laterWindow("Printing a form design"); });
+    // A click on MemberShip (a 3D frame, which reports the button coming up) assigns the
+    // record's categories.
+    m_form.on("MemberShip", "MouseUp", [](host::EventArgs& a) {
+        if (a.integer(0) == 1) laterWindow("Assigning the record's categories");
+    });
     // Text dragged from a field onto the notepad button goes to the notepad.
     m_form.on("Button3D14", "DragDrop", [](host::EventArgs&) { laterWindow("The Tolvera Notepad"); });
 }

@@ -51,6 +51,7 @@ TEST_F(CommandsTest, EntriesOfWindowsStillToComeSaySo) {
     startOnBook();
     choose("mnuFieldComposer");
     choose("Button3D17");
+    testdisplay::clickWindow(VBGetControlHwnd(control("MemberShip")), 40, 8);
     clearField("FirstName");
     clearField("LastName");
     clearField("Organization");
@@ -59,6 +60,7 @@ TEST_F(CommandsTest, EntriesOfWindowsStillToComeSaySo) {
         shown,
         (Shown{"message: The Field Composer is not available yet.",
                "message: The Dialer is not available yet.",
+                            "message: Assigning the record's categories is not available yet.",
                "message: You must fill at least one of the fields FirstName, LastName or Organization before "
                "you do anything else for they are used to Index records."}));
 }
