@@ -99,9 +99,11 @@ TEST(ContactBookXvfb, AContactTypedSavedAndFoundInTheFileAndTheAboutBox) {
 
     ChildProcess loader;
     ASSERT_TRUE(loader.start({home.loader(), book}));
+    // The loader ends once the start-up is done (the index window shown too): only then does the
+    // user's typing go to the main window.
+    ASSERT_EQ(loader.wait(30s), 0);
     std::string main = xdo.window("Tolvera Book - FRIENDS.TDB");
     ASSERT_FALSE(main.empty()) << "the main window did not appear";
-    EXPECT_EQ(loader.wait(20s), 0);
 
     // Without a window manager the native window is the client area: a click into First Name.
     xdo.run({"mousemove", "--window", main, "150", "60", "click", "1"});
