@@ -157,6 +157,11 @@ void createControlWindow(HCTL hctl) {
     bool hiddenAtRun = registry().mode == MODE_RUN && (model.fl & MODEL_fInvisAtRun);
     if (hctl->numbers[STDPROP_VISIBLE] && !hiddenAtRun) style |= WS_VISIBLE;
     if (!hctl->numbers[STDPROP_ENABLED]) style |= WS_DISABLED;
+    // A model with the TabStop property is a tab stop as the property says, from the start.
+    const auto& props = hctl->model->properties;
+    if (std::any_of(props.begin(), props.end(),
+                    [](const PropertyEntry& p) { return p.standardNumber == STDPROP_TABSTOP; }))
+        style = hctl->numbers[STDPROP_TABSTOP] ? style | WS_TABSTOP : style & ~DWORD(WS_TABSTOP);
     hctl->id = registry().nextId++;
     if (registry().nextId > 0x7FFF) registry().nextId = 1000;
     registry().creating = hctl;
@@ -223,9 +228,25 @@ LRESULT VBDefControlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM
         break;
     case WM_GETDLGCODE: {
         LRESULT code = hwnd ? CallWindowProc(hctl->model->baseProc, hwnd, msg, wParam, lParam) : 0;
+        // A control of no window class of its own is, to the dialog keyboard, a button when it
+        // takes the focus (its access key clicks it) and a label when it does not (its access
+        // key names the control after it).
+        if (hctl->model->baseProc == DefWindowProc)
+            code |= (hctl->model->model->fl & MODEL_fFocusOk) ? DLGC_BUTTON : DLGC_STATIC;
         if (hctl->model->model->fl & MODEL_fArrows) code |= DLGC_WANTARROWS;
         return code;
     }
+    case VBN_COMMAND:
+        // Such a control sends no notifications itself: a click told to its parent is the dialog
+        // keyboard's (an access key), and the control gets it as a click of the mouse.
+        if (hctl->model->baseProc == DefWindowProc && HIWORD(DWORD(lParam)) == BN_CLICKED && IsWindow(hwnd)) {
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            const LPARAM centre = MAKELPARAM(WORD(rc.right / 2), WORD(rc.bottom / 2));
+            SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+            if (IsWindow(hwnd)) SendMessage(hwnd, WM_LBUTTONUP, 0, centre);
+        }
+        return 0;
     default: break;
     }
     if (msg >= VBN_FIRST && msg <= VBN_LAST) return 0;

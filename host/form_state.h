@@ -34,6 +34,7 @@ struct Registry {
     std::unordered_map<WORD, Form*> byWindow;
     std::function<void(Form&)> modalIdle;
     int loading = 0;
+    Form* startup = nullptr; // the start-up form (program_forms.cpp)
 };
 Registry& registry();
 
@@ -54,6 +55,8 @@ struct Form::State {
     std::map<HCTL, bool> shown;              // an entry's Visible as its menus show it
     HMENU trackedPopup;                      // the last popupMenu's menu, destroyed at the next
     std::vector<std::pair<HCTL, int>> linksToOpen; // client links of the description, opened after Load
+    LONG nextTabIndex = 0;                         // the TabIndex the next control made takes unless given
+    HWND savedFocus;                               // the control that had the focus when the form was left
 
     std::string caption;
     LONG left = 1500, top = 1500, width = 6000, height = 4500;
@@ -157,10 +160,19 @@ Form* formWithWindow(HWND hwnd);
 // The keyboard path in front of a control of a form (the filter the host's control windows
 // call) and in front of the form's own window; true when the key is handled.
 bool controlKeyFilter(HCTL hctl, UINT message, WPARAM& wParam, LPARAM lParam);
-bool handleKey(Form* form, Form::State* st, HCTL control, UINT message, WPARAM& wParam);
+bool handleKey(Form* form, Form::State* st, HCTL control, UINT message, WPARAM& wParam, LPARAM lParam);
 // A key message of the form's window: the keyboard path, then, for a form without controls
 // that take the focus, the form's own key events. True when the keyboard path handled it.
-bool onFormWindowKey(Form& form, Form::State& st, UINT message, WPARAM& wParam);
+bool onFormWindowKey(Form& form, Form::State& st, UINT message, WPARAM& wParam, LPARAM lParam);
+// The form's controls in tab order for the dialog keyboard (form_keyboard.cpp says how), with
+// the group and tab-stop styles of its option buttons brought up to date.
+std::vector<HWND> tabOrder(const Form::State& st);
+// The enabled, visible standard command button whose property ("Default", "Cancel") is set.
+HCTL buttonWith(Form& form, const char* property);
+// The focus goes to the control that had it when the form was left, or to the first in the tab
+// order; it stays where it is when a control of the form has it, and on the form when no control
+// can take it.
+void focusFirstControl(Form::State& st);
 
 } // namespace forms
 

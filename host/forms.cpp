@@ -11,6 +11,7 @@
 
 #include "host/dde_links.h"
 #include "host/form_state.h"
+#include "platform/dialogs.h"
 #include "platform/gdi.h"
 #include "platform/module.h"
 
@@ -50,9 +51,25 @@ LRESULT formWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         if (!forms::loading()) st->raise("Resize");
         break;
-    case WM_ACTIVATE:
-        if (!forms::loading()) st->raise(LOWORD(DWORD(wParam)) != WA_INACTIVE ? "Activate" : "Deactivate");
-        break;
+    case WM_ACTIVATE: {
+        const bool active = LOWORD(DWORD(wParam)) != WA_INACTIVE;
+        if (!forms::loading()) st->raise(active ? "Activate" : "Deactivate");
+        if (!active) {
+            if (HWND focus = GetFocus(); focus && IsChild(hwnd, focus)) st->savedFocus = focus;
+            break;
+        }
+        LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
+        if (IsWindow(hwnd) && !IsIconic(hwnd)) forms::focusFirstControl(*st);
+        return r;
+    }
+    case WM_SETFOCUS:
+        // The form passes the focus on to its control, as a dialog does.
+        forms::focusFirstControl(*st);
+        return 0;
+    case DM_GETDEFID: {
+        HCTL button = forms::buttonWith(*form, "Default");
+        return button ? LRESULT(MAKELONG(WORD(GetDlgCtrlID(button->hwnd)), DC_HASDEFID)) : 0;
+    }
     case WM_ERASEBKGND: {
         RECT rc;
         GetClientRect(hwnd, &rc);
@@ -82,9 +99,10 @@ LRESULT formWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_CHAR:
+    case WM_SYSCHAR:
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        if (forms::onFormWindowKey(*form, *st, message, wParam)) return 0;
+        if (forms::onFormWindowKey(*form, *st, message, wParam, lParam)) return 0;
         break;
     case WM_LBUTTONUP: st->raise("Click"); break;
     case WM_LBUTTONDBLCLK: st->raise("DblClick"); break;
@@ -96,7 +114,10 @@ LRESULT formWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         break;
-    case WM_NCDESTROY: forms::registry().byWindow.erase(hwnd.value()); break;
+    case WM_NCDESTROY:
+        platform::dialogs::setKeyboardLayout(hwnd, {});
+        forms::registry().byWindow.erase(hwnd.value());
+        break;
     default: break;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -190,6 +211,14 @@ void Form::State::createChildren(const std::vector<ControlDescription>& list, HW
         }
         HCTL hctl = createControl(spec);
         controls.push_back(hctl);
+        // A TabIndex the description does not give is the control's place among those that have
+        // one, as the design environment numbers them.
+        if (!isMenu && propertyPosition(hctl, "TabIndex") >= 0) {
+            const bool given = std::any_of(d.properties.begin(), d.properties.end(),
+                                           [](const PropertyText& p) { return eqi(p.name, "TabIndex"); });
+            if (!given) hctl->numbers[STDPROP_TABINDEX] = nextTabIndex;
+            ++nextTabIndex;
+        }
         if (isMenu) {
             menus.push_back(hctl);
             menuParent[hctl] = menuOwner;
@@ -269,6 +298,7 @@ bool Form::visible() const { return m_state->loaded && IsWindow(m_state->hwnd) &
 void Form::load() {
     State& st = *m_state;
     if (st.loaded) return;
+    if (!forms::registry().startup) forms::registry().startup = this;
     forms::registerStandardControls();
     registerFormClass();
     detail::setKeyFilter(forms::controlKeyFilter);
@@ -284,6 +314,11 @@ void Form::load() {
         st.hwnd = hwnd;
         forms::registry().byWindow[hwnd.value()] = this;
         st.loaded = true;
+        st.nextTabIndex = 0;
+        st.savedFocus = HWND();
+        // The form's keyboard is a dialog's (form_keyboard.cpp); it goes with the window.
+        platform::dialogs::setKeyboardLayout(
+            hwnd, {[state = &st](HWND) { return forms::tabOrder(*state); }, false});
         try {
             st.createChildren(st.description.children, hwnd, nullptr);
         } catch (...) {

@@ -5,6 +5,10 @@
 // ("index.html#901"). For a help file "dir/name.hlp" it is the first of: the help file itself
 // when it is an HTML file; "dir/help/index.html"; "help/index.html" in the program directory;
 // the guide of the source tree this run time was built from.
+//
+// A program shows the error of a help call where it has room for one line (a status label, a
+// message box), so the texts are short and name what is missing (helpGuidePath tells where the
+// guide is).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,19 +86,16 @@ std::string helpGuidePath(const std::string& helpFile) {
 
 void showHelp(LONG context, std::string_view helpFile) {
     std::string file(helpFile.empty() ? App::HelpFile() : std::string(helpFile));
-    if (file.empty()) throw HostError(5, "No help file has been set (App.HelpFile)");
+    if (file.empty()) throw HostError(5, "No help file is set");
     std::string guide = helpGuidePath(file);
-    if (guide.empty()) throw HostError(53, "File not found: the user guide for " + file);
+    if (guide.empty()) throw HostError(53, "Help file not found");
     std::string url = "file://" + guide;
     if (context > 0) url += "#" + std::to_string(context);
-    if (!hasDesktop())
-        throw HostError(5, "Help cannot be shown: there is no desktop to show it on (neither DISPLAY nor "
-                           "WAYLAND_DISPLAY is set). The user guide is " + guide);
+    if (!hasDesktop()) throw HostError(5, "Help needs a desktop to show on");
     std::string opener = onPath("xdg-open");
-    if (opener.empty())
-        throw HostError(53, "Help cannot be shown: xdg-open was not found on the PATH. The user guide is " + guide);
+    if (opener.empty()) throw HostError(53, "Help needs xdg-open (xdg-utils)");
     pid_t pid = platform::spawnProcess({opener, url});
-    if (pid < 0) throw HostError(53, "Help cannot be shown: " + opener + " could not be started. The user guide is " + guide);
+    if (pid < 0) throw HostError(53, "xdg-open could not be started");
     // xdg-open may stay until the browser closes; it is reaped on the side so that the program
     // goes on at once.
     std::thread([pid] { platform::waitProcess(pid); }).detach();

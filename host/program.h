@@ -155,7 +155,14 @@ Form* formOf(HCTL hctl);
 void unloadAllForms();
 // For tests: called when a modal form's loop has nothing to do.
 void setModalIdleHook(std::function<void(Form&)> hook);
-// The program's message loop: runs until no form is loaded (or WM_QUIT). Returns the exit code.
+// The start-up form: the first form the program loads, unless set. Its unloading ends the
+// program (see runMessageLoop).
+void setStartupForm(Form& form);
+Form* startupForm();
+// The program's message loop, and the rule for the program's end: it runs until no form is
+// loaded, or until the start-up form unloads (a main window closed while hidden forms stay
+// loaded); the forms still loaded then are unloaded with their events, and nothing may cancel.
+// A WM_QUIT ends it too. Returns the exit code (WM_QUIT's, else 0).
 int runMessageLoop();
 
 // ---- methods of the standard controls ----------------------------------------------------------
@@ -225,7 +232,8 @@ void setHelpFile(std::string_view path);
 // at the topic of a context number (0: its contents) in the desktop's browser, through xdg-open
 // started without a shell. The guide is an HTML file with an anchor per context number (see
 // help.cpp for where it is looked for). Throws HostError 5 when no help file is set or there is
-// no desktop, 53 when the guide or xdg-open cannot be found or started.
+// no desktop, 53 when the guide or xdg-open cannot be found or started; the texts are short
+// enough for a one-line status label.
 void showHelp(LONG context, std::string_view helpFile = {});
 // The guide's absolute path for a help file, empty when there is none.
 std::string helpGuidePath(const std::string& helpFile);

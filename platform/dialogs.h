@@ -142,6 +142,25 @@ namespace dialogs {
 // For tests and tools: called each time a modal loop (dialog or message box) finds nothing left to
 // do, with the dialog. The classic WM_ENTERIDLE goes to the owner as well.
 void setIdleHook(std::function<void(HWND dialog)> hook);
+
+// The dialog keyboard for a window that is no dialog of the dialog manager but holds controls
+// that the keyboard should reach as a dialog's (a form of the host run time, whose controls sit
+// inside frames and follow a tab order of their own). `controls` gives every control of the
+// window the keyboard may reach, at any depth, in tab order, with WS_TABSTOP and WS_GROUP on them
+// as on a dialog's controls. Without `selectText`, tabbing into an edit field leaves its text
+// unselected. The window is asked for its default push button with DM_GETDEFID. Whoever
+// registers a window takes it away again (empty `controls`) before the window goes.
+struct KeyboardLayout {
+    std::function<std::vector<HWND>(HWND window)> controls;
+    bool selectText = true;
+};
+void setKeyboardLayout(HWND window, KeyboardLayout layout);
+// The keys that move in a dialog: Tab and Shift+Tab, the arrows in a group, and mnemonics, as
+// IsDialogMessage takes them, but without Enter and Esc and without dispatching anything: TRUE
+// when the message was such a key and has been handled.
+BOOL navigateByKey(HWND window, const MSG* msg);
+// Moves the focus to a control as the keyboard does (the default push button look follows).
+void focusControl(HWND window, HWND control);
 // The dialog base units of a font: x the average character width, y the character height.
 SIZE baseUnits(HFONT font);
 } // namespace dialogs

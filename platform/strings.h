@@ -48,4 +48,7 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list arguments);
 
 namespace platform {
 constexpr int kWsprintfLimit = 1024;
+// The access key of a caption or a menu text: the character after a single "&" ("&&" shows an
+// ampersand), upper-cased as AnsiUpper does; 0 for none.
+char accessKeyOf(LPCSTR text);
 } // namespace platform

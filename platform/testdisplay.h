@@ -87,7 +87,8 @@ int toneCount();
 
 // A copy of what the window shows on the screen (the last presented frame of its top-level
 // window; before the first present, what USER has drawn), as a new 32-bit bitmap the caller
-// deletes. Null for an unknown window.
+// deletes. Null for an unknown window. The whole window (Area::Window) of a top-level window
+// with a native frame comes with the frame and caption the window manager would draw.
 HBITMAP captureWindow(HWND hwnd, Area area = Area::Client);
 BOOL saveWindowPng(HWND hwnd, const char* path, Area area = Area::Client);
 // One pixel of the window as it shows on the screen; CLR_INVALID outside it.

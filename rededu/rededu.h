@@ -247,6 +247,12 @@ constexpr WORD IDD_EDITTEXT = 100;
 constexpr WORD IDD_SELECTION = 101;
 constexpr int IDC_EDITOR = 300;
 
+namespace rededu {
+// What HG_Duplicate does, under a name of its own: ZIZED exports an HG_Duplicate of its own
+// (its framework lists one) and both are this one copy.
+HGLOBAL duplicateBlock(HGLOBAL hg, UINT auFlags);
+} // namespace rededu
+
 // Library state.
 extern HINSTANCE lhInstance;
 extern HBITMAP hbOpenFolder;

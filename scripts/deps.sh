@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev libcairo2-dev libpng-dev libmspack-dev
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libcairo2-dev libpng-dev libmspack-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils cups-client abook
-  xvfb xdotool xclip
+  xvfb xdotool xclip x11-utils xdg-utils
 )
 
 missing=()

@@ -26,6 +26,7 @@
 #include "app/core/delimited_reader.h"
 #include "app/core/index.h"
 #include "bench/app/large_database.h"
+#include "bench/support/targets.h"
 
 namespace {
 
@@ -327,15 +328,16 @@ int main(int argc, char** argv) {
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     // A limit of 0: the ratio is only reported.
+    benchsupport::Targets targets;
     auto ratio = [&](const char* name, const char* baseline, double limit) {
         double a = recorder.time[name], b = recorder.time[baseline];
         if (a <= 0 || b <= 0)
             return;
+        const std::string what = std::string(name) + " / " + baseline;
         if (limit > 0)
-            std::printf("%-22s %.2fx %-20s (limit %.0fx): %s\n", name, a / b, baseline, limit,
-                        a / b <= limit ? "met" : "MISSED");
+            targets.check(what, a / b, benchsupport::Better::Lower, limit);
         else
-            std::printf("%-22s %.2fx %s\n", name, a / b, baseline);
+            targets.report(what, a / b);
     };
     ratio("openDatabase", "readSameFile", 3);
     ratio("saveDatabase", "writeSameBytes", 3);
@@ -359,5 +361,5 @@ int main(int argc, char** argv) {
                         records, open / 1024, bare / 1024);
     }
     benchmark::Shutdown();
-    return 0;
+    return targets.exitStatus();
 }

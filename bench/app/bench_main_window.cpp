@@ -23,6 +23,7 @@
 #include "app/forms/contact_book.h"
 #include "app/forms/tolvera_form.h"
 #include "bench/app/large_database.h"
+#include "bench/support/targets.h"
 #include "host/program.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
@@ -51,15 +52,6 @@ std::string makeDatabase(const std::filesystem::path& folder) {
     return file;
 }
 
-bool report(const char* name, double ours, double floor, double goal) {
-    double ratio = ours / std::max(floor, 1e-9);
-    bool met = goal <= 0 || ratio <= goal;
-    std::printf("%-16s %10.3f ms  floor %10.3f ms  ratio %6.2f%s\n", name, ours, floor, ratio,
-                goal > 0 ? (met ? "  (goal met)" : "  MISSED THE GOAL") : "");
-    std::fflush(stdout);
-    return met;
-}
-
 } // namespace
 
 int main() {
@@ -77,7 +69,7 @@ int main() {
         one.records[0].FirstName = "Ann";
         tlv::saveDatabase(one, small);
     }
-    bool met = true;
+    benchsupport::Targets targets;
     {
         HWND loader = host::createContainerWindow(10, 10, "loader");
         SetProp(GetDesktopWindow(), "TolveraHwnd", HANDLE(loader.value()));
@@ -101,7 +93,10 @@ int main() {
             main.openDatabase(small);
             testdisplay::pumpUntilIdle();
         }
-        met &= report("open_30000", percentile(window, 0.5), percentile(core, 0.5), 3.0);
+        std::printf("open_30000: through the window %.1f ms, the core's open and index %.1f ms\n",
+                    percentile(window, 0.5), percentile(core, 0.5));
+        targets.check("open_30000 window / core", percentile(window, 0.5) / percentile(core, 0.5),
+                      benchsupport::Better::Lower, 3.0);
 
         // Next record, against one FillRect of the client area.
         main.openDatabase(file);
@@ -126,9 +121,11 @@ int main() {
             testdisplay::pumpUntilIdle();
         }
         DeleteObject(brush);
-        met &= report("next_record", percentile(next, 0.5), percentile(fill, 0.5), 10.0);
-        std::printf("%-16s median %.3f ms, 99th percentile %.3f ms over %d steps\n", "",
-                    percentile(next, 0.5), percentile(next, 0.99), kSteps);
+        std::printf(
+            "next_record: median %.3f ms, 99th percentile %.3f ms over %d steps; one FillRect %.3f ms\n",
+            percentile(next, 0.5), percentile(next, 0.99), kSteps, percentile(fill, 0.5));
+        targets.check("next_record / FillRect (medians)", percentile(next, 0.5) / percentile(fill, 0.5),
+                      benchsupport::Better::Lower, 10.0);
 
         // One character typed into a field until it shows.
         std::vector<double> typed;
@@ -138,9 +135,10 @@ int main() {
             testdisplay::typeText("x");
             typed.push_back(msSince(start));
         }
-        std::printf("%-16s median %.3f ms, 99th percentile %.3f ms over %zu characters\n", "type_character",
-                    percentile(typed, 0.5), percentile(typed, 0.99), typed.size());
+        std::printf("type_character: 99th percentile %.3f ms over %zu characters\n", percentile(typed, 0.99),
+                    typed.size());
+        targets.report("type_character median", percentile(typed, 0.5), " ms");
     }
     std::filesystem::remove_all(folder);
-    return met ? 0 : 1;
+    return targets.exitStatus();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/targets.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -108,10 +109,11 @@ public:
                 m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    void printRatio(const char* label, const std::string& a, const std::string& b) const {
+    void checkRatio(benchsupport::Targets& targets, const char* label, const std::string& a,
+                    const std::string& b, double target) const {
         auto ia = m_times.find(a), ib = m_times.find(b);
         if (ia == m_times.end() || ib == m_times.end() || ib->second <= 0) return;
-        std::printf("ratio %s = %.2f\n", label, ia->second / ib->second);
+        targets.check(label, ia->second / ib->second, benchsupport::Better::Lower, target);
     }
 
 private:
@@ -124,9 +126,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("FillRect/memset (target <= 2)", "BM_FillRect", "BM_memset");
-    reporter.printRatio("BitBlt SRCCOPY/memcpy (target <= 2)", "BM_BitBltSrcCopy", "BM_memcpy");
-    reporter.printRatio("BitBlt 0x00B8074A/memcpy (target <= 4)", "BM_BitBltGenericRop", "BM_memcpy");
+    benchsupport::Targets targets;
+    reporter.checkRatio(targets, "FillRect / memset", "BM_FillRect", "BM_memset", 2);
+    reporter.checkRatio(targets, "BitBlt SRCCOPY / memcpy", "BM_BitBltSrcCopy", "BM_memcpy", 2);
+    reporter.checkRatio(targets, "BitBlt 0x00B8074A / memcpy", "BM_BitBltGenericRop", "BM_memcpy", 4);
     benchmark::Shutdown();
-    return 0;
+    return targets.exitStatus();
 }

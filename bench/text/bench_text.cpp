@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "bench/support/targets.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -120,13 +121,14 @@ int main(int argc, char** argv) {
     if (small > 0 && large > 0 && blit > 0) {
         const double smallRate = kLineLength / (small * 1e-9);
         const double largeRate = kLineLength / (large * 1e-9);
-        std::printf("\ncached text, 13-pixel sans: %.0f glyphs/s = %.1fx the 1,000,000 glyphs/s target\n",
-                    smallRate, smallRate / 1e6);
-        std::printf("cached text, 24-pixel serif: %.0f glyphs/s = %.1fx the target\n", largeRate,
-                    largeRate / 1e6);
-        std::printf("TextOut of a line takes %.1fx the time of SRCCOPY of its drawn cell box\n",
-                    small / blit);
-        return smallRate >= 1e6 ? 0 : 1;
+        benchsupport::Targets targets;
+        std::printf("\n");
+        targets.check("cached text, 13-pixel sans", smallRate / 1e6, benchsupport::Better::Higher, 1,
+                      " M glyphs/s");
+        targets.check("cached text, 24-pixel serif", largeRate / 1e6, benchsupport::Better::Higher, 1,
+                      " M glyphs/s");
+        targets.report("TextOut of a line / SRCCOPY of its drawn cell box", small / blit);
+        return targets.exitStatus();
     }
     return 0;
 }

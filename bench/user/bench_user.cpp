@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "bench/support/targets.h"
 #include "platform/gdi.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
@@ -156,12 +157,13 @@ public:
         ConsoleReporter::Finalize();
         const double fill = m_seconds["BM_FillRectWholeArea"], repaint = m_seconds["BM_Repaint40Children"];
         if (fill > 0 && repaint > 0)
-            std::printf("repaint of 40 children / one FillRect of the area: %.1fx "
-                        "(aim: 10x or better)\n",
-                        repaint / fill);
+            targets.check("repaint of 40 children / one FillRect of the area", repaint / fill,
+                          benchsupport::Better::Lower, 10);
         if (double key = m_seconds["BM_KeyToPaintedCharacter"]; key > 0)
             std::printf("key press to painted character: %.1f us\n", key / 1000.0);
     }
+
+    benchsupport::Targets targets;
 
 private:
     std::map<std::string, double> m_seconds; // in the reporter's time unit (ns)
@@ -174,5 +176,5 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.targets.exitStatus();
 }

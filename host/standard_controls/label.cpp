@@ -15,7 +15,7 @@ struct LabelData {
 
 enum : USHORT { kCtlName, kIndex, kBackColor, kForeColor, kLeft, kTop, kWidth, kHeight, kVisible, kEnabled,
                 kCaption, kFontName, kFontBold, kFontItalic, kFontStrike, kFontUnder, kFontSize, kTag,
-                kBorderStyle, kDragMode, kMousePointer, kAlignment };
+                kBorderStyle, kDragMode, kMousePointer, kAlignment, kTabIndex };
 
 PROPINFO alignment{"Alignment", DT_ENUM | PF_fSetData | PF_fGetData | PF_fSetMsg | PF_fSaveData, offsetof(LabelData, alignment),
                    0, 0, "0 - Left Justify\0" "1 - Right Justify\0" "2 - Center\0", 2};
@@ -27,7 +27,7 @@ PPROPINFO properties[] = {PPROPINFO_STD_CTLNAME,  PPROPINFO_STD_INDEX,       PPR
                           PPROPINFO_STD_FONTBOLD, PPROPINFO_STD_FONTITALIC,  PPROPINFO_STD_FONTSTRIKE,
                           PPROPINFO_STD_FONTUNDER, PPROPINFO_STD_FONTSIZE,   PPROPINFO_STD_TAG,
                           PPROPINFO_STD_BORDERSTYLEOFF, PPROPINFO_STD_DRAGMODE, PPROPINFO_STD_MOUSEPOINTER,
-                          &alignment,             nullptr};
+                          &alignment,             PPROPINFO_STD_TABINDEX,   nullptr};
 
 PEVENTINFO events[] = {PEVENTINFO_STD_CLICK,    PEVENTINFO_STD_DBLCLICK,  PEVENTINFO_STD_CHANGE,
                        PEVENTINFO_STD_DRAGDROP, PEVENTINFO_STD_DRAGOVER,  PEVENTINFO_STD_MOUSEDOWN,

@@ -58,8 +58,10 @@ LRESULT optionProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lPara
     return standardProc(hctl, hwnd, msg, wParam, lParam);
 }
 
+// The arrow keys are the form's (its dialog keyboard moves between the buttons of a group), not
+// the button's.
 MODEL model = {
-    .fl = MODEL_fFocusOk | MODEL_fArrows,
+    .fl = MODEL_fFocusOk,
     .pctlproc = optionProc,
     .flWndStyle = WS_TABSTOP | BS_RADIOBUTTON,
     .npszDefCtlName = "Option",

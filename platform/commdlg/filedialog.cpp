@@ -1,6 +1,7 @@
 // GetOpenFileName and GetSaveFileName: the file dialog of the classic kind over the Linux file
 // system. A file name box with the file list under it, the directory with its list, the file
-// types and, in the drives' place, the places of this system (home, root, mounted volumes).
+// types and, in the drives' place, the places of this system (home, root, mounted volumes). The
+// home folder is shown as "~".
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,15 @@ std::string homeDirectory() {
     return home && *home ? home : "/";
 }
 
+// A folder as the dialog shows it: within the home folder as "~/...", as file dialogs here do,
+// which keeps the short label of the classic layout readable (and the account's name out of it).
+std::string shownPath(const std::string& path) {
+    const std::string home = homeDirectory();
+    if (home == "/" || path.compare(0, home.size(), home) != 0) return path;
+    if (path.size() == home.size()) return "~";
+    return path[home.size()] == '/' ? "~" + path.substr(home.size()) : path;
+}
+
 std::string currentDirectory() {
     char buffer[4096];
     return getcwd(buffer, sizeof buffer) ? buffer : "/";
@@ -109,7 +119,7 @@ std::vector<std::string> mountedPlaces() {
 }
 
 void fillLists(HWND dialog, FileDialog& d) {
-    SetDlgItemText(dialog, kDirectoryText, d.directory.c_str());
+    SetDlgItemText(dialog, kDirectoryText, shownPath(d.directory).c_str());
     HWND files = GetDlgItem(dialog, kFileList);
     SendMessage(files, LB_RESETCONTENT, 0, 0);
     std::vector<std::string> names;
@@ -269,7 +279,8 @@ BOOL fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             d->patterns = d->filters[std::size_t(index)].patterns;
         }
         HWND places = GetDlgItem(dialog, kPlaceCombo);
-        for (const std::string& p : d->places) SendMessage(places, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p.c_str()));
+        for (const std::string& p : d->places)
+            SendMessage(places, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shownPath(p).c_str()));
         SendMessage(places, CB_SETCURSEL, 0, 0);
         std::string initial = d->ofn->lpstrFile ? d->ofn->lpstrFile : "";
         std::replace(initial.begin(), initial.end(), '\\', '/');

@@ -83,6 +83,9 @@ public:
     // Optional services; the defaults suit a back end that has no such thing.
     // Whether a framed window may be resized by the user (WS_THICKFRAME); framed windows start resizable.
     virtual void setNativeResizable(NativeId, bool) {}
+    // The window an owned window (a dialog, a popup) belongs to, so that the window manager keeps
+    // it with its owner; 0 for a window of its own (a main window), which then carries no such hint.
+    virtual void setNativeOwner(NativeId, NativeId) {}
     // Keeps mouse events coming to the application while a button is held outside its windows (SetCapture).
     virtual void captureMouse(bool) {}
     // Moves the pointer (SetCursorPos), in logical screen pixels.

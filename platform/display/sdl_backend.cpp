@@ -8,6 +8,7 @@
 #include "platform/common/debug_log.h"
 #include "platform/display/keymap.h"
 #include "platform/display/sound.h"
+#include "platform/display/x11_hints.h"
 
 namespace display {
 
@@ -168,6 +169,7 @@ NativeId SdlBackend::createNative(NativeKind kind, const gdi::Rect& rect, const 
         platform::debugLog("SDL_CreateWindow failed: %s", SDL_GetError());
         return 0;
     }
+    setTransientFor(window, nullptr);
     NativeId id = m_nextId++;
     m_natives[id] = Native{window, kind, rect, false};
     m_bySdlWindow[SDL_GetWindowID(window)] = id;
@@ -215,6 +217,12 @@ void SdlBackend::raiseNative(NativeId id) {
 void SdlBackend::setNativeResizable(NativeId id, bool resizable) {
     if (Native* n = find(id); n && n->kind == NativeKind::Framed)
         SDL_SetWindowResizable(n->window, resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlBackend::setNativeOwner(NativeId id, NativeId owner) {
+    const Native* n = find(id);
+    const Native* o = owner ? find(owner) : nullptr;
+    if (n) setTransientFor(n->window, o ? o->window : nullptr);
 }
 
 gdi::Rect SdlBackend::frameInsets() const {

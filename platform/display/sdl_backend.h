@@ -47,6 +47,7 @@ public:
     void setClipboardText(const std::string& utf8) override;
     void beep(int frequencyHz, int milliseconds) override;
     void setNativeResizable(NativeId id, bool resizable) override;
+    void setNativeOwner(NativeId id, NativeId owner) override;
     void captureMouse(bool capture) override;
     void warpMouse(int x, int y) override;
     bool asyncKeyDown(int virtualKey) override;

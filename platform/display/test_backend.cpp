@@ -123,11 +123,12 @@ NativeId TestBackend::nativeAt(int x, int y) const {
     return 0;
 }
 
-gdi::Surface TestBackend::screenPicture(gdi::Pixel background) const {
+gdi::Surface TestBackend::screenPicture(gdi::Pixel background, const FrameDrawer& drawFrame) const {
     gdi::Surface screen(m_screenWidth, m_screenHeight, 32);
     std::fill(screen.pixels.begin(), screen.pixels.end(), background);
     for (const TestNative& n : m_natives) {
         if (!n.visible) continue;
+        if (drawFrame && n.kind == NativeKind::Framed) drawFrame(n, screen);
         // What a window never presented is black, as a fresh native window would show it.
         const gdi::Rect whole = n.rect.intersected(screen.bounds());
         for (int y = whole.top; y < whole.bottom; ++y)
@@ -222,6 +223,10 @@ void TestBackend::keepPopupsOnTop() {
 
 void TestBackend::setNativeResizable(NativeId id, bool resizable) {
     if (TestNative* n = find(id)) n->resizable = resizable;
+}
+
+void TestBackend::setNativeOwner(NativeId id, NativeId owner) {
+    if (TestNative* n = find(id)) n->owner = owner;
 }
 
 void TestBackend::present(NativeId id, const gdi::Surface& surface, const gdi::Region& dirty) {

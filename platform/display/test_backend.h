@@ -10,6 +10,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@ struct TestNative {
     gdi::Rect rect; // client rectangle on the screen (framed) or the whole window (borderless)
     bool visible = false;
     bool resizable = true;
+    NativeId owner = 0; // as setNativeOwner last said
     std::string title;
     gdi::Surface picture; // what the last presents put on screen, in the surface's size
     int presentCount = 0;
@@ -60,8 +62,10 @@ public:
     NativeId nativeAt(int x, int y) const;
     NativeId activeNative() const { return m_active; }
     // The screen as the user would see it: the desktop in `background`, every visible window's
-    // picture in stacking order (frames are not drawn).
-    gdi::Surface screenPicture(gdi::Pixel background = 0x008080) const;
+    // picture in stacking order. A framed window's frame is drawn by `drawFrame`, when given, just
+    // before its picture (the test display has no frames of its own to show).
+    using FrameDrawer = std::function<void(const TestNative&, gdi::Surface& screen)>;
+    gdi::Surface screenPicture(gdi::Pixel background = 0x008080, const FrameDrawer& drawFrame = {}) const;
     CursorShape cursor() const { return m_cursor; }
     const std::vector<std::pair<int, int>>& tones() const { return m_tones; }
     int pointerX() const { return m_pointerX; }
@@ -86,6 +90,7 @@ public:
     void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
     void beep(int frequencyHz, int milliseconds) override { m_tones.emplace_back(frequencyHz, milliseconds); }
     void setNativeResizable(NativeId id, bool resizable) override;
+    void setNativeOwner(NativeId id, NativeId owner) override;
     void captureMouse(bool capture) override { m_mouseCaptured = capture; }
     void warpMouse(int x, int y) override;
     bool asyncKeyDown(int virtualKey) override;

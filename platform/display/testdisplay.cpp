@@ -4,6 +4,7 @@
 
 #include "platform/display/keymap.h"
 #include "platform/display/test_backend.h"
+#include "platform/display/test_frame.h"
 #include "platform/display/virtual_time.h"
 #include "platform/gdi.h"
 #include "platform/gdi/objects.h"
@@ -69,6 +70,20 @@ HBITMAP bitmapOf(const gdi::Surface& source, const gdi::Rect& area) {
         std::copy_n(source.row(y) + inside.left, inside.width(),
                     object->surface.row(y - area.top) + (inside.left - area.left));
     return bitmap;
+}
+
+// The frame the test display's window manager would draw around a framed window, into a bitmap
+// of the whole window (its client area is left as it is).
+void drawFrameOf(const user::Window& w, HBITMAP bitmap) {
+    BITMAP info;
+    GetObject(HGDIOBJ(bitmap), sizeof info, &info);
+    HDC dc = CreateCompatibleDC(HDC());
+    HBITMAP old = SelectObject(dc, bitmap);
+    const RECT whole{0, 0, SHORT(info.bmWidth), SHORT(info.bmHeight)};
+    display::drawFrame(dc, whole, user::frameInsetsOf(w),
+                       {w.text, w.style, w.native != 0 && screen().activeNative() == w.native});
+    SelectObject(dc, old);
+    DeleteDC(dc);
 }
 
 void pressModifiers(unsigned modifiers, display::Press press) {
@@ -311,7 +326,10 @@ HBITMAP captureWindow(HWND hwnd, Area area) {
     pumpUntilIdle();
     const WindowPicture picture = pictureOf(hwnd, area);
     if (!picture.surface) return HBITMAP();
-    return bitmapOf(*picture.surface, picture.area);
+    HBITMAP bitmap = bitmapOf(*picture.surface, picture.area);
+    const user::Window* w = user::windowOrNull(hwnd);
+    if (area == Area::Window && bitmap && w && !w->isChild() && w->framed) drawFrameOf(*w, bitmap);
+    return bitmap;
 }
 
 BOOL saveWindowPng(HWND hwnd, const char* path, Area area) {
@@ -333,7 +351,25 @@ COLORREF windowPixel(HWND hwnd, int x, int y, Area area) {
 
 HBITMAP captureScreen() {
     pumpUntilIdle();
-    const gdi::Surface picture = screen().screenPicture();
+    const gdi::Surface picture =
+        screen().screenPicture(0x008080, [](const display::TestNative& n, gdi::Surface& onto) {
+            const user::Window* w = user::windowOrNull(user::windowOfNative(n.id));
+            if (!w || !w->framed) return;
+            const gdi::Rect whole = user::windowRectOnScreen(*w);
+            const gdi::Rect insets = user::frameInsetsOf(*w);
+            HBITMAP frame =
+                CreateBitmap(std::max(1, whole.width()), std::max(1, whole.height()), 1, 32, nullptr);
+            drawFrameOf(*w, frame);
+            // Only the frame: the client area is the window's picture, which comes next.
+            const gdi::Surface& drawn = gdi::findBitmap(frame)->surface;
+            const gdi::Rect client{insets.left, insets.top, whole.width() - insets.right,
+                                   whole.height() - insets.bottom};
+            for (int y = 0; y < drawn.height; ++y)
+                for (int x = 0; x < drawn.width; ++x)
+                    if (!client.contains(x, y) && onto.bounds().contains(whole.left + x, whole.top + y))
+                        onto.row(whole.top + y)[whole.left + x] = drawn.row(y)[x];
+            DeleteObject(frame);
+        });
     return bitmapOf(picture, picture.bounds());
 }
 

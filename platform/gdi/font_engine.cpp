@@ -52,6 +52,7 @@ struct RealizedFont::Private {
     FT_Face face = nullptr;
     FT_Pos emboldenStrength = 0; // 26.6, 0 when not synthetic bold
     bool slant = false;
+    bool bold = false; // a bold face, or a regular one emboldened
     std::array<FT_UInt, 256> glyphIndex{};
 };
 
@@ -116,6 +117,7 @@ std::shared_ptr<RealizedFont> RealizedFont::open(const FaceRequest& request) {
 
     if (request.syntheticBold) p.emboldenStrength = std::max<FT_Pos>(64, m.emSize * 64 / 24);
     p.slant = request.syntheticItalic;
+    p.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) || request.syntheticBold;
 
     for (int code = 0; code < 256; ++code) {
         p.glyphIndex[code] =
@@ -158,7 +160,13 @@ GlyphBitmap RealizedFont::rasterize(unsigned char code, GlyphQuality quality) {
     Private& p = *m_private;
     FT_Face face = p.face;
     const bool mono = quality == GlyphQuality::Monochrome;
-    if (FT_Load_Glyph(face, p.glyphIndex[code], mono ? kMonochromeLoadFlags : kLayoutLoadFlags) != 0)
+    // The monochrome hinter snaps the stems of a bold face at dialog sizes to the single pixel of
+    // the regular face, and bold text no longer reads as bold: a bold face's monochrome glyphs
+    // are its smooth glyphs cut at a coverage that keeps their weight.
+    const bool cutFromSmooth = mono && p.bold;
+    constexpr int kBoldCoverageCut = 100; // of 255
+    const bool monoHinted = mono && !cutFromSmooth;
+    if (FT_Load_Glyph(face, p.glyphIndex[code], monoHinted ? kMonochromeLoadFlags : kLayoutLoadFlags) != 0)
         return out;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -168,7 +176,7 @@ GlyphBitmap RealizedFont::rasterize(unsigned char code, GlyphQuality quality) {
             FT_Outline_Transform(&slot->outline, &shear);
         }
     }
-    if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return out;
+    if (FT_Render_Glyph(slot, monoHinted ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return out;
     countGlyphRasterization();
 
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -185,8 +193,10 @@ GlyphBitmap RealizedFont::rasterize(unsigned char code, GlyphQuality quality) {
                 dest[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
         } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
             const int levels = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
-            for (int x = 0; x < out.width; ++x)
-                dest[x] = std::uint8_t(row[x] * 255 / levels);
+            for (int x = 0; x < out.width; ++x) {
+                const int coverage = row[x] * 255 / levels;
+                dest[x] = std::uint8_t(cutFromSmooth ? (coverage >= kBoldCoverageCut ? 255 : 0) : coverage);
+            }
         }
     }
     return out;

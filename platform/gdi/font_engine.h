@@ -95,6 +95,7 @@ struct FontRealization {
     std::shared_ptr<RealizedFont> face;
     BYTE family = FF_SWISS;
     LOGFONT logFont;
+    bool crisp = false; // drawn hinted and without antialiasing (fonts.cpp says when)
 };
 
 // The realization of a font object, made on first use and kept in the object. Null only when

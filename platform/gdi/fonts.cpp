@@ -5,6 +5,11 @@
 // fontconfig has that very family, otherwise the pitch and family bits choose a sans, a serif or
 // a mono. DejaVu Sans is the last resort. Bold and italic take the real bold and italic faces
 // when the family has them, and emboldened or slanted outlines when it has not.
+//
+// The faces that were bitmap fonts ("MS Sans Serif", "System", "Courier"...) were crisp: their
+// stand-ins are drawn hinted and without antialiasing, TrueType faces antialiased. WIN.INI's
+// [Desktop] FontSmoothing changes that: 0 no face is smoothed, 1 (the default) TrueType faces
+// only, 2 every face. A font's lfQuality of NONANTIALIASED_QUALITY or ANTIALIASED_QUALITY wins.
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -18,6 +23,7 @@
 #include "platform/common/debug_log.h"
 #include "platform/gdi/font_engine.h"
 #include "platform/gdi/objects.h"
+#include "platform/profile.h"
 
 namespace gdi {
 
@@ -25,17 +31,29 @@ namespace {
 
 enum class Category : std::uint8_t { Sans, Serif, Mono };
 
+enum class Kind : std::uint8_t { Outline, Bitmap }; // what the face was on the classic system
+
 struct Substitution {
     const char* face;
     Category category;
+    Kind kind;
 };
 
 constexpr Substitution kSubstitutions[] = {
-    {"MS Sans Serif", Category::Sans}, {"Helv", Category::Sans},        {"System", Category::Sans},
-    {"Arial", Category::Sans},         {"Helvetica", Category::Sans},   {"Small Fonts", Category::Sans},
-    {"MS Serif", Category::Serif},     {"Tms Rmn", Category::Serif},    {"Times New Roman", Category::Serif},
-    {"Times", Category::Serif},        {"Courier New", Category::Mono}, {"Courier", Category::Mono},
-    {"Fixedsys", Category::Mono},      {"Terminal", Category::Mono},
+    {"MS Sans Serif", Category::Sans, Kind::Bitmap},
+    {"Helv", Category::Sans, Kind::Bitmap},
+    {"System", Category::Sans, Kind::Bitmap},
+    {"Small Fonts", Category::Sans, Kind::Bitmap},
+    {"Arial", Category::Sans, Kind::Outline},
+    {"Helvetica", Category::Sans, Kind::Outline},
+    {"MS Serif", Category::Serif, Kind::Bitmap},
+    {"Tms Rmn", Category::Serif, Kind::Bitmap},
+    {"Times New Roman", Category::Serif, Kind::Outline},
+    {"Times", Category::Serif, Kind::Outline},
+    {"Courier", Category::Mono, Kind::Bitmap},
+    {"Fixedsys", Category::Mono, Kind::Bitmap},
+    {"Terminal", Category::Mono, Kind::Bitmap},
+    {"Courier New", Category::Mono, Kind::Outline},
 };
 
 // Families tried for each category, best first.
@@ -64,10 +82,22 @@ bool sameName(const std::string& a, const std::string& b) {
            });
 }
 
-std::optional<Category> substitutedCategory(const std::string& face) {
+const Substitution* substitutionOf(const std::string& face) {
     for (const Substitution& s : kSubstitutions)
-        if (sameName(face, s.face)) return s.category;
-    return std::nullopt;
+        if (sameName(face, s.face)) return &s;
+    return nullptr;
+}
+
+// Whether text in this font is drawn without antialiasing, as the setting and the font say.
+bool drawnCrisp(const LOGFONT& logFont, const Substitution* substitution) {
+    if (logFont.lfQuality == NONANTIALIASED_QUALITY) return true;
+    if (logFont.lfQuality == ANTIALIASED_QUALITY) return false;
+    enum : UINT { kSmoothNothing = 0, kSmoothOutlines = 1, kSmoothEverything = 2 };
+    switch (GetProfileInt("Desktop", "FontSmoothing", kSmoothOutlines)) {
+    case kSmoothNothing: return true;
+    case kSmoothEverything: return false;
+    default: return substitution && substitution->kind == Kind::Bitmap;
+    }
 }
 
 Category categoryFromPitchAndFamily(BYTE pitchAndFamily) {
@@ -166,9 +196,9 @@ std::unique_ptr<FontRealization> realize(const LOGFONT& logFont) {
 
     std::vector<std::string> candidates;
     Category category = categoryFromPitchAndFamily(logFont.lfPitchAndFamily);
-    std::optional<Category> substituted = substitutedCategory(face);
-    if (substituted) {
-        category = *substituted;
+    const Substitution* substitution = substitutionOf(face);
+    if (substitution) {
+        category = substitution->category;
     } else if (!face.empty()) {
         candidates.push_back(face);
     }
@@ -212,6 +242,7 @@ std::unique_ptr<FontRealization> realize(const LOGFONT& logFont) {
     if (!realization->face) return nullptr;
     realization->family = familyBits(category);
     realization->logFont = logFont;
+    realization->crisp = drawnCrisp(logFont, substitution);
     return realization;
 }
 

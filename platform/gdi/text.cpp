@@ -199,9 +199,8 @@ int drawTextLine(DeviceContext& dc, const TextLine& line) {
         clipBounds.right = std::max(clipBounds.right, c.right);
         clipBounds.bottom = std::max(clipBounds.bottom, c.bottom);
     }
-    const GlyphQuality quality = surface.monochrome() || font->logFont.lfQuality == NONANTIALIASED_QUALITY
-                                     ? GlyphQuality::Monochrome
-                                     : GlyphQuality::Antialiased;
+    const GlyphQuality quality =
+        surface.monochrome() || font->crisp ? GlyphQuality::Monochrome : GlyphQuality::Antialiased;
     const Pixel color = surfacePixel(surface, dc.state.textColor);
     const int baseline = top + m.ascent;
     // Glyphs reach at most one em beyond their cell; lines wholly outside the clip skip the walk.

@@ -161,3 +161,15 @@ BOOL IsCharUpper(char c) {
 BOOL IsCharLower(char c) {
     return (caseTables().classes[byteOf(c)] & kLowerCase) ? TRUE : FALSE;
 }
+
+char platform::accessKeyOf(LPCSTR text) {
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p != '&') continue;
+        if (p[1] == '&') {
+            ++p;
+            continue;
+        }
+        return p[1] ? AnsiUpper(p[1]) : 0;
+    }
+    return 0;
+}

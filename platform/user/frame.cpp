@@ -28,6 +28,8 @@ void createNative(Window& w) {
     w.native = display::backend().createNative(w.framed ? display::NativeKind::Framed : display::NativeKind::Borderless,
                                                r, titleUtf8(w.text));
     if (w.framed) display::backend().setNativeResizable(w.native, (w.style & WS_THICKFRAME) != 0);
+    const Window* owner = windowOrNull(w.owner);
+    display::backend().setNativeOwner(w.native, owner ? owner->native : 0);
 }
 
 void destroyNative(Window& w) {

@@ -325,3 +325,30 @@ TEST_F(FormsTest, ShowingAVisibleFormModallyIsRefused) {
     f.show();
     EXPECT_EQ(raisedBy([&] { f.show(host::vbModal); }).number, 400);
 }
+
+// The program's end: closing another form leaves the program running while its start-up form is
+// loaded; the start-up form's closing ends it, and the forms still loaded (hidden ones too) are
+// unloaded with their events.
+TEST_F(FormsTest, TheProgramEndsWhenItsStartupFormUnloads) {
+    host::Form& main = define(kMainForm);
+    host::Form& other = define(kDialog);
+    std::vector<std::string> unloads;
+    main.on("Form", "Unload", [&](host::EventArgs&) { unloads.push_back("main"); });
+    other.on("Form", "Unload", [&](host::EventArgs&) { unloads.push_back("other"); });
+    main.show();
+    other.show();
+    EXPECT_EQ(host::startupForm(), &main) << "the first form loaded";
+    PostMessage(other.hwnd(), WM_CLOSE, 0, 0);
+    PostMessage(main.hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(host::runMessageLoop(), 0);
+    EXPECT_EQ(unloads, (std::vector<std::string>{"other", "main"}))
+        << "the loop went on after the other form";
+
+    unloads.clear();
+    main.show();
+    other.load(); // loaded, never shown
+    PostMessage(main.hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(host::runMessageLoop(), 0);
+    EXPECT_EQ(unloads, (std::vector<std::string>{"main", "other"}));
+    EXPECT_FALSE(other.loaded()) << "a hidden form does not keep the program alive";
+}

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "host/program.h"
+#include "platform/gdi.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -76,40 +77,43 @@ TEST_F(HelpTest, AnHtmlHelpFileIsTheGuideAndTheSourceGuideIsTheLastResort) {
         EXPECT_NE(guide.find(std::string("id=\"") + topic + "\""), std::string::npos) << topic;
 }
 
-TEST_F(HelpTest, WithoutADesktopOrXdgOpenTheErrorSaysSo) {
-    {
-        ScopedEnv path("PATH", (dir.file("bin") + ":/usr/bin:/bin").c_str());
-        ScopedEnv display("DISPLAY", nullptr);
-        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+// Programs show the error where they have room for one line, a status label of a form: each
+// text says what is missing and fits two inches of the forms' default font.
+TEST_F(HelpTest, WithoutADesktopOrXdgOpenTheErrorSaysSoInOneShortLine) {
+    HDC dc = CreateCompatibleDC(HDC());
+    HFONT font = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif"); // 8 points
+    HFONT old = SelectObject(dc, font);
+    auto expectError = [&](int number, const char* says) {
         try {
             host::showHelp(901);
             ADD_FAILURE() << "no error";
         } catch (const host::HostError& e) {
-            EXPECT_EQ(e.number, 5);
-            EXPECT_NE(e.text.find("no desktop"), std::string::npos) << e.text;
-            EXPECT_NE(e.text.find(dir.file("help/index.html")), std::string::npos) << e.text;
+            EXPECT_EQ(e.number, number);
+            EXPECT_NE(e.text.find(says), std::string::npos) << e.text;
+            EXPECT_LE(int(LOWORD(GetTextExtent(dc, e.text.c_str(), int(e.text.size())))), 2 * 96) << e.text;
         }
+    };
+    {
+        ScopedEnv path("PATH", (dir.file("bin") + ":/usr/bin:/bin").c_str());
+        ScopedEnv display("DISPLAY", nullptr);
+        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        expectError(5, "desktop");
     }
     {
         testsupport::TempDir nothing;
         ScopedEnv path("PATH", nothing.path().c_str());
         ScopedEnv display("DISPLAY", ":42");
-        try {
-            host::showHelp(902);
-            ADD_FAILURE() << "no error";
-        } catch (const host::HostError& e) {
-            EXPECT_EQ(e.number, 53);
-            EXPECT_NE(e.text.find("xdg-open was not found"), std::string::npos) << e.text;
-        }
+        expectError(53, "xdg-open (xdg-utils)");
     }
+    host::App::setHelpFile(dir.file("elsewhere/tolvera.hlp"));
+    std::filesystem::remove_all(dir.path() / "help");
+    if (host::helpGuidePath(dir.file("elsewhere/tolvera.hlp")).empty()) expectError(53, "not found");
     host::App::setHelpFile("");
-    try {
-        host::showHelp(901);
-        ADD_FAILURE() << "no error";
-    } catch (const host::HostError& e) {
-        EXPECT_EQ(e.number, 5);
-    }
+    expectError(5, "No help file");
     EXPECT_FALSE(std::filesystem::exists(dir.file("record")));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
 }
 
 } // namespace

@@ -1,4 +1,8 @@
 // GetPicBitmap, SubclassMDIForm, VBXTextClassProc and the about box procedure.
+#include <dlfcn.h>
+
+#include <string>
+
 #include "tests/zized/zized_fixture.h"
 
 using PicturesTest = ZizedFixture;
@@ -55,6 +59,33 @@ TEST_F(PicturesTest, AboutBoxHidesOnlyOnCommand100) {
     EXPECT_EQ(AboutZYRZizedProc(about, WM_COMMAND, 100, 0), 0);
     EXPECT_FALSE(IsWindowVisible(about));
     DestroyWindow(about);
+}
+
+// HG_Duplicate is the framework's own export, not only REDEDU's reached through ZIZED, and
+// copies the whole block as the platform reports its size.
+TEST_F(PicturesTest, HgDuplicateIsExportedByZizedItself) {
+    for (const char* name : {"HG_Duplicate", "HG_DUPLICATE"}) {
+        void* function = host::moduleFunction("ZIZED.VBX", name);
+        Dl_info info{};
+        ASSERT_NE(dladdr(function, &info), 0) << name;
+        EXPECT_TRUE(std::string(info.dli_fname).ends_with("/ZIZED.VBX"))
+            << name << " is in " << info.dli_fname;
+        auto duplicate = reinterpret_cast<HGLOBAL (*)(HGLOBAL, UINT)>(function);
+        HGLOBAL block = GlobalAlloc(GHND, 5);
+        const DWORD size = GlobalSize(block);
+        auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+        for (DWORD i = 0; i < size; ++i)
+            bytes[i] = BYTE(i + 1);
+        GlobalUnlock(block);
+        HGLOBAL copy = duplicate(block, GHND);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(GlobalSize(copy), size);
+        auto* copied = static_cast<BYTE*>(GlobalLock(copy));
+        EXPECT_EQ(copied[size - 1], BYTE(size)) << "the padding past the 5 bytes asked for comes too";
+        GlobalUnlock(copy);
+        GlobalFree(copy);
+        GlobalFree(block);
+    }
 }
 
 TEST_F(PicturesTest, ExportedUnderUpperCaseNames) {

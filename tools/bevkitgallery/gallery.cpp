@@ -9,6 +9,7 @@
 #include "platform/menus.h"
 #include "platform/module.h"
 #include "platform/testdisplay.h"
+#include "tools/demo_output.h"
 
 namespace {
 
@@ -219,7 +220,8 @@ void drawPopupMenu(HDC dc) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* output = argc > 1 ? argv[1] : "bevkit-gallery.png";
+    const std::string outputName = argc > 1 ? argv[1] : demo::outputPath("bevkit-gallery.png");
+    const char* output = outputName.c_str();
     testdisplay::install();      // the popup menu is shown off screen and copied in
     platform::programInstance(); // starts the library
     GLEnable();

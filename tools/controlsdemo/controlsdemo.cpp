@@ -9,10 +9,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dialogs.h"
 #include "platform/gdi.h"
 #include "platform/testdisplay.h"
 #include "platform/user.h"
 #include "platform/user_controls.h"
+#include "tools/demo_output.h"
 
 namespace {
 
@@ -128,13 +130,15 @@ void buildWindow(HWND w) {
     make(w, "Static", "", SS_GRAYFRAME, 166, 190, 20, 20, 208);
     make(w, "Static", "", SS_WHITERECT, 192, 190, 20, 20, 209);
 
-    // Edits.
-    make(w, "Static", "&Name:", SS_LEFT, 226, 164, 50, 16, 210);
-    HWND name = make(w, "Edit", "Jane Doe", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 280, 162, 126, 20, 211);
+    // Edits, each with its label at the left: the labels' right edges in a column 6 pixels (4
+    // dialog units) before the fields, their text on the line of the fields' text (a 20-pixel
+    // field shows its text 3 pixels below its top).
+    make(w, "Static", "&Name:", SS_RIGHT, 216, 165, 60, 16, 210);
+    HWND name = make(w, "Edit", "Jane Doe", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 282, 162, 124, 20, 211);
     SendMessage(name, EM_SETSEL, 0, MAKELPARAM(0, 4));
-    make(w, "Static", "Pass&word:", SS_LEFT, 226, 190, 54, 16, 212);
-    make(w, "Edit", "secret", WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL | WS_TABSTOP, 280, 188, 126, 20, 213);
-    make(w, "Edit", "Read only", WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 280, 214, 126, 20, 214);
+    make(w, "Static", "Pass&word:", SS_RIGHT, 216, 191, 60, 16, 212);
+    make(w, "Edit", "secret", WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL | WS_TABSTOP, 282, 188, 124, 20, 213);
+    make(w, "Edit", "Read only", WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 282, 214, 124, 20, 214);
     HWND notes = make(w, "Edit", "",
                       WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP, 8,
                       242, 200, 86, 215);
@@ -227,8 +231,14 @@ int main(int argc, char** argv) {
         if (!ok) std::fprintf(stderr, "controlsdemo: cannot write %s\n", screenshot);
         return ok ? 0 : 1;
     }
+    demo::sayWhatToTry("controlsdemo",
+                       "Tab and Shift+Tab go round the controls, the arrows through the choices, "
+                       "Alt+N and Alt+W to the fields; close the window to end");
+    SetFocus(GetDlgItem(w, 211));
     MSG msg;
     while (GetMessage(&msg, HWND(), 0, 0)) {
+        // The window's keyboard is a dialog's: Tab, the arrows in a group, mnemonics.
+        if (IsDialogMessage(w, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

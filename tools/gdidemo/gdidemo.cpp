@@ -1,5 +1,5 @@
 // gdidemo: draws the platform's test card into a bitmap and writes it as a PNG.
-//   gdidemo [OUT.png]     (default testcard.png)
+//   gdidemo [OUT.png]     (default build/testcard.png)
 // The card shows every drawing primitive, raster operations over a pattern brush, monochrome
 // and colour block transfers, and text in the system's fonts, sizes, styles and layouts.
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/gdi.h"
+#include "tools/demo_output.h"
 
 namespace {
 
@@ -466,7 +467,7 @@ void drawFormatted(Card& card) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string path = argc > 1 ? argv[1] : "testcard.png";
+    const std::string path = argc > 1 ? argv[1] : demo::outputPath("testcard.png");
     Card card;
     card.fill(rect(0, 0, kWidth, kHeight), kFace);
     drawFills(card);

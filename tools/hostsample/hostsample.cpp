@@ -3,12 +3,16 @@
 //
 //   hostsample                     runs in a real window until the form is closed
 //   hostsample --screenshot FILE   loads the form on the test display, writes it as a PNG, exits
+//   hostsample --log FILE          also writes, one per line, "focus NAME" when a control takes
+//                                  the focus and "status TEXT" when the status line changes (the
+//                                  X server test reads them)
 #include <cstdio>
 #include <cstring>
 
 #include "host/program.h"
 #include "platform/gdi.h"
 #include "platform/testdisplay.h"
+#include "tools/demo_output.h"
 
 namespace {
 
@@ -221,8 +225,29 @@ End
 )";
 
 int g_ticks = 0;
+std::FILE* g_log = nullptr;
 
-void status(host::Form& f, const std::string& text) { host::setProperty(f.control("Status"), "Caption", text); }
+void logLine(const std::string& line) {
+    if (!g_log) return;
+    std::fprintf(g_log, "%s\n", line.c_str());
+    std::fflush(g_log);
+}
+
+void status(host::Form& f, const std::string& text) {
+    host::setProperty(f.control("Status"), "Caption", text);
+    logLine("status " + text);
+}
+
+// Every control of the form says when it takes the focus.
+void logFocus(host::Form& f) {
+    for (HCTL c : f.controls()) {
+        const std::string name = host::controlName(c);
+        const int index = host::controlIndex(c);
+        const std::string shown = index >= 0 ? name + "(" + std::to_string(index) + ")" : name;
+        f.on(
+            name, "GotFocus", [shown](host::EventArgs&) { logLine("focus " + shown); }, index);
+    }
+}
 std::string textOf(HCTL c, const char* property = "Text") { return std::get<std::string>(host::getProperty(c, property)); }
 int numberOf(HCTL c, const char* property) { return std::get<std::int32_t>(host::getProperty(c, property)); }
 
@@ -345,8 +370,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             screenshot = argv[++i];
+        } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
+            g_log = std::fopen(argv[++i], "w");
+            if (!g_log) {
+                std::fprintf(stderr, "hostsample: cannot write %s\n", argv[i]);
+                return 1;
+            }
         } else {
-            std::fprintf(stderr, "usage: hostsample [--screenshot FILE]\n");
+            std::fprintf(stderr, "usage: hostsample [--screenshot FILE] [--log FILE]\n");
             return 2;
         }
     }
@@ -357,6 +388,10 @@ int main(int argc, char** argv) {
     try {
         host::Form& f = host::defineForm(kSampleForm);
         bind(f);
+        if (g_log) {
+            f.load(); // the controls are there to bind to
+            logFocus(f);
+        }
         f.show();
         if (screenshot) {
             testdisplay::pumpUntilIdle();
@@ -365,6 +400,11 @@ int main(int argc, char** argv) {
                 result = 1;
             }
         } else {
+            demo::sayWhatToTry("hostsample",
+                               "Tab round the controls, Alt+N to the name, Alt+L clears, the arrows "
+                               "choose the kind; drag a name from the list onto the Name field; close "
+                               "the window to end");
+            logLine("ready");
             result = host::runMessageLoop();
         }
     } catch (const host::HostError& e) {
@@ -372,5 +412,6 @@ int main(int argc, char** argv) {
         result = 1;
     }
     host::unloadAllForms();
+    if (g_log) std::fclose(g_log);
     return result;
 }

@@ -19,6 +19,7 @@
 #include "platform/testdisplay.h"
 #include "platform/user.h"
 #include "platform/user_controls.h"
+#include "tools/demo_output.h"
 
 namespace {
 
@@ -191,6 +192,9 @@ int main(int argc, char** argv) {
         BOOL ok = testdisplay::saveScreenPng(argv[2]);
         return ok ? 0 : 1;
     }
+    demo::sayWhatToTry("menusdemo",
+                       "open the menus with the mouse or Alt+E, try Ctrl+C, pick rows of the lists "
+                       "and drop the combo boxes; close the window to end");
     MSG msg;
     while (GetMessage(&msg, HWND(), 0, 0)) {
         if (TranslateAccelerator(main, accel, &msg)) continue;

@@ -18,6 +18,7 @@
 #include "host/program.h"
 #include "platform/profile.h"
 #include "platform/testdisplay.h"
+#include "tools/demo_output.h"
 
 namespace {
 
@@ -185,6 +186,9 @@ int main(int argc, char** argv) {
         host::unloadAllForms();
     } else if (pdf.empty() && modem.empty()) {
         host::defineForm(kForm).show();
+        demo::sayWhatToTry("peripheralsdemo",
+                           "choose a 3D option button with the mouse or the arrow keys; close the "
+                           "window to end (--pdf FILE prints, --modem DEVICE dials)");
         rc = host::runMessageLoop();
     }
     host::unloadAllControlModules();

@@ -1,6 +1,7 @@
 // The contact book's pictures on one sheet: every picture on a toolbar button face as the
 // program draws it (up, pressed and disabled at 1x, up at 4x), the mark boxes on list rows, each
-// with its constant, its button and what it shows. picturesheet [output.png]
+// with its constant, its button and what it shows. picturesheet [output.png] (default
+// build/toolbar-pictures.png)
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "bevkit/bevkit.h"
 #include "platform/gdi.h"
 #include "platform/module.h"
+#include "tools/demo_output.h"
 
 namespace {
 
@@ -165,7 +167,8 @@ int layOut(std::span<const tlv20::PictureEntry> entries, Heading heading, Cell c
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* output = argc > 1 ? argv[1] : "toolbar-pictures.png";
+    const std::string outputName = argc > 1 ? argv[1] : demo::outputPath("toolbar-pictures.png");
+    const char* output = outputName.c_str();
     HINSTANCE module = platform::programInstance();
     tlv20::registerPictures(module);
     GLEnable();

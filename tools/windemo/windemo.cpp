@@ -1,14 +1,14 @@
 // windemo: two windows on the platform layer, to look at by eye and for the X server smoke test.
 //
 // The main window holds three painted panels and a text line that shows the typed characters;
-// a second window stands beside it. Clicks and keys are logged one per line:
+// a second window, owned by the main one, stands beside it. Clicks and keys are logged one per line:
 //   click <window> <button> <clientX>,<clientY> screen <x>,<y>
 //   dblclick <window> <clientX>,<clientY>
 //   keydown <virtual key>     char <code>     screenshot <path> <width>x<height>
 //
 //   windemo [--log FILE] [--screenshot FILE] [--shot-and-quit] [--timeout SECONDS]
 //
-// F2 writes the main window's client area as a PNG (default "windemo.png"); CONTROL+Q or
+// F2 writes the main window's client area as a PNG (default build/windemo.png); CONTROL+Q or
 // closing the main window ends the program; --timeout ends it after that many seconds.
 #include <cstdarg>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/user.h"
+#include "tools/demo_output.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ constexpr RECT kTextLine = {10, 90, 390, 114};
 
 struct Demo {
     FILE* log = stdout;
-    std::string screenshotPath = "windemo.png";
+    std::string screenshotPath = demo::outputPath("windemo.png");
     bool shotAndQuit = false;
     int timeoutSeconds = 0;
     HWND main;
@@ -286,9 +287,10 @@ int main(int argc, char** argv) {
 
     RECT secondFrame{480, 40, 720, 160};
     AdjustWindowRect(&secondFrame, WS_OVERLAPPEDWINDOW, FALSE);
-    g_demo.second = CreateWindow("WinDemoSecond", "Second window", WS_OVERLAPPEDWINDOW, secondFrame.left,
-                                 secondFrame.top, secondFrame.right - secondFrame.left,
-                                 secondFrame.bottom - secondFrame.top, HWND(), HMENU(), HINSTANCE(), nullptr);
+    g_demo.second =
+        CreateWindow("WinDemoSecond", "Second window", WS_OVERLAPPEDWINDOW, secondFrame.left, secondFrame.top,
+                     secondFrame.right - secondFrame.left, secondFrame.bottom - secondFrame.top, g_demo.main,
+                     HMENU(), HINSTANCE(), nullptr);
 
     ShowWindow(g_demo.second, SW_SHOWNORMAL);
     ShowWindow(g_demo.main, SW_SHOWNORMAL);
@@ -298,6 +300,10 @@ int main(int argc, char** argv) {
         SetTimer(g_demo.main, kTimeoutTimer, UINT(g_demo.timeoutSeconds) * 1000, nullptr);
     if (g_demo.shotAndQuit) PostMessage(g_demo.main, kShotMessage, 0, 0);
     logLine("ready");
+    if (!g_demo.shotAndQuit)
+        demo::sayWhatToTry("windemo",
+                           "click the panels, type into the main window, F2 saves it as build/windemo.png, "
+                           "Ctrl+Q ends");
 
     MSG msg;
     while (GetMessage(&msg, HWND(), 0, 0)) {

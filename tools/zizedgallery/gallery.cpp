@@ -11,6 +11,7 @@
 #include "platform/testdisplay.h"
 #include "platform/user.h"
 #include "platform/user_controls.h"
+#include "tools/demo_output.h"
 
 namespace {
 
@@ -252,14 +253,18 @@ int main(int argc, char** argv) {
             result = 1;
         }
     } else {
+        demo::sayWhatToTry("zizedgallery",
+                           "press the 3D buttons and check boxes, type in the 3D fields; close the "
+                           "window to end");
+        // The gallery ends when its window is closed.
         MSG msg;
-        while (GetMessage(&msg, HWND(), 0, 0)) {
+        while (IsWindow(g_form) && GetMessage(&msg, HWND(), 0, 0)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
     }
     ReleaseCapture();
-    DestroyWindow(g_form);
+    if (IsWindow(g_form)) DestroyWindow(g_form);
     host::unloadAllControlModules();
     return result;
 }

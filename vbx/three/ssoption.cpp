@@ -247,6 +247,8 @@ LRESULT SSOptionCtlProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM 
         InvalidateRect(hwnd, nullptr, FALSE);
         break;
     case WM_GETDLGCODE: return DLGC_RADIOBUTTON | DLGC_BUTTON;
+    // The dialog keyboard asks an option button whether it is chosen (Tab lands on the chosen one).
+    case BM_GETCHECK: return dataOf(hctl)->value ? BST_CHECKED : BST_UNCHECKED;
     default: break;
     }
     return VBDefControlProc(hctl, hwnd, msg, wParam, lParam);

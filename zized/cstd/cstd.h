@@ -210,6 +210,7 @@ LPCSTD VBDerefCSTD(HCTL hctl);
 SHORT CSTD_GETFRAME3DSTRUCT(HWND hwnd, LPCSTD lpCSTD, _Zized3D* fd);
 // Common message handling; ends in VBDefControlProc for what it does not handle.
 LRESULT VBZYRStd(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam);
+// HG_Duplicate, declared in rededu.h, is exported by the framework too (duplicate.cpp).
 
 } // extern "C"
 

@@ -268,6 +268,7 @@ LRESULT onCreate(HWND hwnd, const CREATESTRUCT* cs) {
     DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY;
     if (c.style & CBS_SORT) listStyle |= LBS_SORT;
     if (c.style & CBS_DISABLENOSCROLL) listStyle |= LBS_DISABLENOSCROLL;
+    if (c.style & CBS_NOINTEGRALHEIGHT) listStyle |= LBS_NOINTEGRALHEIGHT;
     c.list = CreateWindowEx(WS_EX_TOPMOST, "ListBox", "", listStyle, 0, 0, std::max(int(cs->cx), 10),
                             c.dropHeight, hwnd, HMENU(), cs->hInstance, nullptr);
     if (!c.list) return -1;

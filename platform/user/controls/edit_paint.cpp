@@ -13,6 +13,7 @@ namespace user::controls::edit {
 namespace {
 
 constexpr int kTabChars = 8;
+constexpr int kTextInset = 2; // pixels between the client edge and the text, left and right
 
 void drawRun(const Edit& e, HDC dc, int lineX, int y, const char* text, int from, int to) {
     std::string run;
@@ -74,7 +75,10 @@ int widthOf(const Edit& e, const char* text, int count) {
 RECT formatRect(const Edit& e) {
     RECT r;
     GetClientRect(e.hwnd, &r);
-    InflateRect(&r, -1, 0);
+    // A pixel of the field inside the border, and one for the blank column that the classic
+    // bitmap faces kept at the left of each character cell: the text stands as clear of the
+    // border as it did on those faces, whatever the face in use.
+    InflateRect(&r, -kTextInset, 0);
     if (!e.multiLine()) {
         int h = r.bottom - r.top;
         if (h > e.lineHeight) r.top = SHORT((h - e.lineHeight) / 2);

@@ -42,6 +42,8 @@ struct ListBox {
     bool tracking = false;  // the left button went down on us and is still held
     bool trackAdds = false; // extended selection: the drag adds to what was selected
     HWND combo;             // set for the drop-down list of a combo box
+    int askedClientHeight = 0; // the client height the window was last given from outside
+    bool fitting = false;      // our own resize to whole rows is under way
 
     explicit ListBox(HWND h, DWORD s) : hwnd(h), style(s), model(modeOf(s)) {}
 
@@ -174,6 +176,25 @@ void afterStructureChange(ListBox& box) {
     box.model.setTop(box.model.top());
     updateScrollBar(box);
     invalidateAll(box);
+}
+
+// Without LBS_NOINTEGRALHEIGHT a list of fixed rows shows whole rows only: the window shrinks to
+// the rows that fit in the height it was given (a list lower than one row keeps its height). The
+// height given is kept, so that a later change of the row height fits from it again rather than
+// from the last fitted height.
+void fitToWholeRows(ListBox& box) {
+    if ((box.style & LBS_NOINTEGRALHEIGHT) || box.variable() || box.fitting || box.itemHeight <= 0) return;
+    RECT window, client;
+    GetWindowRect(box.hwnd, &window);
+    GetClientRect(box.hwnd, &client);
+    const int rows = box.askedClientHeight / box.itemHeight;
+    const int wanted = rows < 1 ? box.askedClientHeight : rows * box.itemHeight;
+    if (wanted == client.bottom) return;
+    const int frame = (window.bottom - window.top) - client.bottom;
+    box.fitting = true;
+    SetWindowPos(box.hwnd, HWND(), 0, 0, window.right - window.left, wanted + frame,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    box.fitting = false;
 }
 
 // ---- painting -------------------------------------------------------------------------------
@@ -640,6 +661,7 @@ LRESULT onCreate(HWND hwnd, const CREATESTRUCT* cs) {
     if (b.style & LBS_OWNERDRAWFIXED) b.itemHeight = std::max(1, measure(b, 0));
     RECT r;
     GetClientRect(hwnd, &r);
+    b.askedClientHeight = r.bottom - r.top;
     b.model.setViewHeight(r.bottom - r.top);
     if (b.style & LBS_NOREDRAW) DefWindowProc(hwnd, WM_SETREDRAW, FALSE, 0);
     updateScrollBar(b);
@@ -760,6 +782,7 @@ LRESULT itemMessage(ListBox& box, UINT message, WPARAM wParam, LPARAM lParam) {
                 m.item(i).height = h;
         }
         afterStructureChange(box);
+        fitToWholeRows(box);
         return 0;
     }
     case LB_GETITEMHEIGHT:
@@ -790,8 +813,10 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         boxes().erase(hwnd.value());
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SIZE:
+        if (!box->fitting) box->askedClientHeight = HIWORD(DWORD(lParam));
         box->model.setViewHeight(HIWORD(DWORD(lParam)));
         afterStructureChange(*box);
+        fitToWholeRows(*box);
         return 0;
     case WM_PAINT: onPaint(*box); return 0;
     case WM_ERASEBKGND: return onEraseBackground(*box, HDC(WORD(wParam)));
@@ -842,6 +867,7 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             for (int i = 0; i < box->model.count(); ++i)
                 box->model.item(i).height = box->itemHeight;
             afterStructureChange(*box);
+            fitToWholeRows(*box);
         }
         if (LOWORD(DWORD(lParam))) invalidateAll(*box);
         return 0;

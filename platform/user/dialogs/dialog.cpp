@@ -47,7 +47,9 @@ void updateDefaultButton(HWND dialog, HWND newFocus) {
         setButtonLook(newFocus, BS_DEFPUSHBUTTON);
         return;
     }
-    HWND def = st && st->defaultId ? GetDlgItem(dialog, st->defaultId) : HWND();
+    (void)st;
+    const DWORD defId = DWORD(SendMessage(dialog, DM_GETDEFID, 0, 0));
+    HWND def = HIWORD(defId) == DC_HASDEFID ? controlById(dialog, LOWORD(defId)) : HWND();
     if (shown == def) return;
     if (shown) setButtonLook(shown, BS_PUSHBUTTON);
     if (def && (dialogCode(def) & DLGC_UNDEFPUSHBUTTON)) setButtonLook(def, BS_DEFPUSHBUTTON);
@@ -167,16 +169,31 @@ std::vector<HWND> controlsInOrder(HWND dialog) {
     std::vector<HWND> out;
     Window* w = windowOrNull(dialog);
     if (!w) return out;
+    if (const platform::dialogs::KeyboardLayout* layout = keyboardLayoutOf(dialog))
+        return layout->controls(dialog);
     // Children are kept topmost first, and each new one goes below its siblings.
     out = w->children;
     return out;
 }
 
 HWND dialogChildOf(HWND dialog, HWND hwnd) {
+    if (keyboardLayoutOf(dialog)) {
+        const std::vector<HWND> controls = controlsInOrder(dialog);
+        for (Window* w = windowOrNull(hwnd); w && w->isChild(); w = windowOrNull(w->parent))
+            if (std::find(controls.begin(), controls.end(), w->hwnd) != controls.end()) return w->hwnd;
+        return HWND();
+    }
     for (Window* w = windowOrNull(hwnd); w; w = windowOrNull(w->parent)) {
         if (!w->isChild()) return HWND();
         if (w->parent == dialog) return w->hwnd;
     }
+    return HWND();
+}
+
+HWND controlById(HWND dialog, int id) {
+    if (!keyboardLayoutOf(dialog)) return GetDlgItem(dialog, id);
+    for (HWND c : controlsInOrder(dialog))
+        if (GetDlgCtrlID(c) == id) return c;
     return HWND();
 }
 
@@ -190,7 +207,9 @@ void setDialogFocus(HWND dialog, HWND control) {
     if (DialogState* st = stateOf(dialog)) st->savedFocus = control;
     updateDefaultButton(dialog, control);
     SetFocus(control);
-    if (dialogCode(control) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    const platform::dialogs::KeyboardLayout* layout = keyboardLayoutOf(dialog);
+    if ((!layout || layout->selectText) && (dialogCode(control) & DLGC_HASSETSEL))
+        SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
 }
 
 void clickButton(HWND dialog, HWND control) {
@@ -214,7 +233,9 @@ void clickButton(HWND dialog, HWND control) {
             SendMessage(control, BM_SETCHECK, 1, 0);
         }
     }
-    SendMessage(dialog, WM_COMMAND, WPARAM(GetDlgCtrlID(control)), MAKELPARAM(control.value(), BN_CLICKED));
+    // The button's parent hears of it: the dialog, or the frame the button sits in.
+    SendMessage(GetParent(control), WM_COMMAND, WPARAM(GetDlgCtrlID(control)),
+                MAKELPARAM(control.value(), BN_CLICKED));
 }
 
 int runModalLoop(HWND dialog, HWND owner, bool taskModal, WPARAM idleKind) {

@@ -25,17 +25,22 @@ struct DialogState {
 };
 
 DialogState* stateOf(HWND dialog);
+// The keyboard layout a window registered, or null (navigation.cpp).
+const platform::dialogs::KeyboardLayout* keyboardLayoutOf(HWND window);
 
-// The dialog's direct children in tab order (the order they were made in).
+// The dialog's controls in tab order: its direct children in the order they were made, or what
+// its keyboard layout (platform::dialogs::setKeyboardLayout) says.
 std::vector<HWND> controlsInOrder(HWND dialog);
-// The direct child of `dialog` that holds `hwnd` (hwnd itself, or one of its ancestors), or null.
+// The control of `dialog` that holds `hwnd` (hwnd itself, or one of its ancestors), or null.
 HWND dialogChildOf(HWND dialog, HWND hwnd);
+// A control of the dialog by its id, at any depth the layout reaches.
+HWND controlById(HWND dialog, int id);
 LRESULT dialogCode(HWND control, WPARAM key = 0, MSG* msg = nullptr);
 // Moves the focus to a control as the keyboard does: selects an edit's text and moves the
 // default push button look to a focused push button (and back when the focus leaves buttons).
 void setDialogFocus(HWND dialog, HWND control);
 // A click as the dialog keyboard makes it: auto check boxes and radio buttons change their
-// check, and the dialog gets BN_CLICKED.
+// check, and the control's parent (the dialog, or the frame holding the control) gets BN_CLICKED.
 void clickButton(HWND dialog, HWND control);
 // Makes a dialog and its controls from a template and runs WM_INITDIALOG; shown when the template
 // says WS_VISIBLE unless `forceHidden`. Null on failure.

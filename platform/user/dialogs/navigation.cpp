@@ -1,6 +1,8 @@
 // The dialog keyboard interface: Tab and Shift+Tab between tab stops, arrows inside a group,
-// Enter for the default push button (or IDOK), Esc for IDCANCEL and mnemonics.
+// Enter for the default push button (or IDOK), Esc for IDCANCEL and mnemonics; and the same moves
+// for windows that keep their controls like a dialog without being one (setKeyboardLayout).
 #include <cctype>
+#include <unordered_map>
 
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -10,6 +12,11 @@
 namespace user::dialogs {
 
 namespace {
+
+std::unordered_map<WORD, platform::dialogs::KeyboardLayout>& layouts() {
+    static std::unordered_map<WORD, platform::dialogs::KeyboardLayout> table;
+    return table;
+}
 
 DWORD styleOf(HWND hwnd) { return DWORD(GetWindowLong(hwnd, GWL_STYLE)); }
 
@@ -53,15 +60,7 @@ char mnemonicOf(HWND control) {
     if (isClass(control, "Static") && (styleOf(control) & SS_NOPREFIX)) return 0;
     char text[256];
     GetWindowText(control, text, sizeof text);
-    for (const char* p = text; *p; ++p) {
-        if (*p != '&') continue;
-        if (p[1] == '&') {
-            ++p;
-            continue;
-        }
-        return p[1] ? AnsiUpper(p[1]) : 0;
-    }
-    return 0;
+    return platform::accessKeyOf(text);
 }
 
 // The mnemonic of a key press: TRUE when a control of the dialog took it.
@@ -93,7 +92,8 @@ bool handleMnemonic(HWND dialog, char key) {
         }
         if (styleOf(c) & WS_DISABLED) continue;
         if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
-            SendMessage(dialog, WM_COMMAND, WPARAM(GetDlgCtrlID(c)), MAKELPARAM(c.value(), BN_CLICKED));
+            // The button's parent hears of it: the dialog, or the frame the button sits in.
+            SendMessage(GetParent(c), WM_COMMAND, WPARAM(GetDlgCtrlID(c)), MAKELPARAM(c.value(), BN_CLICKED));
         } else if (code & DLGC_BUTTON) {
             setDialogFocus(dialog, c);
             clickButton(dialog, c);
@@ -166,18 +166,20 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     return from;
 }
 
-BOOL IsDialogMessage(HWND dialog, MSG* msg) {
-    if (!msg || !dialog || !IsWindow(dialog)) return FALSE;
-    if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+namespace user::dialogs {
 
+namespace {
+
+// Tab, the arrows and mnemonics. TRUE when the message was one of them and has been handled.
+BOOL navigate(HWND dialog, const MSG* msg) {
     switch (msg->message) {
     case WM_KEYDOWN: {
-        LRESULT code = dialogCode(msg->hwnd, msg->wParam, msg);
-        if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) break;
+        LRESULT code = dialogCode(msg->hwnd, msg->wParam, const_cast<MSG*>(msg));
+        if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return FALSE;
         HWND focus = dialogChildOf(dialog, msg->hwnd);
         switch (int(msg->wParam)) {
         case VK_TAB: {
-            if (code & DLGC_WANTTAB) break;
+            if (code & DLGC_WANTTAB) return FALSE;
             bool back = GetKeyState(VK_SHIFT) < 0;
             HWND next = GetNextDlgTabItem(dialog, focus, back ? TRUE : FALSE);
             // Backwards from a button of a group that is not its tab stop leaves the group.
@@ -190,7 +192,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
         case VK_UP:
         case VK_RIGHT:
         case VK_DOWN: {
-            if (code & DLGC_WANTARROWS) break;
+            if (code & DLGC_WANTARROWS) return FALSE;
             bool back = msg->wParam == WPARAM(VK_LEFT) || msg->wParam == WPARAM(VK_UP);
             HWND next = focus ? GetNextDlgGroupItem(dialog, focus, back ? TRUE : FALSE) : HWND();
             if (next && next != focus) {
@@ -199,7 +201,60 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
             }
             return TRUE;
         }
-        case VK_RETURN: {
+        default: return FALSE;
+        }
+    }
+    case WM_CHAR: {
+        LRESULT code = dialogCode(msg->hwnd, msg->wParam, const_cast<MSG*>(msg));
+        if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return FALSE;
+        // The Tab character was the key above.
+        if (msg->wParam == '\t') return TRUE;
+        return handleMnemonic(dialog, char(msg->wParam)) ? TRUE : FALSE;
+    }
+    case WM_SYSCHAR: return handleMnemonic(dialog, char(msg->wParam)) ? TRUE : FALSE;
+    default: return FALSE;
+    }
+}
+
+} // namespace
+
+const platform::dialogs::KeyboardLayout* keyboardLayoutOf(HWND window) {
+    auto it = layouts().find(window.value());
+    return it == layouts().end() ? nullptr : &it->second;
+}
+
+} // namespace user::dialogs
+
+void platform::dialogs::setKeyboardLayout(HWND window, KeyboardLayout layout) {
+    if (layout.controls)
+        user::dialogs::layouts()[window.value()] = std::move(layout);
+    else
+        user::dialogs::layouts().erase(window.value());
+}
+
+BOOL platform::dialogs::navigateByKey(HWND window, const MSG* msg) {
+    if (!msg || !window || !IsWindow(window)) return FALSE;
+    if (msg->hwnd != window && !IsChild(window, msg->hwnd)) return FALSE;
+    return user::dialogs::navigate(window, msg);
+}
+
+void platform::dialogs::focusControl(HWND window, HWND control) {
+    if (window && control && IsWindow(control)) user::dialogs::setDialogFocus(window, control);
+}
+
+BOOL IsDialogMessage(HWND dialog, MSG* msg) {
+    if (!msg || !dialog || !IsWindow(dialog)) return FALSE;
+    if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+    if (navigate(dialog, msg)) return TRUE;
+    if (msg->message == WM_KEYDOWN &&
+        (msg->wParam == WPARAM(VK_RETURN) || msg->wParam == WPARAM(VK_ESCAPE))) {
+        LRESULT code = dialogCode(msg->hwnd, msg->wParam, msg);
+        if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
+            if (msg->wParam == WPARAM(VK_ESCAPE)) {
+                pressCommandButton(dialog, IDCANCEL);
+                return TRUE;
+            }
+            HWND focus = dialogChildOf(dialog, msg->hwnd);
             int id = IDOK;
             if (focus && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
                 id = GetDlgCtrlID(focus);
@@ -210,23 +265,11 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
             pressCommandButton(dialog, id);
             return TRUE;
         }
-        case VK_ESCAPE: pressCommandButton(dialog, IDCANCEL); return TRUE;
-        default: break;
-        }
-        break;
     }
-    case WM_CHAR: {
+    // The Enter and Esc characters were the keys above.
+    if (msg->message == WM_CHAR && (msg->wParam == '\r' || msg->wParam == 27)) {
         LRESULT code = dialogCode(msg->hwnd, msg->wParam, msg);
-        if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) break;
-        // Tab, Enter and Esc characters were the keys above.
-        if (msg->wParam == '\t' || msg->wParam == '\r' || msg->wParam == 27) return TRUE;
-        if (handleMnemonic(dialog, char(msg->wParam))) return TRUE;
-        break;
-    }
-    case WM_SYSCHAR:
-        if (handleMnemonic(dialog, char(msg->wParam))) return TRUE;
-        break;
-    default: break;
+        if (!(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) return TRUE;
     }
     dispatch(msg);
     return TRUE;

@@ -27,8 +27,6 @@ Menu* findMenu(HMENU menu);
 // The position of an item named by id (searching popups too; `menu` becomes the one holding
 // it) or by position; -1 when there is none.
 int locate(HMENU& menu, UINT item, UINT flags);
-// The character after the single "&" of a text, upper-cased, or 0.
-char mnemonicOf(const std::string& text);
 
 // Menu mode (menuloop.cpp).
 void enterMenuBar(HWND topLevel, char mnemonic); // 0: highlight the first item only

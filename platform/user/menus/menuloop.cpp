@@ -34,7 +34,8 @@ struct Level {
     HMENU menu;
     HWND window; // the popup window
     int selected = -1;
-    std::vector<RECT> rects; // client coordinates of the popup
+    std::vector<RECT> rects;        // client coordinates of the popup
+    std::vector<int> shortcutLefts; // per item: where its column's left-aligned shortcut texts start
     POINT origin;            // screen position of the popup's top-left
 };
 
@@ -57,12 +58,26 @@ int menuTextHeight() {
     return tm.tmHeight;
 }
 
-std::string labelOf(const std::string& text) {
-    return text.substr(0, text.find('\t'));
-}
-std::string shortcutOf(const std::string& text) {
-    auto tab = text.find('\t');
-    return tab == std::string::npos ? std::string() : text.substr(tab + 1);
+// An entry's text is its label, then after a TAB the shortcut text, which stands left-aligned in a
+// column of its own; after "\a" (or "\t\a") the shortcut text stands at the right edge instead.
+struct EntryText {
+    std::string label;
+    std::string shortcut;
+    bool rightAligned = false;
+};
+
+EntryText splitEntryText(const std::string& text) {
+    EntryText e;
+    const auto mark = text.find_first_of("\t\a");
+    e.label = text.substr(0, mark);
+    if (mark == std::string::npos) return e;
+    e.shortcut = text.substr(mark + 1);
+    e.rightAligned = text[mark] == '\a';
+    if (!e.rightAligned && !e.shortcut.empty() && e.shortcut[0] == '\a') {
+        e.rightAligned = true;
+        e.shortcut.erase(0, 1);
+    }
+    return e;
 }
 
 int textWidth(HDC dc, const std::string& text, bool prefix) {
@@ -80,8 +95,9 @@ bool startsColumn(const MenuItem& it) {
 
 // Items run down in columns; MF_MENUBREAK starts a new column with the item, MF_MENUBARBREAK a
 // new one behind a vertical line. Each column is as wide as its own widest label and shortcut.
-SIZE layoutPopup(HMENU menu, std::vector<RECT>& rects) {
+SIZE layoutPopup(HMENU menu, std::vector<RECT>& rects, std::vector<int>& shortcutLefts) {
     rects.clear();
+    shortcutLefts.clear();
     Menu* m = findMenu(menu);
     if (!m) return {};
     HDC dc = GetDC(HWND());
@@ -94,14 +110,16 @@ SIZE layoutPopup(HMENU menu, std::vector<RECT>& rects) {
         if (first > 0 && (m->items[first].flags & MF_MENUBARBREAK)) x += kColumnBarGap;
         int labels = 0, shortcuts = 0;
         for (std::size_t i = first; i < end; ++i) {
-            labels = std::max(labels, textWidth(dc, labelOf(m->items[i].text), true));
-            shortcuts = std::max(shortcuts, textWidth(dc, shortcutOf(m->items[i].text), false));
+            EntryText e = splitEntryText(m->items[i].text);
+            labels = std::max(labels, textWidth(dc, e.label, true));
+            shortcuts = std::max(shortcuts, textWidth(dc, e.shortcut, false));
         }
         const int width = kPopupTextLeft + labels + (shortcuts ? kShortcutGap + shortcuts : 0) + kPopupRightRoom;
         int y = 0;
         for (std::size_t i = first; i < end; ++i) {
             const int h = m->items[i].separator() ? kSeparatorHeight : itemHeight;
             rects.push_back({SHORT(x), SHORT(y), SHORT(x + width), SHORT(y + h)});
+            shortcutLefts.push_back(x + kPopupTextLeft + labels + kShortcutGap);
             y += h;
         }
         bottom = std::max(bottom, y);
@@ -186,7 +204,7 @@ void drawArrow(HDC dc, const RECT& r, COLORREF color) {
     DeleteObject(pen);
 }
 
-void drawItemText(HDC dc, const MenuItem& it, RECT r, bool highlighted, bool inBar) {
+void drawItemText(HDC dc, const MenuItem& it, RECT r, bool highlighted, bool inBar, int shortcutLeft) {
     COLORREF color = highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT);
     if (it.unavailable() && (it.flags & MF_GRAYED)) color = GetSysColor(COLOR_GRAYTEXT);
     COLORREF oldColor = SetTextColor(dc, color);
@@ -197,11 +215,13 @@ void drawItemText(HDC dc, const MenuItem& it, RECT r, bool highlighted, bool inB
         RECT text = r;
         text.left = SHORT(text.left + kPopupTextLeft);
         text.right = SHORT(text.right - kPopupRightRoom);
-        std::string label = labelOf(it.text), shortcut = shortcutOf(it.text);
-        DrawText(dc, label.c_str(), int(label.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        if (!shortcut.empty())
-            DrawText(dc, shortcut.c_str(), int(shortcut.size()), &text,
-                     DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        EntryText e = splitEntryText(it.text);
+        DrawText(dc, e.label.c_str(), int(e.label.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        if (!e.shortcut.empty()) {
+            if (!e.rightAligned) text.left = SHORT(shortcutLeft);
+            DrawText(dc, e.shortcut.c_str(), int(e.shortcut.size()), &text,
+                     (e.rightAligned ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
         if (it.flags & MF_CHECKED) drawCheck(dc, r, color);
         if (it.popup) drawArrow(dc, r, color);
     }
@@ -235,7 +255,7 @@ void paintPopup(HWND hwnd) {
                 }
                 bool highlighted = int(i) == level.selected;
                 if (highlighted) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-                drawItemText(dc, it, r, highlighted, false);
+                drawItemText(dc, it, r, highlighted, false, level.shortcutLefts[i]);
             }
         }
     }
@@ -276,7 +296,7 @@ void openPopup(HMENU menu, int x, int y, UINT align, int position) {
     if (!g_mode || !findMenu(menu)) return;
     Level level;
     level.menu = menu;
-    SIZE size = layoutPopup(menu, level.rects);
+    SIZE size = layoutPopup(menu, level.rects, level.shortcutLefts);
     int width = size.cx + 2, height = size.cy + 2; // one-pixel border
     if (align & TPM_RIGHTALIGN)
         x -= width;
@@ -530,7 +550,7 @@ bool onChar(char c) {
     if (g_mode->levels.empty()) {
         Menu* bar = findMenu(g_mode->bar);
         for (std::size_t i = 0; bar && i < bar->items.size(); ++i)
-            if (mnemonicOf(bar->items[i].text) == upper) {
+            if (platform::accessKeyOf(bar->items[i].text.c_str()) == upper) {
                 const MenuItem item = bar->items[i];
                 if (item.popup)
                     openBarPopup(int(i), true);
@@ -548,7 +568,7 @@ bool onChar(char c) {
     Level& top = g_mode->levels.back();
     Menu* m = findMenu(top.menu);
     for (std::size_t i = 0; m && i < m->items.size(); ++i)
-        if (!m->items[i].separator() && mnemonicOf(m->items[i].text) == upper) {
+        if (!m->items[i].separator() && platform::accessKeyOf(m->items[i].text.c_str()) == upper) {
             select(g_mode->levels.size() - 1, int(i));
             activateSelected();
             return true;
@@ -734,7 +754,7 @@ void paintMenuBar(Window& w) {
         if (r.left >= bar.right) break;
         bool highlighted = int(i) == selected || (m->items[i].flags & MF_HILITE);
         if (highlighted) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-        menus::drawItemText(dc, m->items[i], r, highlighted, true);
+        menus::drawItemText(dc, m->items[i], r, highlighted, true, 0);
     }
     SelectObject(dc, old);
     ReleaseDC(w.hwnd, dc);

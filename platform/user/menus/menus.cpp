@@ -91,18 +91,6 @@ int locate(HMENU& menu, UINT item, UINT flags) {
     return -1;
 }
 
-char mnemonicOf(const std::string& text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return AnsiUpper(text[i + 1]);
-    }
-    return 0;
-}
-
 } // namespace user::menus
 
 using namespace user;

@@ -2,8 +2,11 @@
 // prompts, and the size check of the structure.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "platform/commdlg.h"
 #include "platform/listbox.h"
@@ -20,6 +23,10 @@ class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testdisplay::install();
+        // The test's folder is the home folder: the dialog shows it as "~", so that its picture
+        // in docs/ names no folder of the machine that made it.
+        if (const char* home = std::getenv("HOME")) m_oldHome = home;
+        setenv("HOME", m_dirText.c_str(), 1);
         testsupport::writeFileBytes(m_dir.file("notes.txt"), "n");
         testsupport::writeFileBytes(m_dir.file("Report.TXT"), "r");
         testsupport::writeFileBytes(m_dir.file("data.dat"), "d");
@@ -28,6 +35,10 @@ protected:
     void TearDown() override {
         platform::dialogs::setIdleHook(nullptr);
         destroyAllWindows();
+        if (m_oldHome)
+            setenv("HOME", m_oldHome->c_str(), 1);
+        else
+            unsetenv("HOME");
     }
     bool controlsThere() {
         WNDCLASS wc;
@@ -51,6 +62,7 @@ protected:
     std::string m_dirText = m_dir.path().string();
     char m_file[256] = {};
     char m_title[64] = {};
+    std::optional<std::string> m_oldHome;
 };
 
 TEST_F(FileDialogTest, StructureSizeIsCheckedBeforeAnyDialog) {
@@ -66,6 +78,10 @@ TEST_F(FileDialogTest, OpenFillsPathTitleOffsetsAndFilterIndex) {
     BOOL ok = runModal({[&](HWND d) {
                             EXPECT_EQ(itemText(d, 1152), "*.txt");
                             EXPECT_EQ(SendDlgItemMessage(d, 1120, LB_GETCOUNT, 0, 0), 2) << "notes.txt and Report.TXT";
+                            EXPECT_EQ(itemText(d, 1088), "~") << "the home folder, by its short name";
+                            char place[64] = {};
+                            SendDlgItemMessage(d, 1137, CB_GETLBTEXT, 0, LPARAM(place));
+                            EXPECT_STREQ(place, "~");
                             testdisplay::saveWindowPng(d, docsPath("dialog-open.png").c_str(), testdisplay::Area::Window);
                             type("missing.txt");
                             key(VK_RETURN);

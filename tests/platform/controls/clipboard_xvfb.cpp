@@ -7,10 +7,6 @@
 // here is bounded in time and killed at the end, whatever happened. X11 hands the text over only
 // while its owner runs, so the owner of each direction is kept alive until the other side has read.
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,19 +15,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
+#include "tests/support/x_server.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using testsupport::findProgram;
 using testsupport::inCi;
 using testsupport::readUntil;
@@ -50,34 +42,18 @@ std::string hex(const std::string& bytes) {
 class ClipboardXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string xvfb = findProgram("Xvfb");
-        m_xclip = findProgram("xclip");
-        if (xvfb.empty() || m_xclip.empty()) {
-            const std::string reason = std::string("the desktop clipboard test needs ") +
-                                       (xvfb.empty() ? "Xvfb " : "") + (m_xclip.empty() ? "xclip " : "") +
-                                       "(scripts/deps.sh installs them)";
+        const std::string reason =
+            testsupport::missingPrograms({"Xvfb", "xclip"}, "the desktop clipboard test");
+        if (!reason.empty()) {
             if (inCi()) FAIL() << reason;
             GTEST_SKIP() << reason;
         }
-        // Xvfb picks a free display itself and tells its number once it accepts clients.
-        int displayPipe[2];
-        ASSERT_EQ(pipe(displayPipe), 0);
-        fcntl(displayPipe[0], F_SETFD, FD_CLOEXEC);
-        ASSERT_TRUE(m_server.start({xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0",
-                                    "640x480x24", "-nolisten", "tcp", "-noreset"}));
-        close(displayPipe[1]);
-        std::string number = readUntil(displayPipe[0], "\n", std::chrono::seconds(15));
-        close(displayPipe[0]);
-        ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start";
-        number.erase(number.find('\n'));
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("TOLVERA_DISPLAY");
+        m_xclip = findProgram("xclip");
+        ASSERT_TRUE(m_server.start("640x480x24")) << "Xvfb did not start";
     }
 
     std::string m_xclip;
-    Child m_server;
+    testsupport::XServer m_server;
 };
 
 // "Café", CR LF, "Zoë ½" in code page 1252, and the same text as the desktop holds it.

@@ -456,3 +456,102 @@ TEST_F(DialogsTest, ItemHelpersReadAndWriteNumbersAndChecks) {
 }
 
 } // namespace
+
+namespace {
+
+// A window that is no dialog, with controls at two depths (some inside a frame) and a tab order
+// of its own: what a form of the host run time gives the dialog manager.
+struct LaidOutWindow {
+    HWND window, frame, label, edit, one, two, apply, ok;
+    std::vector<std::pair<HWND, int>> commands; // the window or frame that heard, and the id
+    int defaultId = 0;
+};
+
+LaidOutWindow* g_laidOut = nullptr;
+
+LRESULT laidOutProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && g_laidOut) g_laidOut->commands.emplace_back(hwnd, int(wParam));
+    if (message == DM_GETDEFID && g_laidOut && g_laidOut->defaultId)
+        return LRESULT(MAKELONG(WORD(g_laidOut->defaultId), DC_HASDEFID));
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+// The same keyboard for a window of its own kind: Tab and Shift+Tab in its order across the
+// frame, the arrows in a group inside the frame, a label naming the next control in the order,
+// a button's click told to its own parent, text left unselected when the layout asks, and the
+// default look back on the window's default button (DM_GETDEFID) when the focus leaves buttons.
+TEST_F(DialogsTest, AWindowOfItsOwnKindGetsTheDialogKeyboardThroughItsLayout) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = laidOutProc;
+    wc.lpszClassName = "DlgTestLaidOut";
+    RegisterClass(&wc);
+    LaidOutWindow w;
+    g_laidOut = &w;
+    auto child = [](const char* cls, const char* text, DWORD style, HWND parent, int id, int y) {
+        return CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, 10, y, 80, 16, parent, HMENU(WORD(id)),
+                            HINSTANCE(), nullptr);
+    };
+    w.window = CreateWindow("DlgTestLaidOut", "Laid out", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 240,
+                            HWND(), HMENU(), HINSTANCE(), nullptr);
+    w.ok = child("DlgTestButton", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, w.window, 1, 160);
+    w.frame = CreateWindow("DlgTestLaidOut", "", WS_CHILD | WS_VISIBLE, 100, 10, 150, 120, w.window,
+                           HMENU(WORD(50)), HINSTANCE(), nullptr);
+    w.two = child("DlgTestButton", "Two", BS_RADIOBUTTON, w.frame, 12, 30);
+    w.one = child("DlgTestButton", "One", BS_RADIOBUTTON | WS_TABSTOP, w.frame, 11, 10);
+    w.apply = child("DlgTestButton", "&Apply", BS_PUSHBUTTON | WS_TABSTOP, w.frame, 13, 60);
+    w.label = child("DlgTestLabel", "&Name:", 0, w.window, 20, 10);
+    w.edit = child("DlgTestEdit", "", WS_TABSTOP, w.window, 21, 30);
+    // The order: the label, the edit, the two options (a group), Apply, OK.
+    const std::vector<HWND> order{w.label, w.edit, w.one, w.two, w.apply, w.ok};
+    SetWindowLong(w.label, GWL_STYLE, GetWindowLong(w.label, GWL_STYLE) | WS_GROUP);
+    SetWindowLong(w.edit, GWL_STYLE, GetWindowLong(w.edit, GWL_STYLE) | WS_GROUP);
+    SetWindowLong(w.one, GWL_STYLE, GetWindowLong(w.one, GWL_STYLE) | WS_GROUP);
+    SetWindowLong(w.apply, GWL_STYLE, GetWindowLong(w.apply, GWL_STYLE) | WS_GROUP);
+    SetWindowLong(w.ok, GWL_STYLE, GetWindowLong(w.ok, GWL_STYLE) | WS_GROUP);
+    w.defaultId = 1;
+    platform::dialogs::setKeyboardLayout(w.window, {[order](HWND) { return order; }, false});
+    testdisplay::pumpUntilIdle();
+
+    auto press = [&](UINT message, WPARAM key) {
+        MSG m{};
+        m.hwnd = GetFocus();
+        m.message = message;
+        m.wParam = key;
+        return platform::dialogs::navigateByKey(w.window, &m);
+    };
+    platform::dialogs::focusControl(w.window, w.edit);
+    EXPECT_EQ(GetFocus(), w.edit);
+    EXPECT_EQ(selectAllCount(), 0) << "the layout keeps the text unselected";
+
+    EXPECT_TRUE(press(WM_KEYDOWN, VK_TAB));
+    EXPECT_EQ(GetFocus(), w.one) << "into the frame, in the window's order";
+    EXPECT_TRUE(press(WM_KEYDOWN, VK_DOWN));
+    EXPECT_EQ(GetFocus(), w.two);
+    ASSERT_FALSE(w.commands.empty());
+    EXPECT_EQ(w.commands.back(), std::make_pair(w.frame, 12)) << "the option's click goes to its frame";
+    EXPECT_TRUE(press(WM_KEYDOWN, VK_TAB));
+    EXPECT_EQ(GetFocus(), w.apply);
+    EXPECT_TRUE(isDefaultLook(w.frame, 13)) << "a focused push button looks default";
+    EXPECT_FALSE(isDefaultLook(w.window, 1));
+    testdisplay::keyDown(VK_SHIFT);
+    EXPECT_TRUE(press(WM_KEYDOWN, VK_TAB));
+    testdisplay::keyUp(VK_SHIFT);
+    EXPECT_EQ(GetFocus(), w.one) << "back into the group at its tab stop";
+    EXPECT_TRUE(isDefaultLook(w.window, 1)) << "the window's default button looks default again";
+    EXPECT_FALSE(isDefaultLook(w.frame, 13));
+
+    EXPECT_TRUE(press(WM_SYSCHAR, 'n'));
+    EXPECT_EQ(GetFocus(), w.edit) << "the label names the control after it in the order";
+    w.commands.clear();
+    EXPECT_TRUE(press(WM_SYSCHAR, 'a'));
+    ASSERT_EQ(w.commands.size(), 1u);
+    EXPECT_EQ(w.commands.back(), std::make_pair(w.frame, 13)) << "Apply's parent hears the mnemonic";
+    EXPECT_FALSE(press(WM_KEYDOWN, VK_RETURN)) << "Enter and Esc are the window's own business";
+    EXPECT_FALSE(press(WM_SYSCHAR, 'z'));
+
+    platform::dialogs::setKeyboardLayout(w.window, {});
+    g_laidOut = nullptr;
+    DestroyWindow(w.window);
+}

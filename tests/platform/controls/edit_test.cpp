@@ -268,3 +268,25 @@ TEST_F(EditTest, ParentBrushPaintsTheBackground) {
 }
 
 } // namespace
+
+// The text of a field stands clear of its border, on both sides, one line or many: two pixels
+// of the field's background inside the border before the first character cell.
+TEST_F(EditTest, TextStandsClearOfTheBorder) {
+    for (HWND e : {single(0, "Ill"), multi()}) {
+        if (e != GetFocus()) SetWindowText(e, "Ill");
+        testdisplay::pumpUntilIdle();
+        RECT client, format;
+        GetClientRect(e, &client);
+        SendMessage(e, EM_GETRECT, 0, LPARAM(&format));
+        EXPECT_EQ(format.left, 2);
+        EXPECT_EQ(format.right, client.right - 2);
+        int firstInk = -1;
+        for (int x = 0; x < client.right && firstInk < 0; ++x)
+            for (int y = 0; y < client.bottom; ++y)
+                if (testdisplay::windowPixel(e, x, y) != GetSysColor(COLOR_WINDOW)) {
+                    firstInk = x;
+                    break;
+                }
+        EXPECT_GE(firstInk, 2) << "two pixels clear of the border";
+    }
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -412,4 +413,39 @@ TEST_F(ListBoxWindowTest, RefusesRowsPastTheSixteenBitLimit) {
     EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 5, LPARAM(123456)), 5);
     EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 5, 0), 123456);
     EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, LPARAM(7)), LB_ERRSPACE);
+}
+
+// Without LBS_NOINTEGRALHEIGHT a list of fixed rows shows no cut-off row: it shrinks to whole rows
+// when made, when sized, and when its font changes (fitted from the height it was given, not from
+// the last fitted one). Lists of variable rows and those that ask otherwise keep their height.
+TEST_F(ListBoxWindowTest, ShowsWholeRowsUnlessToldOtherwise) {
+    auto clientHeight = [](HWND hwnd) {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        return int(r.bottom);
+    };
+    HWND fitted = makeList(LBS_SORT | WS_VSCROLL | WS_BORDER, 100);
+    const int row = int(SendMessage(fitted, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(row, 0);
+    ASSERT_NE(98 % row, 0) << "the fixture must give a height that is not whole rows";
+    EXPECT_EQ(clientHeight(fitted), 98 / row * row);
+
+    SetWindowPos(fitted, HWND(), 0, 0, 150, 70, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(clientHeight(fitted), 68 / row * row);
+
+    LOGFONT lf{};
+    lf.lfHeight = -2 * row;
+    std::strcpy(lf.lfFaceName, "Arial");
+    HFONT big = CreateFontIndirect(&lf);
+    SendMessage(fitted, WM_SETFONT, WPARAM(big.value()), TRUE);
+    const int bigRow = int(SendMessage(fitted, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(clientHeight(fitted), 68 / bigRow * bigRow);
+    SendMessage(fitted, WM_SETFONT, WPARAM(GetStockObject(SYSTEM_FONT).value()), TRUE);
+    EXPECT_EQ(clientHeight(fitted), 68 / row * row) << "fitted again from the height it was given";
+    DestroyWindow(fitted);
+    DeleteObject(big);
+
+    EXPECT_EQ(clientHeight(makeList(LBS_NOINTEGRALHEIGHT | WS_BORDER, 100)), 98);
+    EXPECT_EQ(clientHeight(makeList(LBS_OWNERDRAWVARIABLE | WS_BORDER, 100)), 98);
+    EXPECT_EQ(clientHeight(makeList(WS_BORDER, row / 2 + 2)), row / 2) << "lower than one row: kept";
 }

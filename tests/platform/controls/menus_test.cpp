@@ -322,3 +322,51 @@ TEST_F(MenusTest, HelpItemStandsAtTheRightEndOfTheBar) {
     testdisplay::pressKey(VK_RETURN);
     EXPECT_EQ(menuCommands(), (std::vector<UINT>{kHelp, kHelp}));
 }
+
+namespace {
+
+// The first and last columns of a popup row, from x on, that hold ink of the menu's text.
+std::pair<int, int> inkColumns(HWND popup, int row, int rowHeight, int fromX) {
+    RECT client;
+    GetClientRect(popup, &client);
+    int first = -1, last = -1;
+    for (int x = fromX; x < client.right; ++x)
+        for (int y = row * rowHeight; y < (row + 1) * rowHeight; ++y)
+            if (testdisplay::windowPixel(popup, x, y) != GetSysColor(COLOR_MENU)) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+} // namespace
+
+// After a TAB the shortcut texts of a popup stand left-aligned in a column of their own; after
+// "\a" one stands at the right edge.
+TEST_F(MenusTest, ShortcutTextsAlignInAColumnOrAtTheRightAfterBell) {
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 601, "&Open\tCtrl+O");
+    AppendMenu(menu, MF_STRING, 602, "&Save As\tCtrl+Shift+S");
+    AppendMenu(menu, MF_STRING, 603, "&Print\aCtrl+P");
+    ASSERT_TRUE(TrackPopupMenu(menu, TPM_LEFTALIGN, 300, 320, 0, m_parent, nullptr));
+    testdisplay::pumpUntilIdle();
+    HWND popup = openPopupWindow();
+    ASSERT_TRUE(popup);
+    HDC dc = GetDC(HWND());
+    RECT label{0, 0, 0, 0};
+    DrawText(dc, "Save As", -1, &label, DT_CALCRECT | DT_SINGLELINE);
+    ReleaseDC(HWND(), dc);
+    const int shortcutsFrom = 16 + label.right + 4; // past the check-mark room and the widest label
+    const int h = itemHeight();
+    auto [openLeft, openRight] = inkColumns(popup, 0, h, shortcutsFrom);
+    auto [saveLeft, saveRight] = inkColumns(popup, 1, h, shortcutsFrom);
+    auto [printLeft, printRight] = inkColumns(popup, 2, h, shortcutsFrom);
+    ASSERT_GT(openLeft, 0);
+    EXPECT_EQ(openLeft, saveLeft) << "TAB: one column, left-aligned";
+    EXPECT_LT(openRight, saveRight);
+    EXPECT_GT(printLeft, openLeft) << "\\a: at the right";
+    EXPECT_NEAR(printRight, saveRight, 2);
+    testdisplay::pressKey(VK_ESCAPE);
+    DestroyMenu(menu);
+}

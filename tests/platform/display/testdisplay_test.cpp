@@ -180,6 +180,42 @@ TEST_F(TestDisplayApi, CapturesShowWhatIsOnTheScreen) {
     DeleteObject(HGDIOBJ(screen));
 }
 
+// A capture of a whole framed window shows the frame and caption a window manager draws around
+// it (the test display's frame of 4 pixels, caption included in the top 24), not black.
+TEST_F(TestDisplayApi, WholeWindowCapturesOfFramedWindowsShowTheirFrame) {
+    HWND framed = CreateWindow("TestDisplayTop", "Framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300, 200,
+                               120, HWND(), HMENU(), HINSTANCE(), nullptr);
+    HBITMAP picture = testdisplay::captureWindow(framed, testdisplay::Area::Window);
+    ASSERT_TRUE(picture);
+    HDC dc = CreateCompatibleDC(HDC());
+    HBITMAP old = SelectObject(dc, picture);
+    EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(GetPixel(dc, 2, 60), GetSysColor(COLOR_ACTIVEBORDER));
+    EXPECT_EQ(GetPixel(dc, 197, 118), GetSysColor(COLOR_ACTIVEBORDER));
+    EXPECT_EQ(GetPixel(dc, 40, 8), GetSysColor(COLOR_ACTIVECAPTION)) << "the active window's caption";
+    EXPECT_EQ(GetPixel(dc, 10, 60), RGB(0, 0, 255)) << "the client area as it shows";
+    int title = 0, boxes = 0;
+    for (int y = 4; y < 23; ++y)
+        for (int x = 4; x < 196; ++x) {
+            title += GetPixel(dc, x, y) == GetSysColor(COLOR_CAPTIONTEXT);
+            boxes += GetPixel(dc, x, y) == GetSysColor(COLOR_BTNFACE);
+        }
+    EXPECT_GT(title, 20) << "the title";
+    EXPECT_GT(boxes, 3 * 19 * 10) << "the system menu, minimise and maximise boxes";
+    // The screen shows the same frame where the window stands.
+    HBITMAP screen = testdisplay::captureScreen();
+    SelectObject(dc, screen);
+    EXPECT_EQ(GetPixel(dc, 400 + 40, 300 + 8), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(GetPixel(dc, 400, 300), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(GetPixel(dc, 400 + 10, 300 + 60), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 398, 300), RGB(0, 128, 128)) << "the desktop beside it";
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(HGDIOBJ(screen));
+    DeleteObject(HGDIOBJ(picture));
+    DestroyWindow(framed);
+}
+
 TEST_F(TestDisplayApi, TheWindowManagerMovesClosesAndShows) {
     HWND framed = CreateWindow("TestDisplayTop", "Framed", WS_OVERLAPPEDWINDOW, 50, 60, 200, 150, HWND(),
                                HMENU(), HINSTANCE(), nullptr);

@@ -5,13 +5,6 @@
 // Without Xvfb or xdotool the test is skipped with the reason, except in CI (CI=true), where
 // the tools are part of the build's dependencies and their absence is a failure. Every process
 // started here is bounded in time and killed at the end, whatever happened.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -27,15 +20,13 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
+#include "tests/support/x_server.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using testsupport::findProgram;
 using testsupport::inCi;
-using testsupport::readUntil;
 using Child = testsupport::ChildProcess;
 
 struct Picture {
@@ -79,42 +70,14 @@ bool waitForText(const std::string& path, const std::string& needle, std::chrono
 } // namespace
 
 TEST(XvfbSmoke, WindemoTakesAClickAndKeysAndShowsItself) {
-    const std::string xvfb = findProgram("Xvfb");
-    const std::string xdotool = findProgram("xdotool");
-    if (xvfb.empty() || xdotool.empty()) {
-        const std::string reason = std::string("the X server smoke test needs ") +
-                                   (xvfb.empty() ? "Xvfb " : "") + (xdotool.empty() ? "xdotool " : "") +
-                                   "(scripts/deps.sh installs them)";
+    const std::string reason = testsupport::missingPrograms({"Xvfb", "xdotool"}, "the X server smoke test");
+    if (!reason.empty()) {
         if (inCi()) FAIL() << reason;
         GTEST_SKIP() << reason;
     }
-
-    // Xvfb picks a free display itself and tells its number once it accepts clients.
-    int displayPipe[2];
-    ASSERT_EQ(pipe(displayPipe), 0);
-    fcntl(displayPipe[0], F_SETFD, FD_CLOEXEC);
-    Child server;
-    ASSERT_TRUE(server.start({xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0",
-                              "1024x768x24", "-nolisten", "tcp", "-noreset"}));
-    close(displayPipe[1]);
-    std::string displayNumber;
-    const auto serverDeadline = Clock::now() + std::chrono::seconds(15);
-    while (displayNumber.find('\n') == std::string::npos && Clock::now() < serverDeadline) {
-        pollfd p{displayPipe[0], POLLIN, 0};
-        if (poll(&p, 1, 200) > 0) {
-            char buffer[32];
-            const ssize_t n = read(displayPipe[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            displayNumber.append(buffer, std::size_t(n));
-        }
-    }
-    close(displayPipe[0]);
-    ASSERT_NE(displayNumber.find('\n'), std::string::npos) << "Xvfb did not start";
-    displayNumber.erase(displayNumber.find('\n'));
-    setenv("DISPLAY", (":" + displayNumber).c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("TOLVERA_DISPLAY");
+    const std::string xdotool = findProgram("xdotool");
+    testsupport::XServer server;
+    ASSERT_TRUE(server.start()) << "Xvfb did not start";
     setenv("TOLVERA_SCALE", "1", 1);
 
     testsupport::TempDir dir;
@@ -148,6 +111,27 @@ TEST(XvfbSmoke, WindemoTakesAClickAndKeysAndShowsItself) {
     testsupport::runProgram({xdotool, "search", "--onlyvisible", "--name", "Second window"}, std::chrono::seconds(10),
         secondStatus);
     EXPECT_EQ(secondStatus, 0) << "the second window is not on the screen";
+    // The window manager is told that the main window is nobody's and the second one its main's.
+    const std::string xprop = findProgram("xprop");
+    if (xprop.empty()) {
+        ADD_FAILURE() << "xprop is missing (scripts/deps.sh installs x11-utils)";
+    } else {
+        auto transientFor = [&](const std::string& id) {
+            int rc = 0;
+            std::string out =
+                testsupport::runProgram({xprop, "-id", id, "WM_TRANSIENT_FOR"}, std::chrono::seconds(10), rc);
+            auto hash = out.find('#');
+            return hash == std::string::npos ? std::string("none")
+                                             : out.substr(out.find_first_not_of(' ', hash + 1));
+        };
+        const std::string second =
+            testsupport::runProgram({xdotool, "search", "--onlyvisible", "--name", "Second window"},
+                                    std::chrono::seconds(10), secondStatus);
+        EXPECT_EQ(transientFor(window), "none");
+        char mainId[32];
+        std::snprintf(mainId, sizeof mainId, "0x%lx\n", std::stoul(window));
+        EXPECT_EQ(transientFor(second.substr(0, second.find('\n'))), mainId);
+    }
     ASSERT_TRUE(waitForText(log, "screenshot", std::chrono::seconds(10))) << readText(log);
 
     const std::string text = readText(log);

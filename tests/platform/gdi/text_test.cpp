@@ -2,10 +2,15 @@
 // monochrome rendering and the glyph cache.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/gdi/glyph_cache.h"
+#include "platform/profile.h"
 #include "tests/platform/gdi/text_canvas.h"
+#include "tests/support/temp_dir.h"
 
 using texttest::Canvas;
 using texttest::Ink;
@@ -60,26 +65,90 @@ TEST(Text, OpaqueFillsTheCellTransparentLeavesIt) {
     EXPECT_EQ(canvas.ink(), (Ink{10, 2, 70, 28}));
 }
 
-TEST(Text, TextColourAndAntialiasing) {
-    Canvas smooth(60, 30), sharp(60, 30);
-    smooth.useFont("Arial", -16);
-    sharp.useFont("Arial", -16, FW_NORMAL, 0, 0, 0, NONANTIALIASED_QUALITY);
-    for (Canvas* canvas : {&smooth, &sharp}) {
-        SetTextColor(canvas->dc(), RGB(0, 128, 0));
-        SetBkMode(canvas->dc(), TRANSPARENT);
-        TextOut(canvas->dc(), 2, 2, "Rowo", 4);
-    }
+namespace {
+
+// Whether text drawn in the font shows antialiased edges (pixels between the text colour and the
+// background); every pixel is one or the other when it does not.
+bool drawsSmooth(const char* face, BYTE quality = DEFAULT_QUALITY) {
+    Canvas canvas(60, 30);
+    canvas.useFont(face, -16, FW_NORMAL, 0, 0, 0, quality);
+    SetTextColor(canvas.dc(), RGB(0, 128, 0));
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    TextOut(canvas.dc(), 2, 2, "Rowo", 4);
     int full = 0, partial = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 60; ++x) {
-            COLORREF p = sharp.pixel(x, y);
-            EXPECT_TRUE(p == RGB(0, 128, 0) || p == RGB(255, 255, 255)) << x << "," << y;
-            COLORREF q = smooth.pixel(x, y);
-            full += q == RGB(0, 128, 0);
-            partial += q != RGB(0, 128, 0) && q != RGB(255, 255, 255);
+            COLORREF p = canvas.pixel(x, y);
+            full += p == RGB(0, 128, 0);
+            partial += p != RGB(0, 128, 0) && p != RGB(255, 255, 255);
         }
-    EXPECT_GT(full, 0);
-    EXPECT_GT(partial, 0) << "antialiased by default";
+    EXPECT_GT(full, 10) << face;
+    return partial > 0;
+}
+
+// WIN.INI in a Windows directory of the test's own, for as long as the object lives.
+class WinIni {
+public:
+    explicit WinIni(const std::string& text) {
+        const char* saved = std::getenv("TOLVERA_WINDIR");
+        m_saved = saved ? std::optional<std::string>(saved) : std::nullopt;
+        testsupport::writeFileBytes(m_dir.file("WIN.INI"), text);
+        setenv("TOLVERA_WINDIR", m_dir.path().c_str(), 1);
+    }
+    ~WinIni() {
+        if (m_saved)
+            setenv("TOLVERA_WINDIR", m_saved->c_str(), 1);
+        else
+            unsetenv("TOLVERA_WINDIR");
+    }
+
+private:
+    testsupport::TempDir m_dir;
+    std::optional<std::string> m_saved;
+};
+
+} // namespace
+
+TEST(Text, TextColourAndAntialiasing) {
+    WinIni defaults("");
+    EXPECT_TRUE(drawsSmooth("Arial")) << "antialiased by default";
+    EXPECT_FALSE(drawsSmooth("Arial", NONANTIALIASED_QUALITY));
+}
+
+// The faces that were bitmap fonts draw crisp, TrueType faces smooth, unless WIN.INI's [Desktop]
+// FontSmoothing says 0 (nothing smooth) or 2 (everything smooth); the font's own quality wins.
+TEST(Text, BitmapFacesAreCrispUnlessWinIniAsksForSmoothText) {
+    struct Case {
+        const char* winIni;
+        bool bitmapFacesSmooth;
+        bool trueTypeSmooth;
+    };
+    for (const Case& c : {Case{"", false, true}, Case{"[Desktop]\r\nFontSmoothing=1\r\n", false, true},
+                          Case{"[desktop]\r\nfontsmoothing=2\r\n", true, true},
+                          Case{"[Desktop]\r\nFontSmoothing=0\r\n", false, false}}) {
+        SCOPED_TRACE(c.winIni);
+        WinIni ini(c.winIni);
+        for (const char* face : {"MS Sans Serif", "Helv", "System", "Courier"})
+            EXPECT_EQ(drawsSmooth(face), c.bitmapFacesSmooth) << face;
+        for (const char* face : {"Arial", "Times New Roman", "Courier New"})
+            EXPECT_EQ(drawsSmooth(face), c.trueTypeSmooth) << face;
+        EXPECT_TRUE(drawsSmooth("MS Sans Serif", ANTIALIASED_QUALITY));
+        EXPECT_FALSE(drawsSmooth("Arial", NONANTIALIASED_QUALITY));
+    }
+}
+
+// Crisp bold text at dialog sizes keeps the weight of a bold face: its stems are not snapped to
+// the single pixel of the regular face.
+TEST(Text, CrispBoldTextIsHeavierThanRegular) {
+    auto inkOf = [](int weight) {
+        Canvas canvas(120, 20);
+        canvas.useFont("MS Sans Serif", -11, weight, 0, 0, 0, NONANTIALIASED_QUALITY);
+        SetBkMode(canvas.dc(), TRANSPARENT);
+        TextOut(canvas.dc(), 2, 2, "Name: Password", 14);
+        return canvas.inkedCount();
+    };
+    const int regular = inkOf(FW_NORMAL), bold = inkOf(FW_BOLD);
+    EXPECT_GT(bold * 10, regular * 13) << "regular " << regular << ", bold " << bold;
 }
 
 TEST(Text, MonochromeSurfacesGetWholePixels) {

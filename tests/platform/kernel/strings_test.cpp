@@ -105,3 +105,13 @@ TEST(Strings, NextAndPrevStopAtTheEnds) {
 }
 
 } // namespace
+
+TEST(Strings, AccessKeyIsTheCharacterAfterASingleAmpersand) {
+    struct Case {
+        const char* text;
+        char key;
+    };
+    for (const Case& c : {Case{"&Name:", 'N'}, Case{"C&lear", 'L'}, Case{"R&&D", 0}, Case{"R&&D &Notes", 'N'},
+                          Case{"Last&", 0}, Case{"", 0}, Case{nullptr, 0}, Case{"&\xE9t\xE9", '\xC9'}})
+        EXPECT_EQ(platform::accessKeyOf(c.text), c.key) << (c.text ? c.text : "(null)");
+}

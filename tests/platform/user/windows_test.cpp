@@ -190,4 +190,20 @@ TEST_F(WindowsTest, FramedWindowRectIncludesTheNativeFrame) {
     EXPECT_EQ(pixel(top, 49, 39), gdi::kBlackPixel);
 }
 
+// The window manager hears which native window an owned one belongs to (so that it stacks and
+// minimises with it), and that a window of its own belongs to nobody.
+TEST_F(WindowsTest, OwnedWindowsTellTheWindowManagerTheirOwner) {
+    HWND main = CreateWindow("LogWindow", "", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, HWND(), HMENU(),
+                             HINSTANCE(), nullptr);
+    HWND dialog = CreateWindow("LogWindow", "", WS_POPUP | WS_CAPTION, 40, 40, 200, 100, main, HMENU(),
+                               HINSTANCE(), nullptr);
+    HWND popup = CreateWindow("LogWindow", "", WS_POPUP | WS_BORDER, 60, 60, 50, 50, dialog, HMENU(),
+                              HINSTANCE(), nullptr);
+    auto ownerOf = [&](HWND hwnd) { return m_display->native(user::nativeOf(hwnd))->owner; };
+    EXPECT_EQ(ownerOf(main), 0u);
+    EXPECT_EQ(ownerOf(dialog), user::nativeOf(main));
+    EXPECT_EQ(ownerOf(popup), user::nativeOf(dialog));
+    DestroyWindow(main);
+}
+
 } // namespace

@@ -1,5 +1,5 @@
 // _THREE.VBX (SSPanel, SSOption) and _GAUG.VBX (SetupGauge): their pixels on the test display,
-// option groups inside a panel, the gauge's range. With TOLVERA_SAVE_SCREENSHOTS set the
+// option groups inside a panel, the gauge's range. With TOLVERA_UPDATE_DOCS set the
 // windows are also saved as docs/three-panel.png and docs/gauge.png.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/program.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/testdisplay.h"
@@ -200,6 +201,59 @@ TEST_F(ThreeTest, OptionButtonsInAPanelFormOneGroup) {
     EXPECT_EQ(clicks.back(), "A-1");
 }
 
+// On a form, the arrow keys move between the 3D option buttons of a panel and choose, as they do
+// between standard option buttons; the group is one tab stop.
+TEST_F(ThreeTest, ArrowsChooseBetweenTheOptionsOfAPanelOnAForm) {
+    host::Form& f = host::defineForm(R"(
+Begin Form OptionKeys
+   Width = 4000
+   Height = 3000
+   Begin SSPanel Choices
+      Left = 150
+      Top = 150
+      Width = 3000
+      Height = 1200
+      Begin SSOption OptA
+         Caption = "Typical"
+         Left = 150
+         Top = 150
+         Width = 2000
+         Height = 300
+      End
+      Begin SSOption OptB
+         Caption = "Custom"
+         Left = 150
+         Top = 600
+         Width = 2000
+         Height = 300
+      End
+   End
+   Begin CommandButton Next
+      Caption = "Next"
+      Left = 150
+      Top = 1500
+      Width = 1200
+      Height = 400
+   End
+End
+)");
+    std::vector<std::string> clicks;
+    f.on("OptB", "Click", [&](host::EventArgs&) { clicks.push_back("B"); });
+    f.show();
+    HWND a = VBGetControlHwnd(f.control("OptA")), b = VBGetControlHwnd(f.control("OptB"));
+    EXPECT_EQ(GetFocus(), a);
+    testdisplay::pressKey(VK_DOWN);
+    EXPECT_EQ(GetFocus(), b);
+    EXPECT_EQ(number(host::getProperty(f.control("OptB"), "Value")), -1);
+    EXPECT_EQ(clicks, std::vector<std::string>{"B"});
+    testdisplay::pressKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), VBGetControlHwnd(f.control("Next")));
+    testdisplay::pressKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), b) << "back into the group on its chosen option";
+    host::unbindEvents("OptionKeys");
+    host::unloadAllForms();
+}
+
 TEST_F(ThreeTest, GaugeFillsToItsValue) {
     HCTL gauge = make("SetupGauge", "Progress", form, 10, 10, 302, 24);
     EXPECT_EQ(number(host::getProperty(gauge, "Max")), 100);
@@ -232,8 +286,7 @@ TEST_F(ThreeTest, GaugeFillsToItsValue) {
 
 // The pictures in docs/: a page of the setup program's kind and its copy gauge.
 TEST_F(ThreeTest, Screenshots) {
-    if (!std::getenv("TOLVERA_SAVE_SCREENSHOTS"))
-        GTEST_SKIP() << "set TOLVERA_SAVE_SCREENSHOTS to write docs/*.png";
+    if (!std::getenv("TOLVERA_UPDATE_DOCS")) GTEST_SKIP() << "set TOLVERA_UPDATE_DOCS to write docs/*.png";
     RECT client;
     GetClientRect(form, &client);
     ASSERT_GE(client.right, 420);

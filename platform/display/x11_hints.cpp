@@ -1,0 +1,39 @@
+// Xlib's headers define macros (None, CursorShape, KeyPress...) that clash with our names; they
+// are kept to this file.
+#include "platform/display/x11_hints.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace display {
+
+namespace {
+
+struct X11Window {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+X11Window x11WindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+} // namespace
+
+void setTransientFor(SDL_Window* window, SDL_Window* owner) {
+    const X11Window w = x11WindowOf(window);
+    if (!w.display) return;
+    const X11Window o = x11WindowOf(owner);
+    if (o.window)
+        XSetTransientForHint(w.display, w.window, o.window);
+    else
+        XDeleteProperty(w.display, w.window, XA_WM_TRANSIENT_FOR);
+    XFlush(w.display);
+}
+
+} // namespace display

@@ -1,0 +1,14 @@
+// Window-manager hints that SDL does not give a way to set, written to the X11 window directly.
+// Under any other video driver they do nothing.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+namespace display {
+
+// Makes `window` transient for `owner` (a dialog or popup kept with its owner's window), or, with
+// no owner, takes the hint away: SDL marks every X11 window transient for the root window, which
+// window managers take for a dialog of nobody in particular rather than a main window.
+void setTransientFor(SDL_Window* window, SDL_Window* owner);
+
+} // namespace display

@@ -1,0 +1,41 @@
+#include "tests/support/x_server.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace testsupport {
+
+std::string missingPrograms(const std::vector<std::string>& programs, const std::string& test) {
+    std::string missing;
+    for (const std::string& p : programs)
+        if (findProgram(p).empty()) missing += p + " ";
+    if (missing.empty()) return {};
+    return test + " needs " + missing + "(scripts/deps.sh installs them)";
+}
+
+bool XServer::start(const std::string& screen) {
+    const std::string xvfb = findProgram("Xvfb");
+    if (xvfb.empty()) return false;
+    // Xvfb picks a free display itself and tells its number once it accepts clients.
+    int displayPipe[2];
+    if (pipe(displayPipe) != 0) return false;
+    fcntl(displayPipe[0], F_SETFD, FD_CLOEXEC);
+    const bool started = m_server.start({xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0",
+                                         screen, "-nolisten", "tcp", "-noreset"});
+    close(displayPipe[1]);
+    std::string number = started ? readUntil(displayPipe[0], "\n", std::chrono::seconds(15)) : std::string();
+    close(displayPipe[0]);
+    if (number.find('\n') == std::string::npos) return false;
+    number.erase(number.find('\n'));
+    m_display = ":" + number;
+    setenv("DISPLAY", m_display.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("TOLVERA_DISPLAY");
+    return true;
+}
+
+} // namespace testsupport

@@ -1,0 +1,28 @@
+// An X server of a test's own: Xvfb on a display it picks itself, with DISPLAY pointed at it for
+// the programs the test starts, stopped when the object goes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+
+namespace testsupport {
+
+// What a test that needs these programs (on PATH) misses, as a sentence naming them and where
+// they come from; "" when all are there.
+std::string missingPrograms(const std::vector<std::string>& programs, const std::string& test);
+
+class XServer {
+public:
+    // Starts Xvfb with a screen of that geometry and points DISPLAY at it (unsetting what would
+    // send the programs elsewhere). False when it did not come up.
+    bool start(const std::string& screen = "1024x768x24");
+    const std::string& display() const { return m_display; }
+
+private:
+    ChildProcess m_server;
+    std::string m_display;
+};
+
+} // namespace testsupport
