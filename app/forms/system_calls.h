@@ -15,6 +15,7 @@ namespace tlv20::system {
 constexpr int kKeyShift = 0x10;
 constexpr int kKeyControl = 0x11;
 constexpr int kKeyReturn = 0x0D;
+constexpr int kKeyTab = 0x09;
 
 // The desktop window's properties, which every program of the user shares (a handle or a flag
 // as a 16-bit value; 0 for none).

@@ -133,6 +133,7 @@ private:
     void storeField(const RecordField& field);
     void indexFieldChanged(const RecordField& field);
     bool enterMovesOn(HCTL from);
+    bool tabMovesOn(HCTL from, bool backwards);
     void startTextDrag(const RecordField& field);
     void dropText(HCTL target, HCTL source);
     std::string fieldText(const RecordField& field) const;
@@ -165,6 +166,7 @@ private:
     bool m_abandoned = false;
     bool m_displaying = false; // fields are being filled from the record: no edit events
     bool m_movingScrollBar = false;
+    bool m_swallowTab = false; // the Tab that left Address or Notes brings a character after it
     HCTL m_dragSource = nullptr;
     std::string m_dragText;
     bool m_dragMoves = false;

@@ -46,6 +46,7 @@ namespace {
 
 constexpr const char* kLinkPrefix = "Tolvera|Info!";
 constexpr SHORT kRightButton = 2;
+constexpr SHORT kShiftKey = 1;
 constexpr SHORT kControlKey = 2;
 
 bool isIndexField(Field member) {
@@ -99,6 +100,13 @@ void TolveraForm::bindFieldEvents() {
         if (a.integer(0) == system::kKeyReturn && a.integer(1) == 0 &&
             enterMovesOn(host::Screen::ActiveControl()))
             a.integer(0) = 0;
+        // Tab leaves Address and Notes too (the boxes would take it as a character), and its
+        // character is typed nowhere.
+        if (a.integer(0) == system::kKeyTab && (a.integer(1) & kControlKey) == 0 &&
+            tabMovesOn(host::Screen::ActiveControl(), (a.integer(1) & kShiftKey) != 0)) {
+            a.integer(0) = 0;
+            m_swallowTab = true;
+        }
         // "Copy &Link" stays off the Edit menu, and a hidden entry takes no shortcut: its Ctrl+I
         // is taken here.
         if (a.integer(0) == 'I' && a.integer(1) == kControlKey) {
@@ -106,7 +114,12 @@ void TolveraForm::bindFieldEvents() {
             a.integer(0) = 0;
         }
     });
-    m_form.on("Form", "KeyPress", [](host::EventArgs& a) {
+    m_form.on("Form", "KeyPress", [this](host::EventArgs& a) {
+        if (a.integer(0) == '\t' && m_swallowTab) {
+            m_swallowTab = false;
+            a.integer(0) = 0;
+            return;
+        }
         if (a.integer(0) != '\r') return;
         const RecordField* field = recordFieldNamed(host::controlName(host::Screen::ActiveControl()));
         if (field && !field->multiLine) a.integer(0) = 0;
@@ -124,6 +137,16 @@ bool TolveraForm::enterMovesOn(HCTL from) {
                            [&](const RecordField& f) { return host::controlName(from) == f.control; });
     if (it == kRecordFields.end() || it->multiLine) return false;
     const RecordField& next = *(it + 1); // the last field, Note, is multi-line
+    host::guarded([&] { host::setFocusTo(fieldControl(next)); }, [](const host::HostError&) {});
+    return true;
+}
+
+bool TolveraForm::tabMovesOn(HCTL from, bool backwards) {
+    const RecordField* field = from ? recordFieldNamed(host::controlName(from)) : nullptr;
+    if (!field || !field->multiLine) return false;
+    auto it = kRecordFields.begin() + (field - kRecordFields.data());
+    if (backwards ? it == kRecordFields.begin() : it + 1 == kRecordFields.end()) return false;
+    const RecordField& next = backwards ? *(it - 1) : *(it + 1);
     host::guarded([&] { host::setFocusTo(fieldControl(next)); }, [](const host::HostError&) {});
     return true;
 }

@@ -57,3 +57,23 @@ TEST_F(FieldsTest, LeavingAChangedFieldStoresItAndMovesItsIndexEntry) {
     EXPECT_EQ(session().lastField, "FirstName");
     EXPECT_EQ(session().linkText, "Tolvera|Info!City");
 }
+
+TEST_F(FieldsTest, TabFollowsTheSameOrderAsEnter) {
+    auto focused = [] { return host::controlName(host::Screen::ActiveControl()); };
+    clickField("FirstName");
+    std::vector<std::string> order{focused()};
+    for (int i = 0; i < 13; ++i) {
+        testdisplay::pressKey(VK_TAB);
+        order.push_back(focused());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"FirstName", "LastName", "Title", "Organization", "Address", "City",
+                                               "State", "ZipCode", "Phone", "Country", "SecondPhone", "Fax",
+                                               "AddInfo", "Note"}));
+    testdisplay::pressKey(VK_TAB, testdisplay::Shift);
+    EXPECT_EQ(focused(), "AddInfo");
+    clickField("Address");
+    testdisplay::pressKey(VK_TAB, testdisplay::Shift);
+    EXPECT_EQ(focused(), "Organization");
+    EXPECT_EQ(text("Address"), "") << "no Tab character was typed";
+    EXPECT_EQ(text("Note"), "");
+}
