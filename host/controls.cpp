@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "host/control_internal.h"
+#include "host/forms_internal.h"
 #include "platform/dialogs.h"
 #include "platform/module.h"
 #include "platform/user_controls.h"
@@ -128,9 +129,14 @@ LRESULT controlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     LRESULT result = 0;
     if (reflectToControl(hwnd, message, wParam, lParam, result)) return result;
+    // Custom controls get the standard focus and mouse events from the host, as the standard
+    // controls raise them themselves; an automatic drag takes the button before the control.
+    const bool custom = hctl->alive && !host::forms::isStandardControl(hctl);
+    if (custom && message == WM_LBUTTONDOWN && host::forms::startAutomaticDrag(hctl)) return 0;
     {
         BusyScope busy(hctl);
         result = hctl->model->model->pctlproc(hctl, hwnd, USHORT(message), wParam, lParam);
+        if (custom && host::forms::isInputMessage(message)) host::forms::fireInputEvent(hctl, message, wParam, lParam);
     }
     if (message == WM_NCCREATE && lParam) {
         // A control may choose its styles from its properties while its window is being made

@@ -6,6 +6,8 @@
 // through the pointers, so a control reads back what it wrote (Cancel). An error thrown by an
 // event procedure stops there: it goes to the unhandled-error handler and never into the
 // control module.
+#include <cctype>
+#include <unordered_map>
 #include <vector>
 
 #include "host/control_internal.h"
@@ -15,23 +17,32 @@ namespace host {
 namespace {
 
 struct Binding {
-    std::string scope;
-    std::string control;
     int index = -1;
-    std::string event;
     EventProcedure procedure;
 };
 
-std::vector<Binding>& bindings() {
-    static std::vector<Binding> list;
-    return list;
+// The procedures by scope, control and event, names folded to lower case: an event is looked
+// up each time a control raises it, and a form binds hundreds of procedures.
+std::string keyOf(std::string_view scope, std::string_view control, std::string_view event) {
+    std::string key;
+    key.reserve(scope.size() + control.size() + event.size() + 2);
+    for (std::string_view part : {scope, control, event}) {
+        for (char c : part) key.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+        key.push_back('\0');
+    }
+    return key;
+}
+
+std::unordered_map<std::string, std::vector<Binding>>& bindings() {
+    static std::unordered_map<std::string, std::vector<Binding>> table;
+    return table;
 }
 
 Binding* findBinding(std::string_view scope, std::string_view control, int index, std::string_view event) {
-    for (Binding& b : bindings())
-        if (b.index == index && detail::equalNoCase(b.scope, scope) && detail::equalNoCase(b.control, control) &&
-            detail::equalNoCase(b.event, event))
-            return &b;
+    auto it = bindings().find(keyOf(scope, control, event));
+    if (it == bindings().end()) return nullptr;
+    for (Binding& b : it->second)
+        if (b.index == index) return &b;
     return nullptr;
 }
 
@@ -45,15 +56,19 @@ void* EventArgs::checked(std::size_t k, WORD type) {
 
 void bindEvent(std::string_view scope, std::string_view control, int index, std::string_view event,
                EventProcedure procedure) {
-    if (Binding* b = findBinding(scope, control, index, event)) {
-        b->procedure = std::move(procedure);
-        return;
-    }
-    bindings().push_back(Binding{std::string(scope), std::string(control), index, std::string(event), std::move(procedure)});
+    std::vector<Binding>& list = bindings()[keyOf(scope, control, event)];
+    for (Binding& b : list)
+        if (b.index == index) {
+            b.procedure = std::move(procedure);
+            return;
+        }
+    list.push_back(Binding{index, std::move(procedure)});
 }
 
 void unbindEvents(std::string_view scope) {
-    std::erase_if(bindings(), [&](const Binding& b) { return detail::equalNoCase(b.scope, scope); });
+    std::string prefix = keyOf(scope, "", "");
+    prefix.resize(prefix.size() - 2); // the folded scope and its separator
+    std::erase_if(bindings(), [&](const auto& entry) { return entry.first.compare(0, prefix.size(), prefix) == 0; });
 }
 
 void raiseEvent(HCTL hctl, std::string_view event, const std::vector<void*>& parameters) {

@@ -43,6 +43,11 @@ bool loading();
 // The default processing every standard control shares: focus and mouse events, then the
 // host's default control procedure.
 LRESULT standardProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam);
+// Focus and mouse messages as the standard events GotFocus, LostFocus, MouseDown, MouseUp and
+// MouseMove (X and Y in twips). The host raises them for every control whose model lists them:
+// the standard controls through standardProc, custom controls after their control procedure.
+bool isInputMessage(UINT msg);
+void fireInputEvent(HCTL hctl, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // A left button going down on a control whose DragMode is automatic starts dragging it: true
 // when it did (the control then sees no mouse events of its own).

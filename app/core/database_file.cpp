@@ -122,6 +122,19 @@ std::string fileTitle(const std::string& path) {
     return path.substr(fileNameStart(path));
 }
 
+bool isDatabaseName(const std::string& path) {
+    return platform::matchesPattern(path, "*.TDB");
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::exists(hostPath(path), error);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    return !a.empty() && !b.empty() && platform::fullPath(hostPath(a)) == platform::fullPath(hostPath(b));
+}
+
 std::string withDatabaseExtension(const std::string& path) {
     if (path.find('.', fileNameStart(path)) == std::string::npos)
         return path + ".TDB";
@@ -166,6 +179,12 @@ OpenResult openDatabase(Database& db, const std::string& path, OlderVersion olde
         result.message = "The file " + path + " holds " + std::to_string(count) +
                          " records.  Tolvera can hold at most " + std::to_string(kMaxRecords) +
                          " records in one DataBase file.";
+        return result;
+    }
+
+    if (count == 0) {
+        result.status = OpenStatus::NotADatabase;
+        result.message = "The file " + path + " is not a Tolvera DataBase file.";
         return result;
     }
 
@@ -217,7 +236,8 @@ OpenResult openDatabase(Database& db, const std::string& path, OlderVersion olde
         records.push_back(newDatabaseRecord(1));
 
     db.records = std::move(records);
-    db.fileName = platform::fullPath(path);
+    // The name as the disk spells it: the quick access entries hold their names upper-cased.
+    db.fileName = platform::fullPath(hostPath(path));
     db.CurrentRecord = 1;
     db.DirtyFlag = converting;
     result.status = OpenStatus::Opened;
@@ -321,15 +341,23 @@ void rotateQuickAccess(QuickAccessFiles& files, const std::string& path, OpenOri
     files[0] = upper;
 }
 
+namespace {
+// The entries start out holding the pattern "*.tdb" of their file dialog, which matches "*.TDB"
+// as well; a pattern names no file.
+bool isQuickAccessFile(const std::string& name) {
+    return platform::matchesPattern(name, "*.TDB") && name.find_first_of("*?") == std::string::npos;
+}
+} // namespace
+
 std::string quickAccessCaption(int entry, const std::string& name) {
     std::string prefix = "&" + std::to_string(entry) + ". ";
-    if (!platform::matchesPattern(name, "*.TDB"))
+    if (!isQuickAccessFile(name))
         return prefix;
     return prefix + upperCase(name);
 }
 
 std::optional<std::string> quickAccessTarget(const std::string& name) {
-    if (!platform::matchesPattern(name, "*.TDB"))
+    if (!isQuickAccessFile(name))
         return std::nullopt;
     return withDatabaseExtension(name);
 }

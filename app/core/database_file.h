@@ -17,7 +17,7 @@ namespace tlv {
 // beside the records, so a database may hold at most 32,767 - 26 records.
 constexpr int kMaxRecords = 32767 - 26;
 
-enum class OpenStatus { Opened, NotFound, OlderVersion, TooLarge, ReadError };
+enum class OpenStatus { Opened, NotFound, NotADatabase, OlderVersion, TooLarge, ReadError };
 // A file of an older version is read only after the user agreed to convert it.
 enum class OlderVersion { Ask, Convert };
 
@@ -29,10 +29,20 @@ struct OpenResult {
 
 // Reads every record of `path` into `db` (replacing its records, setting fileName to the full
 // path and CurrentRecord to 1). Upgrades "2.0" records, gives Category 0 the category 1, drops
-// invalid records with one beep each and falls back to one "New DB" record. `db` is left as it
-// was unless the result is Opened. Progress is reported every 12 records from 100 records on.
+// invalid records with one beep each and falls back to one "New DB" record. A file shorter than
+// one record holds no record at all and is not taken for a database (NotADatabase): opening it
+// as an empty one and saving would put a "New DB" record in the place of whatever it holds.
+// `db` is left as it was unless the result is Opened. Progress is reported every 12 records from
+// 100 records on.
 OpenResult openDatabase(Database& db, const std::string& path, OlderVersion older = OlderVersion::Ask,
                         const Progress& progress = {});
+
+// A name that matches "*.TDB" (without regard to case): what the start-up opens.
+bool isDatabaseName(const std::string& path);
+// Whether a file (or folder) of that name is there, found without regard to case.
+bool fileExists(const std::string& path);
+// Whether two names stand for the same file.
+bool sameFile(const std::string& a, const std::string& b);
 
 // The name a save or open uses: ".TDB" appended when the file name has no ".".
 std::string withDatabaseExtension(const std::string& path);
@@ -63,7 +73,9 @@ struct SaveResult {
 // written beside the old one under a temporary name and flushed; then the old file becomes the
 // ".BAK" (by a second link, so that the database name always holds a whole file) and the new one
 // takes the real name. Only a save that reached the disk updates the records' Version and clears
-// DirtyFlag; a failed save leaves `db` and the file as they were.
+// DirtyFlag; a failed save leaves `db` and the file as they were. A file the user made read-only
+// (no write permission for its owner) is not replaced: the save fails as the classic open for
+// output did.
 SaveResult saveDatabase(Database& db, const std::string& path, const SaveOptions& options = {},
                         const Progress& progress = {});
 
@@ -78,7 +90,8 @@ enum class OpenOrigin { Elsewhere, QuickAccessEntry };
 // After an open with "Update according to the last four accessed files.": a new name (compared
 // upper-cased) moves the others down and takes the first place, upper-cased.
 void rotateQuickAccess(QuickAccessFiles& files, const std::string& path, OpenOrigin origin);
-// "&1. " + the upper-case name when it matches "*.TDB", else only the prefix. `entry` is 1 to 4.
+// "&1. " + the upper-case name when it matches "*.TDB", else only the prefix (also for the
+// pattern "*.tdb" the entries hold before they name a file). `entry` is 1 to 4.
 std::string quickAccessCaption(int entry, const std::string& name);
 // The file to open for an entry, nullopt when the name does not match "*.TDB".
 std::optional<std::string> quickAccessTarget(const std::string& name);

@@ -185,6 +185,23 @@ IndexMode indexModeOf(const ChoiceRows& fns) {
     return fns.size() > fns::FolderMode && fns.boolean(fns::FolderMode) ? IndexMode::Folders : IndexMode::SortedList;
 }
 
+namespace {
+std::optional<long> decimal(std::string_view text) {
+    long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+} // namespace
+
+long windowPlace(const ChoiceRows& global, std::size_t item) {
+    if (item < global.size())
+        if (std::optional<long> place = decimal(trimBlanks(global.text(item))))
+            return *place;
+    return decimal(globalSettingsDefaults().at(item).text).value_or(0);
+}
+
 int categoryViewOf(const ChoiceRows& fns) {
     if (fns.size() <= fns::CategoryView)
         return kAllCategories;

@@ -58,6 +58,10 @@ LoadedList loadGlobalSettings(const std::string& path);
 // Items 1 and 2 from WIN.INI, section "Tolvera", keys "Company" and "Name" ("" when absent).
 void refreshUserInformation(ChoiceRows& global);
 
+// A window place kept in the global settings (items 20 to 30, twips); the item's default when
+// its text is not a number.
+long windowPlace(const ChoiceRows& global, std::size_t item);
+
 // OK of the global settings window: nullopt when the list may be written.
 std::optional<std::string> checkGlobalSettings(const ChoiceRows& global);
 inline constexpr const char* kFullNameMissingMessage = "Please enter your name in the \"Full Name\" field.";

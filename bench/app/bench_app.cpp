@@ -29,6 +29,7 @@
 #include "app/core/database_file.h"
 #include "app/core/delimited_reader.h"
 #include "app/core/index.h"
+#include "bench/app/large_database.h"
 #include "bench/support/compare.h"
 
 extern char** environ;
@@ -41,33 +42,10 @@ constexpr int kRecords = 30000;
 // The floor reads in chunks of this size (open reads 64 records, 236 KB, at a time).
 constexpr std::size_t kChunk = 64 * 1024;
 
-tlv::Database sampleDatabase() {
-    tlv::Database db;
-    const char* first[] = {"Ann", "Bob", "Cyril", "Dana", "Eve", "Frank", "Gwen", "Hal"};
-    const char* last[] = {"Lee", "Smith", "Ng", "Okafor", "Berg", "Rossi", "Kowalski", "Dubois"};
-    for (int i = 0; i < kRecords; ++i) {
-        tlv::ContactRecord r;
-        r.FirstName = first[i % 8];
-        r.LastName = std::string(last[(i / 8) % 8]) + std::to_string(i);
-        r.Organization = "Company " + std::to_string(i % 997);
-        r.Address = std::to_string(i) + " Main Street\r\nSuite " + std::to_string(i % 40);
-        r.City = "Springfield";
-        r.State = "IL";
-        r.ZipCode = std::to_string(60000 + i % 999);
-        r.Phone = "217-555-" + std::to_string(1000 + i % 9000);
-        r.Note = "Met at the trade fair; follow up about the order of " + std::to_string(i) + " units.";
-        r.Version = "2.1";
-        r.Mark = " ";
-        r.Category = std::uint16_t(1 << (i % 9));
-        db.records.push_back(std::move(r));
-    }
-    return db;
-}
-
 struct Sample {
     fs::path folder;
     std::string file;
-    tlv::Database db = sampleDatabase();
+    tlv::Database db = benchdata::largeDatabase(kRecords);
     Sample() {
         folder = fs::temp_directory_path() / ("tlv_bench_" + std::to_string(::getpid()));
         fs::create_directories(folder);

@@ -55,45 +55,45 @@ std::string modelNameFor(std::string_view type) {
     return std::string(type);
 }
 
-LRESULT standardProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam) {
+bool isInputMessage(UINT msg) {
     switch (msg) {
-    case WM_SETFOCUS: {
-        LRESULT r = VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
-        fire(hctl, "GotFocus");
-        return r;
-    }
-    case WM_KILLFOCUS: {
-        LRESULT r = VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
-        fire(hctl, "LostFocus");
-        return r;
-    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
     case WM_LBUTTONDOWN:
-        if (startAutomaticDrag(hctl)) return 0;
-        [[fallthrough]];
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-    case WM_MOUSEMOVE: {
-        SHORT button = 0;
-        if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) button = 1;
-        else if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) button = 2;
-        else if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP) button = 4;
-        else button = SHORT(((wParam & MK_LBUTTON) ? 1 : 0) | ((wParam & MK_RBUTTON) ? 2 : 0) | ((wParam & MK_MBUTTON) ? 4 : 0));
-        SHORT shift = shiftNow();
-        float x = float(SHORT(LOWORD(DWORD(lParam)))) * 15.0f, y = float(SHORT(HIWORD(DWORD(lParam)))) * 15.0f;
-        LRESULT r = VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
-        if (!detail::isControl(hctl)) return r;
-        const char* event = msg == WM_MOUSEMOVE ? "MouseMove"
-                            : (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) ? "MouseDown"
-                                                                                                        : "MouseUp";
-        fire(hctl, event, {&button, &shift, &x, &y});
-        return r;
+    case WM_MOUSEMOVE: return true;
+    default: return false;
     }
-    default: break;
+}
+
+void fireInputEvent(HCTL hctl, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!detail::isControl(hctl)) return;
+    if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) {
+        fire(hctl, msg == WM_SETFOCUS ? "GotFocus" : "LostFocus");
+        return;
     }
-    return VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
+    SHORT button = 0;
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) button = 1;
+    else if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) button = 2;
+    else if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP) button = 4;
+    else button = SHORT(((wParam & MK_LBUTTON) ? 1 : 0) | ((wParam & MK_RBUTTON) ? 2 : 0) | ((wParam & MK_MBUTTON) ? 4 : 0));
+    SHORT shift = shiftNow();
+    float x = float(SHORT(LOWORD(DWORD(lParam)))) * 15.0f, y = float(SHORT(HIWORD(DWORD(lParam)))) * 15.0f;
+    const char* event = msg == WM_MOUSEMOVE ? "MouseMove"
+                        : (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) ? "MouseDown"
+                                                                                                    : "MouseUp";
+    fire(hctl, event, {&button, &shift, &x, &y});
+}
+
+LRESULT standardProc(HCTL hctl, HWND hwnd, USHORT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_LBUTTONDOWN && startAutomaticDrag(hctl)) return 0;
+    LRESULT r = VBDefControlProc(hctl, hwnd, msg, wParam, lParam);
+    if (isInputMessage(msg)) fireInputEvent(hctl, msg, wParam, lParam);
+    return r;
 }
 
 const ListMessages* listMessagesOf(HCTL hctl) {

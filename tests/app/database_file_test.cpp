@@ -87,6 +87,26 @@ TEST(DatabaseOpen, UpgradeRulesAndDroppedRecords) {
     EXPECT_EQ(db.record(4).Mark, "");
 }
 
+TEST(DatabaseOpen, TheFileNameIsSpeltAsOnTheDisk) {
+    TempDir dir;
+    writeFileBytes(dir.file("Friends.tdb"), fileOf({person("A")}));
+    std::string upper = dir.path().string() + "/FRIENDS.TDB";
+    EXPECT_EQ(openOk(upper).fileName, dir.file("Friends.tdb"));
+}
+
+TEST(DatabaseNames, PatternExistenceAndSameness) {
+    TempDir dir;
+    writeFileBytes(dir.file("Friends.tdb"), "x");
+    EXPECT_TRUE(tlv::isDatabaseName("c:\\x\\friends.Tdb"));
+    EXPECT_FALSE(tlv::isDatabaseName("notes.txt"));
+    EXPECT_TRUE(tlv::fileExists(dir.path().string() + "/FRIENDS.TDB"));
+    EXPECT_FALSE(tlv::fileExists(dir.file("OTHER.TDB")));
+    EXPECT_FALSE(tlv::fileExists(""));
+    EXPECT_TRUE(tlv::sameFile(dir.file("Friends.tdb"), dir.path().string() + "/FRIENDS.TDB"));
+    EXPECT_FALSE(tlv::sameFile(dir.file("Friends.tdb"), dir.file("OTHER.TDB")));
+    EXPECT_FALSE(tlv::sameFile("", ""));
+}
+
 TEST(DatabaseOpen, TrailingPartialRecordIsIgnored) {
     TempDir dir;
     std::string two = fileOf({person("A"), person("B")});
@@ -117,6 +137,20 @@ TEST(DatabaseOpen, FailuresLeaveTheDatabaseAlone) {
     EXPECT_EQ(converted.status, tlv::OpenStatus::Opened);
     EXPECT_EQ(db.record(1).LastName, "Old");
     EXPECT_TRUE(db.DirtyFlag);
+}
+
+TEST(DatabaseOpen, AFileShorterThanOneRecordIsNotADatabase) {
+    TempDir dir;
+    Database db;
+    db.records.push_back(person("Mine"));
+    for (std::string bytes : {std::string(), std::string("Dear Ann,\r\nsee you soon.\r\n"), std::string(3687, ' ')}) {
+        writeFileBytes(dir.file("LETTER.TXT"), bytes);
+        tlv::OpenResult result = tlv::openDatabase(db, dir.file("LETTER.TXT"));
+        EXPECT_EQ(result.status, tlv::OpenStatus::NotADatabase) << bytes.size();
+        EXPECT_EQ(result.message, "The file " + dir.file("LETTER.TXT") + " is not a Tolvera DataBase file.");
+    }
+    EXPECT_EQ(db.recordCount(), 1);
+    EXPECT_EQ(db.record(1).LastName, "Mine");
 }
 
 TEST(DatabaseOpen, RefusesMoreRecordsThanTheIndexHolds) {
@@ -244,6 +278,16 @@ TEST(DatabaseSave, FailedSaveKeepsMemoryFileAndFlag) {
     EXPECT_EQ(readOnly.value_or("the save could not run as another user"),
               "not saved, dirty: Unable to open R.TDB for output.  Check path and filename.");
     EXPECT_EQ(readFileBytes(folder + "/R.TDB"), "old");
+    // A read-only database stays as it is, even for root.
+    writeFileBytes(dir.file("LOCKED.TDB"), "locked");
+    ::chmod(dir.file("LOCKED.TDB").c_str(), 0444);
+    tlv::SaveResult locked = tlv::saveDatabase(db, dir.file("LOCKED.TDB"));
+    EXPECT_FALSE(locked.saved);
+    EXPECT_EQ(locked.messages, std::vector<std::string>{"Unable to open LOCKED.TDB for output.  Check path and filename."});
+    EXPECT_EQ(readFileBytes(dir.file("LOCKED.TDB")), "locked");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("LOCKED.BAK")));
+    EXPECT_TRUE(db.DirtyFlag);
+
     Database none;
     EXPECT_FALSE(tlv::saveDatabase(none, dir.file("N.TDB")).saved);
     EXPECT_FALSE(std::filesystem::exists(dir.file("N.TDB")));
@@ -341,6 +385,9 @@ TEST(QuickAccess, RotationAndCaptions) {
     EXPECT_EQ(tlv::quickAccessCaption(1, "c:\\x\\e.tdb"), "&1. C:\\X\\E.TDB");
     EXPECT_EQ(tlv::quickAccessCaption(4, ""), "&4. ");
     EXPECT_EQ(tlv::quickAccessTarget("notes.txt"), std::nullopt);
+    // The entries' default is their dialog's pattern, which names no file.
+    EXPECT_EQ(tlv::quickAccessCaption(2, "*.tdb"), "&2. ");
+    EXPECT_EQ(tlv::quickAccessTarget("*.tdb"), std::nullopt);
     EXPECT_EQ(tlv::quickAccessTarget("a.tdb").value_or(""), "a.tdb");
 }
 

@@ -402,3 +402,13 @@ TEST_F(SettingsTest, LabelSetupDefaultsByteForByte) {
 }
 
 } // namespace
+
+TEST(GlobalSettings, WindowPlacesFallBackToTheirDefaults) {
+    tlv::ChoiceList global(tlv::globalSettingsDefaults());
+    EXPECT_EQ(tlv::windowPlace(global, tlv::global::IndexLeft), 4845);
+    global.setText(tlv::global::IndexLeft, "1200");
+    EXPECT_EQ(tlv::windowPlace(global, tlv::global::IndexLeft), 1200);
+    global.setText(tlv::global::MainTop, "twelve");
+    EXPECT_EQ(tlv::windowPlace(global, tlv::global::MainTop), 135);
+    EXPECT_EQ(tlv::windowPlace(tlv::ChoiceList(), tlv::global::NotepadHeight), 2890);
+}

@@ -34,7 +34,7 @@ bool inCi() {
     return ci && std::strcmp(ci, "true") == 0;
 }
 
-bool ChildProcess::start(const std::vector<std::string>& argv, int outputFd) {
+bool ChildProcess::start(const std::vector<std::string>& argv, int outputFd, int errorFd) {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -45,6 +45,8 @@ bool ChildProcess::start(const std::vector<std::string>& argv, int outputFd) {
         posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
     else
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (errorFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
     const int rc = posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) m_pid = -1;

@@ -24,9 +24,10 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess() { stop(); }
 
-    // Starts argv[0] (a path); `outputFd` becomes its stdout, /dev/null when -1. Descriptors
-    // without FD_CLOEXEC stay open in the child.
-    bool start(const std::vector<std::string>& argv, int outputFd = -1);
+    // Starts argv[0] (a path); `outputFd` becomes its stdout, /dev/null when -1; `errorFd` its
+    // stderr when given (else the test's own). Descriptors without FD_CLOEXEC stay open in the
+    // child.
+    bool start(const std::vector<std::string>& argv, int outputFd = -1, int errorFd = -1);
     // Waits until the child ends or the time is up; its exit status, or -1 while it still runs.
     int wait(std::chrono::milliseconds limit);
     // SIGTERM, then SIGKILL after 3 s.

@@ -1,6 +1,7 @@
 // Edit3D through the host: selection properties, SelText, MaxLength, the styles made at window
 // creation and re-creation at run time.
 #include <string>
+#include <vector>
 
 #include "platform/keys.h"
 #include "platform/user_controls.h"
@@ -137,6 +138,27 @@ TEST_F(Edit3DTest, ChangeAndUpdateAreRaisedFromTheEditNotifications) {
     host::bindEvent(kScope, host::controlName(edit), -1, "Update", [&](host::EventArgs&) { order += 'U'; });
     setProperty(edit, "Text", std::string("x"));
     EXPECT_EQ(order, "UC");
+}
+
+// The host raises the standard focus and mouse events that the model lists (the control itself
+// raises none); a click into an unfocused field gives the focus first, as the edit window takes it
+// while the button goes down.
+TEST_F(Edit3DTest, HostRaisesTheFocusAndMouseEventsOfTheField) {
+    HCTL other = make("Edit3D", 120, 24);
+    host::setProperty(other, "Top", std::int32_t(40 * 15));
+    std::vector<std::string> seen;
+    for (const char* event : {"GotFocus", "LostFocus"})
+        host::bindEvent(kScope, host::controlName(edit), -1, event, [&](host::EventArgs& a) { seen.emplace_back(a.event()); });
+    for (const char* event : {"MouseDown", "MouseUp"})
+        host::bindEvent(kScope, host::controlName(edit), -1, event, [&](host::EventArgs& a) {
+            seen.push_back(std::string(a.event()) + " " + std::to_string(a.integer(0)) + " " +
+                           std::to_string(int(a.single(2))) + "," + std::to_string(int(a.single(3))));
+        });
+    testdisplay::clickWindow(window(), 10, 6);
+    testdisplay::rightClickWindow(window(), 20, 7);
+    testdisplay::clickWindow(VBGetControlHwnd(other), 5, 5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"GotFocus", "MouseDown 1 150,90", "MouseUp 1 150,90", "MouseDown 2 300,105",
+                                              "MouseUp 2 300,105", "LostFocus"}));
 }
 
 TEST_F(Edit3DTest, InitialiseRequestAtDesignTimeSetsHideSelection) {

@@ -41,6 +41,9 @@ int ListBoxModel::insert(int index, ListBoxItem newItem) {
 }
 
 int ListBoxModel::insertSorted(ListBoxItem newItem, const Compare& compare) {
+    // Items added in their order (a list filled from a sorted source) go after the last one at
+    // the cost of one comparison; the search below would find the same place.
+    if (count() > 0 && compare(newItem, count() - 1) >= 0) return insert(count(), std::move(newItem));
     int low = 0, high = count();
     while (low < high) {
         int middle = low + (high - low) / 2;

@@ -79,6 +79,23 @@ TEST(ListBoxModel, SortedInsertionIsStableAndLogarithmic) {
     EXPECT_LE(compares, n * int(std::ceil(std::log2(n)) + 1));
 }
 
+// A list filled in its own order (an index from a sorted source) pays one comparison a row.
+TEST(ListBoxModel, SortedInsertionInOrderComparesOnceARow) {
+    ListBoxModel m;
+    int compares = 0;
+    auto compare = [&](const ListBoxItem& n, int e) {
+        ++compares;
+        DWORD other = m.item(e).data;
+        return n.data < other ? -1 : (n.data > other ? 1 : 0);
+    };
+    for (DWORD key : {1u, 2u, 2u, 3u, 5u, 8u}) m.insertSorted(ListBoxItem{"", key, 10, false}, compare);
+    EXPECT_EQ(compares, 5);
+    m.insertSorted(ListBoxItem{"", 4, 10, false}, compare); // out of order: searched
+    std::vector<DWORD> keys;
+    for (int i = 0; i < m.count(); ++i) keys.push_back(m.item(i).data);
+    EXPECT_EQ(keys, (std::vector<DWORD>{1, 2, 2, 3, 4, 5, 8}));
+}
+
 TEST(ListBoxModel, SelectionIndexesFollowInsertAndErase) {
     ListBoxModel m(SelectionMode::Extended);
     for (int i = 0; i < 5; ++i)

@@ -1,0 +1,79 @@
+#include "app/forms/contact_book.h"
+
+#include "app/forms/index_form.h"
+#include "app/forms/message_form.h"
+#include "app/forms/progress_form.h"
+#include "app/forms/system_calls.h"
+#include "app/forms/tolvera_form.h"
+#include "app/forms/tutorial_form.h"
+#include "host/program.h"
+
+namespace tlv20 {
+
+namespace {
+
+// The custom-control modules the windows are made of.
+constexpr const char* kModules[] = {"ZIZED.VBX", "_THREE.VBX", "_CMDIALO.VBX"};
+constexpr UINT kStartedMessage = 0x0400 + 1; // WM_USER + 1
+
+} // namespace
+
+ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
+    if (m_options.programDirectory.empty()) m_options.programDirectory = host::App::Path();
+    host::setMode(MODE_RUN);
+    try {
+        system::registerProgramPictures();
+        for (const char* module : kModules) {
+            host::loadControlModule(module);
+            m_modules.emplace_back(module);
+        }
+        defineMessageForms();
+        defineProgressForm();
+        m_main = std::make_unique<TolveraForm>(m_options.programDirectory);
+        m_index = std::make_unique<IndexForm>(m_main->session(),
+                                              [this](int record) { m_main->displayRecord(record); });
+        m_tutorial = std::make_unique<TutorialForm>();
+        m_main->attach(*m_index, *m_tutorial);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+ContactBook::~ContactBook() {
+    close();
+}
+
+void ContactBook::close() {
+    if (m_main) m_main->abandon();
+    host::unloadAllForms();
+    for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion"})
+        host::unbindEvents(name);
+    system::removeDesktopProperty("TolveraWorking");
+    for (const std::string& module : m_modules)
+        host::unloadControlModule(module);
+    m_modules.clear();
+}
+
+bool ContactBook::start() {
+    // The loader published its window; without it the program was not started the right way.
+    WORD loader = system::desktopProperty("TolveraHwnd");
+    if (!loader) {
+        host::beep();
+        return false;
+    }
+    system::removeDesktopProperty("TolveraHwnd");
+    Session& session = m_main->session();
+    session.loaderWindow = loader;
+    m_main->start(m_options.commandLine);
+    system::postMessage(session.loaderWindow, kStartedMessage);
+    // The Modem Setup window, which reads the modem strings, is loaded hidden here once the
+    // dialer is part of the program.
+    return true;
+}
+
+int ContactBook::run() {
+    return host::runMessageLoop();
+}
+
+} // namespace tlv20

@@ -1,0 +1,53 @@
+// The contact book program: its control modules, its windows and the start-up that the loader
+// handshake opens. app/main.cpp runs one; the tests run one on the test display.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tlv20 {
+
+class TolveraForm;
+class IndexForm;
+class TutorialForm;
+
+struct StartOptions {
+    // Where the settings, the loader and the form designs are; the program's own directory
+    // unless told.
+    std::string programDirectory;
+    // The database to open instead of the "Autoload File" setting ("" for none).
+    std::string commandLine;
+};
+
+class ContactBook {
+public:
+    // Loads the control modules and defines the windows (nothing is shown yet).
+    explicit ContactBook(StartOptions options);
+    ~ContactBook();
+    ContactBook(const ContactBook&) = delete;
+    ContactBook& operator=(const ContactBook&) = delete;
+
+    // The start-up. Without the loader's "TolveraHwnd" on the desktop the program beeps and
+    // start() returns false: it is to end at once. Otherwise the main window runs and the
+    // loader has been told (WM_USER + 1).
+    bool start();
+    // The message loop until the main window is closed; the exit code.
+    int run();
+
+    TolveraForm& mainWindow() { return *m_main; }
+    IndexForm& indexWindow() { return *m_index; }
+    TutorialForm& tutorialWindow() { return *m_tutorial; }
+
+private:
+    // Everything the constructor made goes again: forms, event procedures, modules.
+    void close();
+
+    StartOptions m_options;
+    std::vector<std::string> m_modules; // loaded, to unload
+    std::unique_ptr<TolveraForm> m_main;
+    std::unique_ptr<IndexForm> m_index;
+    std::unique_ptr<TutorialForm> m_tutorial;
+};
+
+} // namespace tlv20

@@ -1,0 +1,11 @@
+#include "app/forms/session.h"
+
+namespace tlv20 {
+
+Session::Session(std::string directory) : programDirectory(std::move(directory)) {}
+
+std::string Session::programFile(std::string_view name) const {
+    return programDirectory + "/" + std::string(name);
+}
+
+} // namespace tlv20

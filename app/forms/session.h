@@ -1,0 +1,58 @@
+// The state every window of the contact book reads: the open database with its records, the
+// current record and the working view, the unsaved-changes flag, the undelete buffer, the two
+// settings lists, the category names, the loader's window and the last field. The main window
+// owns the one Session; the other windows are handed a reference to it and keep nothing of
+// this state themselves.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/core/categories.h"
+#include "app/core/database_file.h"
+#include "app/core/record.h"
+#include "app/core/settings.h"
+#include "host/host.h"
+
+namespace tlv20 {
+
+struct Session {
+    explicit Session(std::string programDirectory);
+
+    // Where "Tolvera.gfg", "tolvera.exe", the form designs and the help file are.
+    std::string programDirectory;
+    std::string programFile(std::string_view name) const;
+
+    // The open database: records 1 to RecordCount(), CurrentRecord, the working view, DirtyFlag
+    // and the file name ("" while none is open).
+    tlv::Database db;
+    bool databaseLoaded = false;
+    int RecordCount() const { return db.recordCount(); }
+    int& CurrentRecord() { return db.CurrentRecord; }
+    bool& DirtyFlag() { return db.DirtyFlag; }
+
+    // The deleted records that Undelete brings back; it outlives every database.
+    tlv::UndeleteBuffer undeleteBuffer;
+
+    // The global settings ("Tolvera.gfg") for the whole run, the database specific settings
+    // (the ".fns" companion) and the category names (".CAT") of the open database. The settings
+    // windows show and edit these lists; everything else reads them by position.
+    tlv::ChoiceList globalSettings;
+    tlv::ChoiceList databaseSettings;
+    tlv::CategoryNames categoryNames;
+    bool globalBoolean(std::size_t item) const { return globalSettings.boolean(item) != 0; }
+    std::string globalText(std::size_t item) const { return globalSettings.text(item); }
+
+    // The loader that started the program (it is told when the start-up is done).
+    WORD loaderWindow = 0;
+    // The record field that last had the focus (the dialer reads it) and its link text.
+    std::string lastField;
+    std::string linkText;
+    // The Search window's "Search for" text; Find Next and Find Previous need one.
+    std::string searchText;
+    // True while a save is writing: closing the program is refused meanwhile.
+    bool saving = false;
+};
+
+} // namespace tlv20

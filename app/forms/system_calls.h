@@ -1,0 +1,41 @@
+// The platform functions the contact book calls itself, as a program of the time declared them
+// from KERNEL and USER: the desktop properties and the messages of the handshake with its loader
+// (values only), a key's state, whether a form is disabled by a modal window, the main window
+// answering a second start, and the toolbar pictures of the program's module. This is the one
+// file of the windows that reaches the platform; everything else goes through the host.
+#pragma once
+
+#include <string_view>
+
+#include "host/program.h"
+
+namespace tlv20::system {
+
+// Virtual keys the windows ask about.
+constexpr int kKeyShift = 0x10;
+constexpr int kKeyControl = 0x11;
+constexpr int kKeyReturn = 0x0D;
+constexpr int kKeyTab = 0x09;
+
+// The desktop window's properties, which every program of the user shares (a handle or a flag
+// as a 16-bit value; 0 for none).
+WORD desktopProperty(const char* name);
+void setDesktopProperty(const char* name, WORD value);
+void removeDesktopProperty(const char* name);
+// Posts a message with both parameters 0 to a window, of this program or another.
+void postMessage(WORD window, UINT message);
+
+bool keyIsDown(int virtualKey);
+// False while a modal window keeps the form from taking input.
+bool acceptsInput(const host::Form& form);
+// Whether a control sits right on the form (not inside a panel or frame).
+bool isOnForm(HCTL control, const host::Form& form);
+
+// The form comes to the front when a second start of the program posts it "TolveraActivate".
+void answerSecondStarts(host::Form& form);
+
+// The pictures of the program's resources: registered once, then shown on picture buttons.
+void registerProgramPictures();
+void showPicture(HCTL button, WORD resource);
+
+} // namespace tlv20::system

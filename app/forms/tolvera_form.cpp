@@ -1,0 +1,221 @@
+// The main window: loading and start-up, showing a record, what is enabled when, the window
+// layout and the field captions.
+#include "app/forms/tolvera_form.h"
+
+#include "app/core/categories.h"
+#include "app/core/settings.h"
+#include "app/forms/form_support.h"
+#include "app/forms/index_form.h"
+#include "app/forms/system_calls.h"
+#include "app/forms/tolvera_form.frm.h"
+#include "app/forms/tutorial_form.h"
+#include "app/resources/pictures.h"
+
+namespace tlv20 {
+
+namespace {
+
+constexpr long kMargin = 8 * 15;
+
+// The toolbar buttons that act on records: off while no database is open.
+constexpr const char* kRecordButtons[] = {"Button3D1",  "Button3D3",  "Button3D7",  "Button3D9",
+                                          "Button3D10", "Button3D11", "Button3D18", "Button3D17"};
+
+// The picture of each toolbar button.
+constexpr std::pair<const char*, WORD> kToolbarPictures[] = {
+    {"Button3D1", kPictureMainButton1},   {"Button3D2", kPictureMainButton2},
+    {"Button3D3", kPictureMainButton3},   {"Button3D4", kPictureMainButton4},
+    {"Button3D5", kPictureMainButton5},   {"Button3D6", kPictureMainButton6},
+    {"Button3D7", kPictureMainButton7},   {"Button3D8", kPictureMainButton8},
+    {"Button3D9", kPictureMainButton9},   {"Button3D10", kPictureMainButton10},
+    {"Button3D11", kPictureMainButton11}, {"Button3D12", kPictureMainButton12},
+    {"Button3D13", kPictureMainButton13}, {"Button3D14", kPictureMainButton14},
+    {"Button3D15", kPictureMainButton15}, {"Button3D16", kPictureMainButton16},
+    {"Button3D17", kPictureMainButton17}, {"Button3D18", kPictureMainButton18},
+    {"Button3D19", kPictureMainButton19},
+};
+
+} // namespace
+
+TolveraForm::TolveraForm(std::string programDirectory)
+    : m_session(std::move(programDirectory)), m_form(host::defineForm(frm::tolvera_form)) {
+    bindEvents();
+}
+
+void TolveraForm::attach(IndexForm& index, TutorialForm& tutorial) {
+    m_index = &index;
+    m_tutorial = &tutorial;
+}
+
+void TolveraForm::bindEvents() {
+    bindFieldEvents();
+    bindCommands();
+    bindHoverHelp();
+    m_form.on("Form", "Load", [this](host::EventArgs&) {
+        fitClientToControls(m_form, kMargin);
+        for (auto [button, picture] : kToolbarPictures)
+            system::showPicture(control(button), picture);
+        setText(control("FileName"), "Caption", "");
+        clearFields();
+        enableRecordCommands();
+    });
+    m_form.on("Form", "QueryUnload", [this](host::EventArgs& a) {
+        if (!queryExit()) a.integer(0) = 1;
+    });
+    m_form.on("Form", "Unload", [this](host::EventArgs&) {
+        if (m_index) m_index->unload();
+        for (const char* other : {"TForm", "MP", "MessageForm", "YesNoQuestion"})
+            if (host::Form* f = host::findForm(other)) f->unload();
+        system::removeDesktopProperty("TolveraWorking");
+    });
+    m_form.on("SRS", "Change", [this](host::EventArgs&) {
+        if (m_movingScrollBar || !m_index) return;
+        if (!validateCurrentRecord()) {
+            refreshScrollBar();
+            return;
+        }
+        m_index->selectPosition(numberOf(control("SRS"), "Value"));
+    });
+    m_form.on("SaveTimer", "Timer", [this](host::EventArgs&) { autoSaveTick(); });
+    m_form.on("NewIndex", "Change", [this](host::EventArgs&) {
+        if (m_index && m_session.databaseLoaded) m_index->build();
+    });
+    m_form.on("SaveCR", "Change", [this](host::EventArgs&) { refreshRecordCount(); });
+    m_form.on("Comm", "Change", [this](host::EventArgs&) { command(textOf(control("Comm"), "Caption")); });
+}
+
+void TolveraForm::start(const std::string& commandLine) {
+    m_form.load();
+    system::answerSecondStarts(m_form);
+    system::setDesktopProperty("TolveraWorking", m_form.hwnd().value());
+    centreOnScreen(m_form);
+
+    // The global settings as the Global Settings window keeps them; then the index window and
+    // the window places they hold, the quick access entries and the autosave timer.
+    m_session.globalSettings = tlv::loadGlobalSettings(m_session.programFile(tlv::kGlobalSettingsFile)).list;
+    setUpAutoSave();
+    m_index->load();
+    showWindowLayout();
+    refreshQuickAccess();
+
+    m_form.show();
+    host::App::setHelpFile(m_session.programFile("tolvera.hlp"));
+
+    std::string startUp =
+        commandLine.empty() ? m_session.globalSettings.fileName(tlv::global::AutoloadFile) : commandLine;
+    if (tlv::isDatabaseName(startUp)) openDatabase(startUp);
+}
+
+// ---- showing a record ------------------------------------------------------------------------
+
+void TolveraForm::displayRecord(int n) {
+    if (!m_session.databaseLoaded || n < 1 || n > m_session.RecordCount()) return;
+    m_session.CurrentRecord() = n;
+    const tlv::ContactRecord& record = m_session.db.record(n);
+    m_displaying = true;
+    for (const RecordField& field : kRecordFields)
+        setFieldText(field, tlv::fieldOf(record, field.member));
+    m_displaying = false;
+    refreshMembership();
+    refreshRecordCount();
+    refreshScrollBar();
+}
+
+void TolveraForm::refreshMembership() {
+    std::string caption = "Member ";
+    if (m_session.databaseLoaded && m_session.CurrentRecord() >= 1 &&
+        m_session.CurrentRecord() <= m_session.RecordCount())
+        caption +=
+            tlv::viewName(m_session.db.record(m_session.CurrentRecord()).Category, m_session.categoryNames)
+                .value_or("");
+    setText(control("MemberShip"), "Caption", caption);
+}
+
+void TolveraForm::refreshRecordCount() {
+    std::string caption = "Records " +
+                          std::to_string(m_session.databaseLoaded ? tlv::countInView(m_session.db) : 0) +
+                          "/" + std::to_string(m_session.RecordCount());
+    setText(control("TOTALREC"), "Caption", caption);
+}
+
+void TolveraForm::refreshScrollBar() {
+    HCTL srs = control("SRS");
+    int entries = m_index ? m_index->entryCount() : 0;
+    std::optional<int> position =
+        m_index ? m_index->currentPosition(m_session.CurrentRecord()) : std::nullopt;
+    m_movingScrollBar = true;
+    if (!m_session.databaseLoaded || entries == 0) {
+        setEnabled(srs, false);
+    } else {
+        setEnabled(srs, true);
+        setNumber(srs, "Max", std::min(entries - 1, 32767));
+        setNumber(srs, "LargeChange", std::max(1, std::min(entries / 10, 100)));
+        if (position) setNumber(srs, "Value", *position);
+    }
+    m_movingScrollBar = false;
+}
+
+void TolveraForm::clearFields() {
+    m_displaying = true;
+    for (const RecordField& field : kRecordFields)
+        setFieldText(field, "");
+    m_displaying = false;
+    refreshMembership();
+    refreshRecordCount();
+    refreshScrollBar();
+}
+
+void TolveraForm::enableRecordCommands() {
+    const bool open = m_session.databaseLoaded;
+    for (const RecordField& field : kRecordFields)
+        setEnabled(fieldControl(field), open);
+    for (const char* panel : {"AddressPanel", "NotePanel"})
+        setEnabled(control(panel), open);
+    for (const char* button : kRecordButtons)
+        setEnabled(control(button), open);
+    setEnabled(control("mnuRecord"), open);
+    setEnabled(control("MemberShip"), open);
+    const bool undelete = open && !m_session.undeleteBuffer.empty();
+    setEnabled(control("Button3D8"), undelete);
+    setEnabled(control("mnuUndelete"), undelete);
+    for (const char* entry : {"mnuSave", "mnuSaveAs", "mnuClose", "Button3D6"})
+        setEnabled(control(entry), open);
+}
+
+// ---- window layout ----------------------------------------------------------------------------
+
+// The places kept in the global settings, in twips: the main window's top ("AX") and left ("AY"),
+// the index window's "X Location", "Y Location", "Width", "Height". Minimised windows keep theirs.
+void TolveraForm::showWindowLayout() {
+    const tlv::ChoiceList& g = m_session.globalSettings;
+    if (std::get<std::int32_t>(m_form.get("WindowState")) != 1)
+        placeOnScreen(m_form, tlv::windowPlace(g, tlv::global::MainLeft),
+                      tlv::windowPlace(g, tlv::global::MainTop));
+}
+
+void TolveraForm::storeWindowLayout() {
+    tlv::ChoiceList& g = m_session.globalSettings;
+    auto store = [&](std::size_t item, const host::Form& form, std::string_view property) {
+        g.setText(item, std::to_string(std::get<std::int32_t>(form.get(property))));
+    };
+    if (m_form.loaded() && std::get<std::int32_t>(m_form.get("WindowState")) == 0) {
+        store(tlv::global::MainTop, m_form, "Top");
+        store(tlv::global::MainLeft, m_form, "Left");
+    }
+    host::Form& index = m_index->form();
+    if (index.loaded() && std::get<std::int32_t>(index.get("WindowState")) == 0) {
+        store(tlv::global::IndexLeft, index, "Left");
+        store(tlv::global::IndexTop, index, "Top");
+        store(tlv::global::IndexWidth, index, "Width");
+        store(tlv::global::IndexHeight, index, "Height");
+    }
+}
+
+// The captions of the field labels: the "Field Names" of the database specific settings.
+void TolveraForm::applyFieldCaptions() {
+    tlv::FieldLabelCaptions captions = tlv::fieldLabelCaptions(m_session.databaseSettings);
+    for (int label = 0; label < int(captions.size()); ++label)
+        setText(control("FL", label), "Caption", captions[std::size_t(label)]);
+}
+
+} // namespace tlv20
