@@ -53,9 +53,9 @@ if(TARGET tolvera_sample_database)
   list(APPEND TOLVERA_DISTRIBUTED_TARGETS tolvera_sample_database)
 endif()
 
-# tolvera_distribution_list(<list> <stage> <loader>): what makedist puts in a distribution made
-# from the installed layout in <stage>, with <loader> shipped as "tolvera.exe".
-function(tolvera_distribution_list list stage loader)
+# tolvera_distribution_list(<list> <stage>): what makedist puts in a distribution made from the
+# installed layout in <stage>.
+function(tolvera_distribution_list list stage)
   set(program ${stage}/${TOLVERA_PROGRAM_DIR})
   set(packed "DEFAULT\tOVERWRITE\tpacked")
   file(WRITE ${list} "# What the distribution holds (see tools/distbuilder/makedist.cpp).
@@ -66,7 +66,7 @@ working\t3\t${stage}/distribution/_GAUG.VBX
 working\t4\t${stage}/distribution/ZYRSETUP.EXE
 header\tTolvera\t~/tolvera\tTolvera
 file\t${program}/TLV20.EXE\tTLV20.EXE\t${packed}
-file\t${loader}\ttolvera.exe\t${packed}
+file\t${program}/tolvera.exe\ttolvera.exe\t${packed}
 file\t${program}/VBRUN300.DLL\tVBRUN300.DLL\t${packed}
 file\t${program}/ZIZED.VBX\tZIZED.VBX\t${packed}
 file\t${program}/REDEDU.DLL\tREDEDU.DLL\t${packed}
@@ -94,7 +94,7 @@ endfunction()
 # `make dist`: the installed layout staged in the build tree, then made into dist/ by makedist.
 set(stage ${CMAKE_BINARY_DIR}/dist-stage)
 set(dist_list ${CMAKE_BINARY_DIR}/dist-list.txt)
-tolvera_distribution_list(${dist_list} ${stage} ${stage}/${TOLVERA_PROGRAM_DIR}/tolvera.exe)
+tolvera_distribution_list(${dist_list} ${stage})
 tolvera_distribution_commands(dist_commands ${dist_list} ${stage} ${PROJECT_SOURCE_DIR}/dist)
 add_custom_target(dist ${dist_commands} COMMENT "Building the distribution in dist/" VERBATIM)
 add_dependencies(dist makedist ${TOLVERA_DISTRIBUTED_TARGETS})

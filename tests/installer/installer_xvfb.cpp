@@ -1,9 +1,9 @@
 // A whole installation under a real X server, driven with xdotool as a user drives it: SETUP.EXE
-// from a distribution made the way `make dist` makes it (with a stand-in for "tolvera.exe" that
-// says where it was started from), a fresh Windows directory, home and applications folder, the
-// keyboard and the mouse through every window, then the loader started from the destination,
-// WIN.INI's "Tolvera" section, the desktop entry and "ZZZZ.TXT" gone. Once on a bare X server and
-// once under a window manager (openbox), which stacks, frames and focuses the windows itself.
+// from a distribution made the way `make dist` makes it, a fresh Windows directory, home and
+// applications folder, the keyboard and the mouse through every window, then the loader started
+// from the destination and the contact book it starts from there showing its window, WIN.INI's
+// "Tolvera" section, the desktop entry and "ZZZZ.TXT" gone. Once on a bare X server and once under
+// a window manager (openbox), which stacks, frames and focuses the windows itself.
 //
 // Without Xvfb, xdotool, openbox or xprop the test is skipped with the reason, except in CI (CI=true).
 // Every process started here is bounded in time and ended at the end, whatever happened.
@@ -64,19 +64,26 @@ bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = std
     return true;
 }
 
-// Ends the processes that run this program file (the setup program SETUP started), by their ids.
-void endProcessesOf(const std::string& program) {
+// The processes that run this program file (those SETUP and the loader started), by their ids.
+std::vector<pid_t> processesOf(const std::string& program) {
+    std::vector<pid_t> found;
     DIR* proc = opendir("/proc");
-    if (!proc) return;
+    if (!proc) return found;
     while (dirent* entry = readdir(proc)) {
         const pid_t pid = pid_t(std::atoi(entry->d_name));
         if (pid <= 0) continue;
         char exe[PATH_MAX];
         const ssize_t n =
             readlink(("/proc/" + std::string(entry->d_name) + "/exe").c_str(), exe, sizeof exe - 1);
-        if (n > 0 && std::string(exe, std::size_t(n)) == program) kill(pid, SIGKILL);
+        if (n > 0 && std::string(exe, std::size_t(n)) == program) found.push_back(pid);
     }
     closedir(proc);
+    return found;
+}
+
+void endProcessesOf(const std::string& program) {
+    for (pid_t pid : processesOf(program))
+        kill(pid, SIGKILL);
 }
 
 class InstallerXvfb : public ::testing::TestWithParam<bool> {
@@ -114,8 +121,12 @@ protected:
     }
     void TearDown() override {
         m_setup.stop();
-        endProcessesOf(win("ZYRSETUP.EXE"));
+        for (const std::string& program :
+             {win("ZYRSETUP.EXE"), destination() + "/tolvera.exe", destination() + "/TLV20.EXE"})
+            endProcessesOf(program);
     }
+
+    std::string destination() const { return m_dir.file("home/Tolvera Book"); }
 
     std::string win(const std::string& name) const { return m_dir.file("win/" + name); }
 
@@ -165,7 +176,7 @@ protected:
 
 TEST_P(InstallerXvfb, SetupInstallsFromTheDistributionAndStartsTheLoaderFromTheDestination) {
     const std::string dist = TOLVERA_TEST_DISTRIBUTION;
-    const std::string destination = m_dir.file("home/Tolvera Book");
+    const std::string destination = this->destination();
     ASSERT_TRUE(m_setup.start({dist + "/SETUP.EXE"}));
 
     // The name window after the splash: the name, Tab, the company, Enter.
@@ -203,8 +214,20 @@ TEST_P(InstallerXvfb, SetupInstallsFromTheDistributionAndStartsTheLoaderFromTheD
     ASSERT_FALSE(bye.empty()) << "the closing window did not come";
     EXPECT_EQ(m_setup.wait(std::chrono::seconds(10)), 0) << "SETUP did not close when told";
 
-    ASSERT_TRUE(waitFor([&] { return fs::exists(win("loader-started.txt")); })) << "the loader did not start";
-    EXPECT_EQ(readFileBytes(win("loader-started.txt")), destination + "/tolvera.exe");
+    // The loader from the destination starts the contact book from there, which shows its window.
+    std::vector<pid_t> book;
+    EXPECT_TRUE(waitFor([&] {
+        book = processesOf(destination + "/TLV20.EXE");
+        return !book.empty();
+    })) << "no contact book runs from the destination";
+    if (!book.empty()) {
+        int rc = 0;
+        EXPECT_TRUE(waitFor([&] {
+            xdo({"search", "--onlyvisible", "--pid", std::to_string(book.front()), "--name", "."}, &rc);
+            return rc == 0;
+        })) << "the contact book shows no window";
+        kill(book.front(), SIGTERM);
+    }
     const std::vector<std::string> ini = linesOf(readFileBytes(win("WIN.INI")));
     const std::vector<std::string> section{"[Tolvera]", "Name=Doe, Jane", "Company=Doe & Sons",
                                            "InstallDir=" + destination};
