@@ -2,6 +2,7 @@
 #include "host/program.h"
 #include "installer/forms.h"
 #include "installer/pictures.h"
+#include "installer/session.h"
 #include "installer/window_helpers.h"
 
 namespace installer {
@@ -27,6 +28,7 @@ void bindImpressForm(host::Form& f) {
         }
         host::setProperty(timer, "Enabled", std::int32_t(0));
         host::form("NameF").show(host::vbModal);
+        if (session().ended) return; // left from the name window
         host::form("SourceForm").show();
         f.unload();
     });

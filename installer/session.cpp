@@ -50,6 +50,7 @@ bool askQuestion(const std::string& text) {
 }
 
 void endProgram() {
+    session().ended = true;
     session().programManager.reset();
     unloadWindows();
 }

@@ -21,6 +21,7 @@ struct Session {
     int fileCount = 0;
     int gaugeStep = 0;
     std::unique_ptr<ProgramManager> programManager;
+    bool ended = false; // endProgram ran: no window may be shown any more
 };
 
 Session& session();

@@ -51,7 +51,7 @@ void TestBackend::injectMouseMove(int x, int y) {
 
 void TestBackend::injectMouseButton(MouseButton button, Press press, int x, int y) {
     if (x != m_pointerX || y != m_pointerY) injectMouseMove(x, y);
-    // A click into an inactive framed window activates it first, as window managers do.
+    // A click into an inactive framed or plain window activates it first, as window managers do.
     if (press == Press::Down) {
         NativeId target = nativeAt(x, y);
         if (const TestNative* n = native(target); n && managed(n->kind) && target != m_active) {

@@ -127,6 +127,21 @@ TEST(SetupProgram, AnInvalidDestinationIsRefusedAndCancelAbortsAfterTheQuestion)
     EXPECT_FALSE(loaded("DirForm"));
 }
 
+TEST(SetupProgram, LeavingFromTheNameWindowEndsTheProgramThere) {
+    Environment env;
+    Distribution dist(env.root);
+    expandWorkingFiles(dist, env);
+    SetupStandIn setupWindow;
+    User user;
+    user.when("NameF", [](host::Form& f) { testdisplay::userCloseWindow(f.hwnd()); });
+    user.when("YesNoQuestion", [](host::Form& f) { click(f, "YesButton"); });
+    ASSERT_TRUE(installer::startSetupProgram(dist.dir + "/"));
+    testdisplay::advanceClock(5000);
+    ASSERT_TRUE(user.runUntilDone()) << "stuck before " << user.next();
+    EXPECT_EQ(SetupStandIn::closeRequests, 1);
+    for (const char* window : {"ImpressForm", "NameF", "SourceForm"}) EXPECT_FALSE(loaded(window)) << window;
+}
+
 TEST(SetupProgram, TheCloseBoxOfAWindowAsksAsCancelDoesAndTellsSetup) {
     Environment env;
     Distribution dist(env.root);
