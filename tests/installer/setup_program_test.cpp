@@ -155,13 +155,7 @@ TEST(SetupProgram, TheCloseBoxOfAWindowAsksAsCancelDoesAndTellsSetup) {
         questions.push_back(textOf(f, "Question", "Caption"));
         closeBox(f); // the question's close box is No
     });
-    user.when("NameF", [](host::Form& f) {
-        typeInto(f, "FName", "Jane");
-        click(f, "OkButton");
-    });
-    user.when("YesNoQuestion", [](host::Form& f) { click(f, "YesButton"); });
-    ASSERT_TRUE(installer::startSetupProgram(dist.dir + "/"));
-    testdisplay::advanceClock(5000);
+    startToSourceWindow(user, dist); // the name window again, then the source window
     EXPECT_EQ(SetupStandIn::closeRequests, 0);
     user.when("SourceForm", closeBox);
     user.when("YesNoQuestion", [&](host::Form& f) {
