@@ -1,5 +1,6 @@
 #include "app/core/label_print.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -93,13 +94,16 @@ std::string shownText(const LabelObject& object, const ContactRecord* record, co
     }
 }
 
-bool printLabel(HDC dc, const LabelDesign& label, POINT origin, const ContactRecord* record,
-                const TemplateText& templateText) {
+} // namespace
+
+bool printLabelObjects(HDC dc, const LabelDesign& label, POINT origin, const std::vector<std::string>& shownTexts) {
     bool ok = true;
-    SetBkMode(dc, TRANSPARENT);
-    for (const LabelObject& object : label.objects) {
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const double toTwips = kTwipsPerInch / dotsPerInch(dc);
+    for (std::size_t i = 0; i < label.objects.size() && i < shownTexts.size(); ++i) {
+        const LabelObject& object = label.objects[i];
         FontSelection font(dc, object);
-        std::vector<std::string> lines = linesOf(shownText(object, record, templateText));
+        std::vector<std::string> lines = linesOf(shownTexts[i]);
         int width = 0, lineHeight = 0;
         for (const std::string& line : lines) {
             SIZE size{};
@@ -107,18 +111,44 @@ bool printLabel(HDC dc, const LabelDesign& label, POINT origin, const ContactRec
             width = std::max(width, int(size.cx));
             lineHeight = std::max(lineHeight, int(size.cy));
         }
-        const double toTwips = kTwipsPerInch / dotsPerInch(dc);
         Position at = applyAlignment(object.Alignment, {object.left, object.top}, label.width * kTwipsPerInch,
                                      label.height * kTwipsPerInch, width * toTwips,
                                      double(lineHeight) * double(lines.size()) * toTwips);
         const int x = origin.x + toDevice(dc, at.left); // device units of a page fit 16 bits
         int y = origin.y + toDevice(dc, at.top);
         for (const std::string& line : lines) {
-            ok = TextOut(dc, x, y, line.c_str(), int(line.size())) && ok;
+            if (!line.empty()) ok = TextOut(dc, x, y, line.c_str(), int(line.size())) && ok;
             y += lineHeight;
         }
     }
+    SetBkMode(dc, oldMode);
     return ok;
+}
+
+POINT devicePoint(HDC dc, double xTwips, double yTwips) {
+    POINT at;
+    at.x = SHORT(std::clamp(toDevice(dc, xTwips), -32768, 32767));
+    at.y = SHORT(std::clamp(toDevice(dc, yTwips), -32768, 32767));
+    return at;
+}
+
+bool drawLabelFrame(HDC dc, const LabelDesign& label, POINT origin) {
+    const int right = origin.x + toDevice(dc, label.width * kTwipsPerInch);
+    const int bottom = origin.y + toDevice(dc, label.height * kTwipsPerInch);
+    HBRUSH oldBrush = SelectObject(dc, HBRUSH(GetStockObject(NULL_BRUSH)));
+    const bool ok = Rectangle(dc, origin.x, origin.y, right + 1, bottom + 1);
+    SelectObject(dc, oldBrush);
+    return ok;
+}
+
+namespace {
+
+bool printLabel(HDC dc, const LabelDesign& label, POINT origin, const ContactRecord* record,
+                const TemplateText& templateText) {
+    std::vector<std::string> shown;
+    for (const LabelObject& object : label.objects)
+        shown.push_back(shownText(object, record, templateText));
+    return printLabelObjects(dc, label, origin, shown);
 }
 
 } // namespace
