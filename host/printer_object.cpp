@@ -62,6 +62,9 @@ const PrintSetup& printSetup() {
 }
 void setPrintSetup(const PrintSetup& setup) {
     setupState() = setup;
+    // A device made only to answer questions (the page size) goes, so that the next one is of
+    // the new setup; a document in progress keeps its own.
+    if (!Printer().inDocument()) Printer().killDoc();
 }
 
 PrinterObject& Printer() {

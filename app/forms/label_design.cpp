@@ -192,6 +192,14 @@ void LabelDesignWindow::bindEvents() {
     m_form.on("LabelArea", "MouseDown", [this](host::EventArgs&) { clearSelection(); });
     for (const char* target : {"O", "LabelArea", "WorkArea"})
         m_form.on(target, "DragDrop", [this](host::EventArgs& a) { drop(a.source(), a.single(1), a.single(2)); });
+    // Anywhere else on the window is off the label.
+    for (const char* elsewhere : {"Form", "Panel", "Info"})
+        m_form.on(elsewhere, "DragDrop", [this](host::EventArgs&) {
+            if (m_dragged) {
+                m_dragged.reset();
+                showMessage(tlv::kOutsideLabelMessage);
+            }
+        });
     m_form.on("LabelArea", "Paint", [this](host::EventArgs&) {
         if (m_setup.showGrid)
             system::drawGrid(control("LabelArea"), int(m_setup.gridWidth / 15), int(m_setup.gridHeight / 15));

@@ -364,6 +364,7 @@ TEST_F(FormsTest, ControlArrayElementsLoadAndUnloadWhileTheFormRuns) {
     EXPECT_EQ(text(three, "Caption"), "One");
     EXPECT_EQ(number(three, "Visible"), 0);
     EXPECT_EQ(f.control("Choice", 3), three);
+    host::moveControl(three, 120, 880);
     host::setProperty(three, "Visible", std::int32_t(-1));
     click(three); // the array's event procedure serves the new element too
     EXPECT_EQ(clicks, 3);
