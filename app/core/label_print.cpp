@@ -45,6 +45,40 @@ int toDevice(HDC dc, double twips) {
     return int(std::lround(twips * dotsPerInch(dc) / kTwipsPerInch));
 }
 
+// The fonts of label objects, made once per face, size and style: a form print asks for the
+// same few fonts thousands of times. Fonts do not belong to a DC; the cache holds a few and
+// deletes the oldest when full.
+class LabelFonts {
+public:
+    ~LabelFonts() {
+        for (const Entry& e : m_entries) DeleteObject(HGDIOBJ(e.font));
+    }
+    HFONT fontFor(const LOGFONT& wanted) {
+        for (const Entry& e : m_entries)
+            if (std::memcmp(&e.logFont, &wanted, sizeof wanted) == 0) return e.font;
+        if (m_entries.size() >= kKept) {
+            DeleteObject(HGDIOBJ(m_entries.front().font));
+            m_entries.erase(m_entries.begin());
+        }
+        m_entries.push_back({wanted, CreateFontIndirect(&wanted)});
+        return m_entries.back().font;
+    }
+
+private:
+    static constexpr std::size_t kKept = 16;
+    struct Entry {
+        LOGFONT logFont;
+        HFONT font;
+    };
+    std::vector<Entry> m_entries;
+};
+
+LabelFonts& labelFonts() {
+    // Never destroyed: the platform's object tables may be gone before static destructors run.
+    static LabelFonts* fonts = new LabelFonts;
+    return *fonts;
+}
+
 class FontSelection {
 public:
     FontSelection(HDC dc, const LabelObject& object) : m_dc(dc) {
@@ -55,19 +89,14 @@ public:
         font.lfUnderline = object.underline;
         font.lfStrikeOut = object.strikethrough;
         std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", object.FontName.empty() ? "Arial" : object.FontName.c_str());
-        m_font = CreateFontIndirect(&font);
-        m_old = SelectObject(dc, m_font);
+        m_old = SelectObject(dc, labelFonts().fontFor(font));
     }
-    ~FontSelection() {
-        SelectObject(m_dc, m_old);
-        DeleteObject(HGDIOBJ(m_font));
-    }
+    ~FontSelection() { SelectObject(m_dc, m_old); }
     FontSelection(const FontSelection&) = delete;
     FontSelection& operator=(const FontSelection&) = delete;
 
 private:
     HDC m_dc;
-    HFONT m_font;
     HFONT m_old;
 };
 

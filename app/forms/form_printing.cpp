@@ -189,10 +189,11 @@ bool FormDesignWindow::printForm(const tlv::FormDesign& form, tlv::MergeMethod m
             walked = printSteps(form, plan, 0, [&](const tlv::PrintStep& step) {
                 host::doEvents(); // Cancel gets its click in between labels
                 if (m_cancelled) return false;
-                setCaption(progress.control("LabelC"), std::to_string(step.label) + " of " + std::to_string(labelCount));
+                // The counters are painted when the window's turn comes, not label by label.
+                setText(progress.control("LabelC"), "Caption", std::to_string(step.label) + " of " + std::to_string(labelCount));
                 if (merging) {
-                    setCaption(progress.control("PageC"), classicNumber(step.page));
-                    setCaption(progress.control("RecordC"), classicNumber(step.record));
+                    setText(progress.control("PageC"), "Caption", classicNumber(step.page));
+                    setText(progress.control("RecordC"), "Caption", classicNumber(step.record));
                 }
                 return true;
             });

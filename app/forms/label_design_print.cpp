@@ -31,7 +31,7 @@ std::string LabelDesignWindow::shownTextFor(const tlv::LabelObject& object, int 
 }
 
 bool LabelDesignWindow::printLabel(double x, double y, int r, bool merge) {
-    const tlv::LabelDesign& label = design();
+    const tlv::LabelDesign& label = m_label; // its size follows the size boxes
     std::vector<std::string> shown;
     shown.reserve(label.objects.size());
     for (const tlv::LabelObject& object : label.objects)

@@ -63,8 +63,9 @@ void showPage() {
         page = p.designer->previewPage(p.form, p.method, p.page, dots, p.pages);
     }
     HCTL picture = f.control("PagePicture");
-    system::TextExtent size = system::showBitmap(picture, page);
+    const system::TextExtent size = system::bitmapSize(page);
     host::moveControl(picture, 150, 150, size.width + 30, size.height + 30);
+    system::showBitmap(picture, page);
     HCTL sheet = f.control("Sheet");
     setNumber(f.control("HScroll"), "Max", std::int32_t(std::clamp<long>(size.width + 330 - numberOf(sheet, "Width"), 0, 32767)));
     setNumber(f.control("VScroll"), "Max", std::int32_t(std::clamp<long>(size.height + 330 - numberOf(sheet, "Height"), 0, 32767)));

@@ -112,20 +112,23 @@ void drawGrid(HCTL area, int dx, int dy) {
     if (dx > 0 && dy > 0) DrawGrid(VBGetControlHwnd(area), SHORT(std::min(dx, 32767)), SHORT(std::min(dy, 32767)));
 }
 
-TextExtent showBitmap(HCTL picture, HBITMAP bitmap) {
+TextExtent bitmapSize(HBITMAP bitmap) {
+    BITMAP info{};
+    if (!bitmap || !GetObject(bitmap, sizeof info, &info)) return {};
+    return {long(info.bmWidth) * 15, long(info.bmHeight) * 15};
+}
+
+void showBitmap(HCTL picture, HBITMAP bitmap) {
     if (!bitmap) {
         host::setProperty(picture, "Picture", std::int32_t(0));
-        return {};
+        return;
     }
-    BITMAP info{};
-    GetObject(bitmap, sizeof info, &info);
     PIC pic;
     pic.picType = PICTYPE_BITMAP;
     pic.picData.bmp.hbitmap = bitmap;
     HPIC hpic = VBAllocPic(&pic);
     host::setProperty(picture, "Picture", std::int32_t(hpic.value()));
     VBFreePic(hpic); // the property keeps its own reference
-    return {long(info.bmWidth) * 15, long(info.bmHeight) * 15};
 }
 
 void registerProgramPictures() {

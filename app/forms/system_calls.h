@@ -54,8 +54,10 @@ std::string shownFontFamily(const ScreenFont& font);
 // ZIZED's dotted alignment grid over a control's window, every dx by dy pixels.
 void drawGrid(HCTL area, int dx, int dy);
 
-// Shows a bitmap on a picture box, which takes it (null clears the picture); its size in twips.
-TextExtent showBitmap(HCTL picture, HBITMAP bitmap);
+// A bitmap's size in twips; showing it on a picture box, which takes it (null clears the
+// picture). Size the box first: a picture box keeps what it shows at the size it had.
+TextExtent bitmapSize(HBITMAP bitmap);
+void showBitmap(HCTL picture, HBITMAP bitmap);
 
 // The pictures of the program's resources: registered once, then shown on picture buttons.
 void registerProgramPictures();

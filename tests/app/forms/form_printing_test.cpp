@@ -283,3 +283,65 @@ TEST_F(FormPrintingTest, ThePreviewShowsThePagesThePrintGives) {
     ASSERT_TRUE(printWith(tlv::MergeMethod::RecordPerLabel));
     EXPECT_TRUE(std::filesystem::exists(pdf()));
 }
+
+// The two designers and the preview on the sample-like book: pictures in docs/
+// (TOLVERA_UPDATE_DOCS=1 refreshes them).
+TEST_F(FormPrintingTest, ScreenshotsOfTheDesignersAndThePreview) {
+    writeLabel("ADDRESS.VOF", {field("FirstName LastName"), field("Address", 0, 270), field("City State ZipCode", 0, 540),
+                               field("Phone", 0, 810, tlv::kAlignRight)},
+               2.625, 1);
+    writeForm("SHEET.FFO", {{"ADDRESS.VOF", {0.3, 0.5}}, {"ADDRESS.VOF", {3.05, 0.5}}, {"ADDRESS.VOF (Skip)", {5.8, 0.5}},
+                            {"ADDRESS.VOF", {0.3, 1.5}}, {"ADDRESS.VOF", {3.05, 1.5}}, {"ADDRESS.VOF", {5.8, 1.5}}});
+    tlv::ContactRecord ann = marked("Ann", "Adams");
+    ann.Address = "12 Harbour Road";
+    ann.City = "Bristol";
+    ann.ZipCode = "BS1 4QA";
+    ann.Phone = "555-0101";
+    tlv::ContactRecord bob = marked("Bob", "Brown");
+    bob.Address = "4 Mill Lane";
+    bob.City = "Leeds";
+    bob.Phone = "555-0199";
+    startOn({ann, bob, marked("Cid", "Clark")});
+
+    tlv20::LabelDesignWindow& label = m_book->labelDesignWindow();
+    choose("mnuLabelDesign");
+    ASSERT_TRUE(label.load(home.file("ADDRESS.VOF")));
+    label.select(3, false);
+    label.form().zorder(0);
+    testdisplay::pumpUntilIdle();
+    EXPECT_TRUE(testdisplay::saveWindowPng(label.form().hwnd(), testsupport::screenshotPath("label-design.png").c_str(),
+                                           testdisplay::Area::Window));
+
+    choose("mnuFormDesign");
+    ASSERT_TRUE(designer().load(home.file("SHEET.FFO")));
+    designer().select(0, false);
+    designer().form().zorder(0);
+    testdisplay::pumpUntilIdle();
+    EXPECT_TRUE(testdisplay::saveWindowPng(designer().form().hwnd(), testsupport::screenshotPath("form-design.png").c_str(),
+                                           testdisplay::Area::Window));
+
+    // The print dialog asks for a preview; the preview is photographed, then closed.
+    bool previewed = false;
+    onModalForm = [&](host::Form& f) {
+        if (f.name() == "PrintFormD") {
+            host::raiseEvent(f.control("PreviewB"), "Click");
+            return true;
+        }
+        if (f.name() == "PreviewForm") {
+            previewed = true;
+            testdisplay::pumpUntilIdle();
+            EXPECT_EQ(std::get<std::string>(host::getProperty(f.control("PageL"), "Caption")), "Page 1 of 1");
+            EXPECT_TRUE(testdisplay::saveWindowPng(f.hwnd(), testsupport::screenshotPath("print-preview.png").c_str(),
+                                                   testdisplay::Area::Window));
+            host::raiseEvent(f.control("CloseB"), "Click");
+            return true;
+        }
+        return false;
+    };
+    host::raiseEvent(designer().control("Button3D1"), "Click");
+    testdisplay::pumpUntilIdle();
+    EXPECT_TRUE(previewed);
+    EXPECT_FALSE(std::filesystem::exists(pdf()));
+    ASSERT_TRUE(printWith(tlv::MergeMethod::RecordPerLabel));
+    if (const char* keep = std::getenv("TOLVERA_KEEP_PDF")) std::filesystem::copy_file(pdf(), keep, std::filesystem::copy_options::overwrite_existing);
+}
