@@ -1,6 +1,9 @@
 #include "app/forms/contact_book.h"
 
+#include "app/forms/file_chooser.h"
+#include "app/forms/form_design.h"
 #include "app/forms/index_form.h"
+#include "app/forms/label_design.h"
 #include "app/forms/message_form.h"
 #include "app/forms/progress_form.h"
 #include "app/forms/system_calls.h"
@@ -34,6 +37,10 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
                                               [this](int record) { m_main->displayRecord(record); });
         m_tutorial = std::make_unique<TutorialForm>();
         m_main->attach(*m_index, *m_tutorial);
+        defineFileChooser();
+        m_labelDesign = std::make_unique<LabelDesignWindow>(m_main->session(), *m_tutorial);
+        m_formDesign = std::make_unique<FormDesignWindow>(*m_main, *m_labelDesign, *m_tutorial);
+        m_main->attachDesigners(*m_labelDesign, *m_formDesign);
     } catch (...) {
         close();
         throw;
@@ -47,7 +54,9 @@ ContactBook::~ContactBook() {
 void ContactBook::close() {
     if (m_main) m_main->abandon();
     host::unloadAllForms();
-    for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion"})
+    for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion", "SFile",
+                             "VOForm", "ETForm", "LD", "FormDesign", "TableCreForm", "CardPosForm", "MergeOrder",
+                             "PrintFormD", "PForm", "PreviewForm"})
         host::unbindEvents(name);
     system::removeDesktopProperty("TolveraWorking");
     for (const std::string& module : m_modules)

@@ -11,6 +11,8 @@ namespace tlv20 {
 class TolveraForm;
 class IndexForm;
 class TutorialForm;
+class LabelDesignWindow;
+class FormDesignWindow;
 
 struct StartOptions {
     // Where the settings, the loader and the form designs are; the program's own directory
@@ -38,6 +40,8 @@ public:
     TolveraForm& mainWindow() { return *m_main; }
     IndexForm& indexWindow() { return *m_index; }
     TutorialForm& tutorialWindow() { return *m_tutorial; }
+    LabelDesignWindow& labelDesignWindow() { return *m_labelDesign; }
+    FormDesignWindow& formDesignWindow() { return *m_formDesign; }
 
 private:
     // Everything the constructor made goes again: forms, event procedures, modules.
@@ -48,6 +52,8 @@ private:
     std::unique_ptr<TolveraForm> m_main;
     std::unique_ptr<IndexForm> m_index;
     std::unique_ptr<TutorialForm> m_tutorial;
+    std::unique_ptr<LabelDesignWindow> m_labelDesign;
+    std::unique_ptr<FormDesignWindow> m_formDesign;
 };
 
 } // namespace tlv20

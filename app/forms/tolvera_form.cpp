@@ -47,6 +47,11 @@ void TolveraForm::attach(IndexForm& index, TutorialForm& tutorial) {
     m_tutorial = &tutorial;
 }
 
+void TolveraForm::attachDesigners(LabelDesignWindow& labelDesign, FormDesignWindow& formDesign) {
+    m_labelDesign = &labelDesign;
+    m_formDesign = &formDesign;
+}
+
 void TolveraForm::bindEvents() {
     bindFieldEvents();
     bindCommands();

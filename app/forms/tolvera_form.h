@@ -27,6 +27,8 @@ namespace tlv20 {
 
 class IndexForm;
 class TutorialForm;
+class LabelDesignWindow;
+class FormDesignWindow;
 
 // One record field of the window: its control, the member it shows, its caption label FL(n).
 struct RecordField {
@@ -58,6 +60,8 @@ public:
 
     // The windows the main window works with; set once, before start().
     void attach(IndexForm& index, TutorialForm& tutorial);
+    void attachDesigners(LabelDesignWindow& labelDesign, FormDesignWindow& formDesign);
+    IndexForm& indexWindow() const { return *m_index; }
 
     // Start-up after the loader handshake: the window loaded, "TolveraWorking" set, the global
     // settings and the index window loaded, the layout applied, the window shown, the start-up
@@ -161,6 +165,8 @@ private:
     host::Form& m_form;
     IndexForm* m_index = nullptr;
     TutorialForm* m_tutorial = nullptr;
+    LabelDesignWindow* m_labelDesign = nullptr;
+    FormDesignWindow* m_formDesign = nullptr;
     tlv::AutoSaveCounter m_autoSave;
     std::optional<int> m_autoSaveLimit;
     bool m_abandoned = false;

@@ -5,8 +5,10 @@
 
 #include "app/core/labels.h"
 #include "app/core/settings.h"
+#include "app/forms/form_design.h"
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
+#include "app/forms/label_design.h"
 #include "app/forms/message_form.h"
 #include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.h"
@@ -58,8 +60,8 @@ void TolveraForm::bindCommands() {
         {"mnuSaveAs", [](TolveraForm& f) { f.saveAs(); }},
         {"mnuClose", validated([](TolveraForm& f) { f.closeDatabase(); })},
         {"mnuFieldComposer", validated(later("The Field Composer"))},
-        {"mnuLabelDesign", later("Label Design")},
-        {"mnuFormDesign", later("Form Design")},
+        {"mnuLabelDesign", [](TolveraForm& f) { f.m_labelDesign->show(); }},
+        {"mnuFormDesign", [](TolveraForm& f) { f.m_formDesign->show(); }},
         {"mnuMergeTolvera", validated(later("Merging a Tolvera DataBase file"))},
         {"mnuMergeDelimited", validated(later("Merging a comma delimited file"))},
         {"mnuMergeCardFile", validated(later("Merging a Windows Card File"))},
@@ -141,8 +143,8 @@ void TolveraForm::bindCommands() {
         {"Button3D9", [](TolveraForm& f) { f.command("SearchNext"); }},
         {"Button3D10", [](TolveraForm& f) { f.command("SearchPrev"); }},
         {"Button3D19", validated(later("The Field Composer"))},
-        {"Button3D12", later("Label Design")},
-        {"Button3D13", later("Form Design")},
+        {"Button3D12", [](TolveraForm& f) { f.runCommandOf("mnuLabelDesign"); }},
+        {"Button3D13", [](TolveraForm& f) { f.runCommandOf("mnuFormDesign"); }},
         {"Button3D11", [](TolveraForm& f) { f.quickFormPrint(); }},
         {"Button3D18", [](TolveraForm& f) { f.runCommandOf("mnuCopyRecord"); }},
         {"Button3D17", later("The Dialer")},
@@ -157,7 +159,10 @@ void TolveraForm::bindCommands() {
         m_commands[action.control] = run;
     }
     m_form.on("FileMAL", "Click", [this](host::EventArgs& a) { openQuickAccess(a.index()); });
-    m_form.on("QPF", "Click", [](host::EventArgs&) { laterWindow("Printing a form design"); });
+    m_form.on("QPF", "Click", [this](host::EventArgs& a) {
+        const std::string entry = textOf(a.source(), "Caption");
+        m_formDesign->printFormFile(m_session.programFile(entry.substr(entry.find('\t') + 1)));
+    });
     // A click on MemberShip (a 3D frame, which reports the button coming up) assigns the
     // record's categories.
     m_form.on("MemberShip", "MouseUp", [](host::EventArgs& a) {

@@ -111,6 +111,7 @@ void ContactBookTest::SetUp() {
 
 void ContactBookTest::TearDown() {
     m_answers.clear();
+    onModalForm = nullptr;
     m_book.reset();
     host::setModalIdleHook(nullptr);
     host::setUnhandledErrorHandler(nullptr);
@@ -176,6 +177,7 @@ void ContactBookTest::answer(std::vector<Answer> answers) {
 }
 
 void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
+    if (form && onModalForm && onModalForm(*form)) return;
     Answer next;
     bool answered = !m_answers.empty();
     if (answered) {
@@ -190,6 +192,14 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
         shown.push_back("question: " +
                         std::get<std::string>(host::getProperty(form->control("Prompt"), "Caption")));
         clickCentre(form->control(answered && next.kind == Answer::Yes ? "Yes" : "No"));
+    } else if (form && form->name() == "SFile") {
+        shown.push_back("chooser: " + std::get<std::string>(form->get("Caption")));
+        if (answered && next.kind == Answer::FileName) {
+            host::setProperty(form->control("FileName"), "Text", next.fileName);
+            clickCentre(form->control("Confirm"));
+        } else {
+            clickCentre(form->control("Dismiss"));
+        }
     } else if (!form) {
         shown.push_back("dialog: " + windowText(dialog));
         if (answered && next.kind == Answer::FileName) {

@@ -81,6 +81,9 @@ protected:
     // The modal windows of the next steps are answered in this order; what they showed is
     // collected in `shown`. A modal window without an answer left is closed (OK, No, Cancel).
     void answer(std::vector<booktest::Answer> answers);
+    // Tried first for every modal window of the program; true when it answered the window (the
+    // windows of a test's own, such as the designers' dialogs).
+    std::function<bool(host::Form&)> onModalForm;
     // Clicks a menu entry or toolbar button by name (as the mouse or its shortcut does).
     void choose(const std::string& command, int index = -1);
     // Clicks into a field (at its left) and types.
