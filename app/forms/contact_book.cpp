@@ -1,8 +1,12 @@
 #include "app/forms/contact_book.h"
 
+#include "app/forms/category_dialog.h"
+#include "app/forms/category_setup.h"
 #include "app/forms/index_form.h"
+#include "app/forms/mark_forms.h"
 #include "app/forms/message_form.h"
 #include "app/forms/progress_form.h"
+#include "app/forms/search_form.h"
 #include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.h"
 #include "app/forms/tutorial_form.h"
@@ -29,10 +33,13 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
         }
         defineMessageForms();
         defineProgressForm();
+        defineCategoryDialog();
+        defineCategorySetup();
+        defineMarkForms();
         m_main = std::make_unique<TolveraForm>(m_options.programDirectory);
-        m_index = std::make_unique<IndexForm>(m_main->session(),
-                                              [this](int record) { m_main->displayRecord(record); });
+        defineSearchForm(m_main->session());
         m_tutorial = std::make_unique<TutorialForm>();
+        m_index = std::make_unique<IndexForm>(*m_main, *m_tutorial);
         m_main->attach(*m_index, *m_tutorial);
     } catch (...) {
         close();
@@ -47,7 +54,8 @@ ContactBook::~ContactBook() {
 void ContactBook::close() {
     if (m_main) m_main->abandon();
     host::unloadAllForms();
-    for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion"})
+    for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion", "CEForm",
+                             "CatForm", "SearchForm", "MForm", "SMForm"})
         host::unbindEvents(name);
     system::removeDesktopProperty("TolveraWorking");
     for (const std::string& module : m_modules)

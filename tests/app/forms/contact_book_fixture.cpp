@@ -158,17 +158,31 @@ std::string ContactBookTest::caption(const std::string& name, int index) {
     return std::get<std::string>(host::getProperty(control(name, index), "Caption"));
 }
 
-std::vector<std::string> ContactBookTest::indexCaptions() {
+namespace {
+std::vector<std::string> captionsOf(HCTL list, bool withFolders) {
     std::vector<std::string> captions;
-    HCTL list = index().form().control("Index");
     int count = std::get<std::int32_t>(host::getProperty(list, "ListCount"));
     for (int i = 0; i < count; ++i) {
         LONG item = std::get<std::int32_t>(host::getProperty(list, "List", i));
+        if (!withFolders && CLB_GetTag(item) == 0) continue;
         HLSTR caption = CLB_GetCaption(item);
         captions.push_back(host::hlstrText(caption));
         VBDestroyHlstr(caption);
     }
     return captions;
+}
+} // namespace
+
+std::vector<std::string> ContactBookTest::indexCaptions() {
+    return captionsOf(index().form().control("Index"), false);
+}
+
+std::vector<std::string> ContactBookTest::indexRows() {
+    return captionsOf(index().form().control("Index"), true);
+}
+
+void ContactBookTest::writeSortedIndexSettings(const std::string& database) {
+    writeDatabaseSettings(database, [](tlv::ChoiceList& fns) { fns.setBoolean(tlv::fns::FolderMode, 0); });
 }
 
 void ContactBookTest::answer(std::vector<Answer> answers) {

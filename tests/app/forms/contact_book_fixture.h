@@ -60,6 +60,8 @@ protected:
 
     // Settings written as "Tolvera.gfg" before the start; `change` edits the defaults.
     void writeGlobalSettings(const std::function<void(tlv::ChoiceList&)>& change);
+    // A database's ".fns" with the index shown as one sorted list (the defaults otherwise).
+    void writeSortedIndexSettings(const std::string& database);
     // Writes a database into the program directory; its full path.
     std::string writeDatabase(const std::string& name, const std::vector<tlv::ContactRecord>& records);
     // The ".fns" of a database with its defaults changed by `change`.
@@ -76,7 +78,10 @@ protected:
     HCTL control(const std::string& name, int index = -1) { return main().control(name, index); }
     std::string text(const std::string& field);
     std::string caption(const std::string& control, int index = -1);
+    // The captions of the index's record entries in list order (folders left out), and of every
+    // row with the folders.
     std::vector<std::string> indexCaptions();
+    std::vector<std::string> indexRows();
 
     // The modal windows of the next steps are answered in this order; what they showed is
     // collected in `shown`. A modal window without an answer left is closed (OK, No, Cancel).
