@@ -50,6 +50,9 @@ Answer chooseFile(std::string name) {
 Answer cancel() {
     return {Answer::Cancel, ""};
 }
+Answer act(std::function<void(host::Form&)> act) {
+    return {Answer::Act, "", std::move(act)};
+}
 
 } // namespace booktest
 
@@ -81,14 +84,16 @@ std::string windowText(HWND hwnd) {
     return text;
 }
 
-void clickCentre(HCTL control) {
+} // namespace
+
+void booktest::clickControl(HCTL control) {
     HWND hwnd = VBGetControlHwnd(control);
     RECT rc;
     GetClientRect(hwnd, &rc);
     testdisplay::clickWindow(hwnd, rc.right / 2, rc.bottom / 2);
 }
 
-} // namespace
+using booktest::clickControl;
 
 using booktest::Answer;
 
@@ -199,11 +204,11 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
     if (form && form->name() == "MessageForm") {
         shown.push_back("message: " +
                         std::get<std::string>(host::getProperty(form->control("Message"), "Caption")));
-        clickCentre(form->control("OK"));
+        clickControl(form->control("OK"));
     } else if (form && form->name() == "YesNoQuestion") {
         shown.push_back("question: " +
                         std::get<std::string>(host::getProperty(form->control("Prompt"), "Caption")));
-        clickCentre(form->control(answered && next.kind == Answer::Yes ? "Yes" : "No"));
+        clickControl(form->control(answered && next.kind == Answer::Yes ? "Yes" : "No"));
     } else if (!form) {
         shown.push_back("dialog: " + windowText(dialog));
         if (answered && next.kind == Answer::FileName) {
@@ -211,6 +216,13 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
             SendMessage(dialog, WM_COMMAND, IDOK, 0);
         } else {
             SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    } else if (answered && next.kind == Answer::Act) {
+        shown.push_back("form: " + std::get<std::string>(form->get("Caption")));
+        next.act(*form);
+        if (form->visible()) {
+            ADD_FAILURE() << form->name() << " was left open";
+            form->hide();
         }
     } else {
         ADD_FAILURE() << "unexpected modal window " << form->name();

@@ -39,16 +39,22 @@ std::string databaseBytes(const std::vector<tlv::ContactRecord>& records);
 // One answer to a modal window, taken in order. A message is answered with OK; a question with
 // Yes or No; a file dialog with a file name (typed into it, then OK) or Cancel.
 struct Answer {
-    enum Kind { Ok, Yes, No, FileName, Cancel } kind = Ok;
+    enum Kind { Ok, Yes, No, FileName, Cancel, Act } kind = Ok;
     std::string fileName;
+    std::function<void(host::Form&)> act; // Act: what the user does in a window of the program
 };
 Answer yes();
 Answer no();
 Answer ok();
 Answer chooseFile(std::string name);
 Answer cancel();
+// Any other modal window of the program: `act` works it as a user would and closes it.
+Answer act(std::function<void(host::Form&)> act);
+// Clicks a control of a form at its centre (a button, a list line's window...).
+void clickControl(HCTL control);
 
-// What a modal window showed: "message: TEXT", "question: TEXT" or "dialog: TITLE".
+// What a modal window showed: "message: TEXT", "question: TEXT", "dialog: TITLE" or, for the
+// program's other windows, "form: CAPTION".
 using Shown = std::vector<std::string>;
 
 } // namespace booktest
