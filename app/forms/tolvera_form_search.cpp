@@ -76,9 +76,8 @@ void TolveraForm::markRecords() {
     if (!selected) return;
     for (std::size_t i = 0; i < records.size(); ++i) {
         tlv::ContactRecord& record = m_session.db.record(records[i]);
-        const char* mark = (*selected)[i] ? "1" : " ";
-        if (record.Mark != mark) {
-            record.Mark = mark;
+        if (tlv::isMarked(record) != (*selected)[i]) {
+            record.Mark = (*selected)[i] ? "1" : " ";
             m_session.DirtyFlag() = true;
         }
     }
@@ -90,6 +89,9 @@ void TolveraForm::deleteAllMarked() {
     if (!askYesNo(tlv::kDeleteAllMarkedQuestion)) return;
     storeEdits();
     tlv::deleteAllMarked(m_session.db);
+    // Records moved into the places of the removed ones: the fields show the record now current
+    // before anything (a field losing the focus) can store their texts into it.
+    displayRecord(m_session.CurrentRecord());
     m_index->build();
     if (tlv::countInView(m_session.db) == 0) fallBackToAllCategories(kMarkedDeletedViewEmpty);
     if (std::optional<int> first = m_index->firstRecord())
