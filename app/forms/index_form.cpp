@@ -3,6 +3,7 @@
 #include "app/forms/index_form.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/core/categories.h"
 #include "app/core/settings.h"
@@ -21,6 +22,7 @@ constexpr LONG kFolderColour = 0x800000; // dark blue folder letters
 constexpr SHORT kOpenFlag = 0x08;        // a folder's open mark
 constexpr int kProgressFrom = 50;        // records from which a build shows its progress
 constexpr int kLetters = 26;
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
 // An entry as the list keeps it: a heading item with the record's mark box, tagged with the
 // record number.
@@ -151,8 +153,14 @@ bool IndexForm::inView(int r) const {
 
 // ---- building ---------------------------------------------------------------------------------
 
+// The percentage is painted at most every kProgressInterval, so that showing it costs the build
+// next to nothing.
 void IndexForm::showProgress(int percent) {
+    using Clock = std::chrono::steady_clock;
     if (percent == m_progressShown) return;
+    const auto now = Clock::now();
+    if (m_progressShown >= 0 && now - m_progressPainted < kProgressInterval) return;
+    m_progressPainted = now;
     HCTL processing = m_form.control("Processing");
     HCTL number = m_form.control("Num");
     if (m_progressShown < 0) {
@@ -211,8 +219,7 @@ void IndexForm::build() {
             host::setProperty(
                 index, "List", LONG(m_rows.size()),
                 LONG(makeEntry(entry.caption, entry.record, tlv::isMarked(db.record(entry.record)))));
-            int row = numberOf(index, "ReturnV");
-            m_rows.insert(m_rows.begin() + std::clamp(row, 0, int(m_rows.size())), entry.record);
+            m_rows.push_back(entry.record);
             reportFilled(i + 1);
         }
     } else {
@@ -242,7 +249,7 @@ void IndexForm::build() {
                 m_rows.push_back(entries[i].record);
             }
     }
-    m_texts.rebuild(db);
+    m_textsStale = true;
     hideProgress();
     host::setProperty(index, "ListUpdate", std::int32_t(-1));
     main.set("Enabled", std::int32_t(-1));
@@ -295,7 +302,7 @@ void IndexForm::insertFolderEntry(int r, const std::string& caption, bool marked
 void IndexForm::addEntry(int r) {
     if (!inView(r) || !m_form.loaded()) return;
     const tlv::ContactRecord& record = m_session.db.record(r);
-    m_texts.refresh(m_session.db, r);
+    if (!m_textsStale) m_texts.refresh(m_session.db, r);
     const std::string caption =
         tlv::indexString(record, tlv::indexChoicesOf(m_session.databaseSettings), m_mode);
     if (m_mode == tlv::IndexMode::Folders) {
@@ -318,7 +325,7 @@ void IndexForm::removeEntry(int r) {
     HCTL index = list();
     host::setProperty(index, "Remove", std::int32_t(*position));
     m_rows.erase(m_rows.begin() + *position);
-    m_texts.refresh(m_session.db, r);
+    if (!m_textsStale) m_texts.refresh(m_session.db, r);
     if (m_mode != tlv::IndexMode::Folders) return;
     // A folder left without entries is hidden.
     int folder = *position - 1;
@@ -491,7 +498,10 @@ std::optional<tlv::SearchHit> IndexForm::find(std::string_view searchFor, int se
         rowOf.push_back(row);
     }
     if (current == std::size_t(-1)) current = order.size();
-    // Only the current record is edited in the window: its text is brought up to date here.
+    // The texts are made at the first search after a build. Only the current record is edited in
+    // the window: its text is brought up to date here.
+    if (m_textsStale) m_texts.rebuild(m_session.db);
+    m_textsStale = false;
     m_texts.refresh(m_session.db, currentRecord);
     int shown = -1;
     auto progress = [&](int done) {

@@ -11,6 +11,7 @@
 // index_form_keys.cpp (the toolbar, the keys typed into the list, hover help, the caption).
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,6 +122,8 @@ private:
     // What each row of the list holds: a record number, or for a folder -1 ("A") to -26 ("Z").
     std::vector<int> m_rows;
     tlv::SearchTexts m_texts;
+    bool m_textsStale = true; // made anew at the next search
+    std::chrono::steady_clock::time_point m_progressPainted;
     std::string m_typed;
     int m_progressShown = -1; // the percentage Num shows while a build runs, -1 when hidden
 };
