@@ -1,23 +1,23 @@
 #include "app/forms/list_rows.h"
 
-#include <cstdint>
+#include "app/forms/form_support.h"
 
 namespace tlv20 {
 
 std::size_t ListRows::size() const {
-    return std::size_t(std::get<std::int32_t>(host::getProperty(m_list, "ListCount")));
+    return std::size_t(numberOf(m_list, "ListCount"));
 }
 
 HGLOBAL ListRows::item(std::size_t i) const {
-    // An item handle travels in the low 16 bits.
-    return HGLOBAL(WORD(std::get<std::int32_t>(host::getProperty(m_list, "List", LONG(i))) & 0xFFFF));
+    return HGLOBAL(WORD(std::get<std::int32_t>(host::getProperty(m_list, "List", LONG(i)))));
 }
 
 void ListRows::append(HGLOBAL item) {
-    host::setProperty(m_list, "List", LONG(size()), std::int32_t(item.value()));
+    host::setProperty(m_list, "InsertList", LONG(size()), std::int32_t(item.value()));
 }
 
 void ListRows::replace(std::size_t i, HGLOBAL item) {
+    // Writing List of an existing row deletes it (its item with it) and puts the new one there.
     host::setProperty(m_list, "List", LONG(i), std::int32_t(item.value()));
 }
 

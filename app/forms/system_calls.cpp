@@ -39,6 +39,13 @@ bool isOnForm(HCTL control, const host::Form& form) {
     return hwnd && GetParent(hwnd) == form.hwnd();
 }
 
+void dragByCaption(const host::Form& form) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ReleaseCapture();
+    SendMessage(form.hwnd(), WM_NCLBUTTONDOWN, WPARAM(HTCAPTION), MAKELPARAM(WORD(cursor.x), WORD(cursor.y)));
+}
+
 namespace {
 
 // The one main window of the program is subclassed; its previous procedure is kept here.

@@ -32,6 +32,10 @@ bool acceptsInput(const host::Form& form);
 // Whether a control sits right on the form (not inside a panel or frame).
 bool isOnForm(HCTL control, const host::Form& form);
 
+// The left button went down on a control of the form that stands for its caption: the window
+// moves with the mouse as its caption would make it (WM_NCLBUTTONDOWN with HTCAPTION).
+void dragByCaption(const host::Form& form);
+
 // The form comes to the front when a second start of the program posts it "TolveraActivate".
 void answerSecondStarts(host::Form& form);
 

@@ -69,7 +69,8 @@ void TolveraForm::bindEvents() {
     });
     m_form.on("Form", "Unload", [this](host::EventArgs&) {
         if (m_index) m_index->unload();
-        for (const char* other : {"TForm", "MP", "MessageForm", "YesNoQuestion"})
+        for (const char* other :
+             {"SearchForm", "SMForm", "MForm", "CatForm", "CEForm", "TForm", "MP", "MessageForm", "YesNoQuestion"})
             if (host::Form* f = host::findForm(other)) f->unload();
         system::removeDesktopProperty("TolveraWorking");
     });
@@ -149,7 +150,9 @@ void TolveraForm::refreshScrollBar() {
     std::optional<int> position =
         m_index ? m_index->currentPosition(m_session.CurrentRecord()) : std::nullopt;
     m_movingScrollBar = true;
-    if (!m_session.databaseLoaded || entries == 0) {
+    // The folders of the folder display have no place on a scroll bar of records.
+    const bool folders = m_index && m_index->mode() == tlv::IndexMode::Folders;
+    if (!m_session.databaseLoaded || entries == 0 || folders) {
         setEnabled(srs, false);
     } else {
         setEnabled(srs, true);

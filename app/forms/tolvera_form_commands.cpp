@@ -10,6 +10,7 @@
 #include "app/forms/index_form.h"
 #include "app/forms/label_design.h"
 #include "app/forms/message_form.h"
+#include "app/forms/search_form.h"
 #include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.h"
 #include "app/forms/tutorial_form.h"
@@ -67,7 +68,7 @@ void TolveraForm::bindCommands() {
         {"mnuMergeCardFile", validated(later("Merging a Windows Card File"))},
         {"mnuNotepad", later("The Tolvera Notepad")},
         {"mnuSwitchIndex", [](TolveraForm& f) { f.m_index->focus(); }},
-        {"mnuWorkingCategory", later("Choosing the working categories")},
+        {"mnuWorkingCategory", [](TolveraForm& f) { f.chooseWorkingView(); }},
         {"mnuExit", [](TolveraForm& f) { f.form().unload(); }},
         // Edit: the clipboard keys go to the focused field.
         {"mnuEdit",
@@ -102,21 +103,21 @@ void TolveraForm::bindCommands() {
         {"mnuDeleteRecord", [](TolveraForm& f) { f.deleteRecord(); }},
         {"mnuUndelete", [](TolveraForm& f) { f.undeleteRecord(); }},
         {"mnuNewRecord", [](TolveraForm& f) { f.newRecord(); }},
-        {"mnuFind", validated(later("The Search window"))},
+        {"mnuFind", validated([](TolveraForm&) { showSearchForm(); })},
         {"mnuFindNext", [](TolveraForm& f) { f.command("SearchNext"); }},
         {"mnuFindPrevious", [](TolveraForm& f) { f.command("SearchPrev"); }},
         {"mnuToggleMark", [](TolveraForm& f) { f.toggleMark(); }},
         {"mnuUnmarkAll", [](TolveraForm& f) { f.unmarkAll(); }},
-        {"mnuMarkRecords", later("Record Marking")},
-        {"mnuMarkedDelete", later("Deleting the marked records")},
+        {"mnuMarkRecords", [](TolveraForm& f) { f.markRecords(); }},
+        {"mnuMarkedDelete", [](TolveraForm& f) { f.deleteAllMarked(); }},
         {"mnuMarkedCopy", later("Copying the marked records through the Field Composer")},
-        {"mnuMarkedCategory", later("Changing the category of the marked records")},
+        {"mnuMarkedCategory", [](TolveraForm& f) { f.changeMarkedCategories(); }},
         {"mnuMarkedAppend", validated(later("Adding the marked records to a Tolvera DataBase file"))},
         {"mnuMarkedExport", validated(later("Writing the marked records to a text file"))},
         // Options
         {"mnuGlobalSettings", later("The Global Settings window")},
         {"mnuDatabaseSetup", validated(later("The DataBase Specific Setup window"))},
-        {"mnuCategorySetup", later("The DataBase Category Setup window")},
+        {"mnuCategorySetup", [](TolveraForm& f) { f.setUpCategories(); }},
         {"mnuModem", later("The Modem Setup window")},
         // Help
         {"mnuGettingStarted", [](TolveraForm& f) { f.showHelpTopic(901); }},
@@ -139,7 +140,7 @@ void TolveraForm::bindCommands() {
         {"Button3D1", [](TolveraForm& f) { f.newRecord(); }},
         {"Button3D3", [](TolveraForm& f) { f.deleteRecord(); }},
         {"Button3D8", [](TolveraForm& f) { f.undeleteRecord(); }},
-        {"Button3D7", validated(later("The Search window"))},
+        {"Button3D7", validated([](TolveraForm&) { showSearchForm(); })},
         {"Button3D9", [](TolveraForm& f) { f.command("SearchNext"); }},
         {"Button3D10", [](TolveraForm& f) { f.command("SearchPrev"); }},
         {"Button3D19", validated(later("The Field Composer"))},
@@ -165,8 +166,8 @@ void TolveraForm::bindCommands() {
     });
     // A click on MemberShip (a 3D frame, which reports the button coming up) assigns the
     // record's categories.
-    m_form.on("MemberShip", "MouseUp", [](host::EventArgs& a) {
-        if (a.integer(0) == 1) laterWindow("Assigning the record's categories");
+    m_form.on("MemberShip", "MouseUp", [this](host::EventArgs& a) {
+        if (a.integer(0) == 1) assignRecordCategories();
     });
     // Text dragged from a field onto the notepad button goes to the notepad.
     m_form.on("Button3D14", "DragDrop", [](host::EventArgs&) { laterWindow("The Tolvera Notepad"); });
@@ -179,8 +180,8 @@ void TolveraForm::runCommandOf(const std::string& control) {
 
 void TolveraForm::command(std::string_view text) {
     if (text == "SearchNext" || text == "SearchPrev") {
-        Hourglass hourglass;
-        if (validateCurrentRecord()) laterWindow("Searching");
+        findNext(text == "SearchNext" ? tlv::Direction::Forward : tlv::Direction::Backward, m_session.searchText,
+                 m_session.searchIn);
     } else if (text == "ListBox") {
         if (m_session.databaseLoaded) m_index->build();
     } else if (text == "DelCREC") {

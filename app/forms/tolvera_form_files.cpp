@@ -139,7 +139,11 @@ void TolveraForm::loadCompanions() {
     m_session.categoryNames = tlv::loadCategoryNames(path);
     m_session.db.workingView =
         std::uint16_t(tlv::normaliseView(tlv::categoryViewOf(m_session.databaseSettings)));
-    if (m_session.db.workingView == 0) m_session.db.workingView = tlv::kAllCategories;
+    // A stored view of no category is said to be wrong (with its beep) and becomes all of them.
+    if (!tlv::viewName(m_session.db.workingView, m_session.categoryNames)) {
+        showMessage(tlv::kIncorrectViewMessage);
+        m_session.db.workingView = tlv::kAllCategories;
+    }
 }
 
 // ---- Save, Save As -----------------------------------------------------------------------------

@@ -50,6 +50,9 @@ Answer chooseFile(std::string name) {
 Answer cancel() {
     return {Answer::Cancel, ""};
 }
+Answer act(std::function<void(host::Form&)> act) {
+    return {Answer::Act, "", std::move(act)};
+}
 
 } // namespace booktest
 
@@ -81,14 +84,16 @@ std::string windowText(HWND hwnd) {
     return text;
 }
 
-void clickCentre(HCTL control) {
+} // namespace
+
+void booktest::clickControl(HCTL control) {
     HWND hwnd = VBGetControlHwnd(control);
     RECT rc;
     GetClientRect(hwnd, &rc);
     testdisplay::clickWindow(hwnd, rc.right / 2, rc.bottom / 2);
 }
 
-} // namespace
+using booktest::clickControl;
 
 using booktest::Answer;
 
@@ -159,17 +164,31 @@ std::string ContactBookTest::caption(const std::string& name, int index) {
     return std::get<std::string>(host::getProperty(control(name, index), "Caption"));
 }
 
-std::vector<std::string> ContactBookTest::indexCaptions() {
+namespace {
+std::vector<std::string> captionsOf(HCTL list, bool withFolders) {
     std::vector<std::string> captions;
-    HCTL list = index().form().control("Index");
     int count = std::get<std::int32_t>(host::getProperty(list, "ListCount"));
     for (int i = 0; i < count; ++i) {
         LONG item = std::get<std::int32_t>(host::getProperty(list, "List", i));
+        if (!withFolders && CLB_GetTag(item) == 0) continue;
         HLSTR caption = CLB_GetCaption(item);
         captions.push_back(host::hlstrText(caption));
         VBDestroyHlstr(caption);
     }
     return captions;
+}
+} // namespace
+
+std::vector<std::string> ContactBookTest::indexCaptions() {
+    return captionsOf(index().form().control("Index"), false);
+}
+
+std::vector<std::string> ContactBookTest::indexRows() {
+    return captionsOf(index().form().control("Index"), true);
+}
+
+void ContactBookTest::writeSortedIndexSettings(const std::string& database) {
+    writeDatabaseSettings(database, [](tlv::ChoiceList& fns) { fns.setBoolean(tlv::fns::FolderMode, 0); });
 }
 
 void ContactBookTest::answer(std::vector<Answer> answers) {
@@ -187,18 +206,18 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
     if (form && form->name() == "MessageForm") {
         shown.push_back("message: " +
                         std::get<std::string>(host::getProperty(form->control("Message"), "Caption")));
-        clickCentre(form->control("OK"));
+        clickControl(form->control("OK"));
     } else if (form && form->name() == "YesNoQuestion") {
         shown.push_back("question: " +
                         std::get<std::string>(host::getProperty(form->control("Prompt"), "Caption")));
-        clickCentre(form->control(answered && next.kind == Answer::Yes ? "Yes" : "No"));
+        clickControl(form->control(answered && next.kind == Answer::Yes ? "Yes" : "No"));
     } else if (form && form->name() == "SFile") {
         shown.push_back("chooser: " + std::get<std::string>(form->get("Caption")));
         if (answered && next.kind == Answer::FileName) {
             host::setProperty(form->control("FileName"), "Text", next.fileName);
-            clickCentre(form->control("Confirm"));
+            clickControl(form->control("Confirm"));
         } else {
-            clickCentre(form->control("Dismiss"));
+            clickControl(form->control("Dismiss"));
         }
     } else if (!form) {
         shown.push_back("dialog: " + windowText(dialog));
@@ -207,6 +226,13 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
             SendMessage(dialog, WM_COMMAND, IDOK, 0);
         } else {
             SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    } else if (answered && next.kind == Answer::Act) {
+        shown.push_back("form: " + std::get<std::string>(form->get("Caption")));
+        next.act(*form);
+        if (form->visible()) {
+            ADD_FAILURE() << form->name() << " was left open";
+            form->hide();
         }
     } else {
         ADD_FAILURE() << "unexpected modal window " << form->name();

@@ -199,8 +199,10 @@ TEST_F(FormPrintingTest, TheWalkFollowsTheIndexOrder) {
     writeForm("THREE.FFO", {{"FIRST.VOF", {0.5, 0.5}}, {"FIRST.VOF", {0.5, 1.5}}, {"FIRST.VOF", {0.5, 2.5}}});
     startOn({marked("Cid", "Clark"), marked("Ann", "Adams"), marked("Bob", "Brown")});
     std::vector<std::string> indexed;
-    for (int p = 0; p < index().entryCount(); ++p)
-        indexed.push_back(session().db.record(index().recordAt(p)).FirstName);
+    for (int p = 0; p < index().entryCount(); ++p) {
+        if (int record = index().recordAt(p)) // folder rows stand for no record
+            indexed.push_back(session().db.record(record).FirstName);
+    }
     ASSERT_TRUE(designer().load(home.file("THREE.FFO")));
     ASSERT_TRUE(printWith(tlv::MergeMethod::RecordPerLabel));
     if (!testsupport::havePdfToText()) GTEST_SKIP() << "poppler-utils are not installed";
