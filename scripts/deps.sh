@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libcairo2-dev libpng-dev libmspack-dev
   libicu-dev libxml2-dev
   fonts-liberation2 fonts-dejavu-core
-  poppler-utils cups-client abook
+  poppler-utils cups-client abook tidy
   xvfb xdotool xclip x11-utils xdg-utils openbox
   passwd
   python3 python3-vobject glabels-data
