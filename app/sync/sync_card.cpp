@@ -253,7 +253,8 @@ std::string cardForRecord(const ContactRecord& record, const CategoryNames& name
     const std::string own = formatVCard(record, names, VCardVersion::V3);
     if (!serverCard)
         return withUid(own, uid);
-    const std::string version = propertyValue(*serverCard, "VERSION");
+    const std::vector<VCard> read = readVCards(*serverCard);
+    const std::string version = read.empty() ? "" : read.front().version;
     const std::vector<CardLine> lines = cardLines(*serverCard);
     const bool whole = !lines.empty() && upper(lines.front().raw) == "BEGIN:VCARD" && upper(lines.back().raw) == "END:VCARD";
     const std::string serverUid = uidOfCard(*serverCard);
@@ -262,7 +263,7 @@ std::string cardForRecord(const ContactRecord& record, const CategoryNames& name
         std::string merged = mergedCard(record, names, *serverCard, version);
         if (serverUid.empty())
             merged = withUid(merged, keptUid);
-        if (sameSyncedFields(readRecord(merged, names), readRecord(own, names)))
+        if (cardReadsAs(merged, record, names))
             return merged;
     }
     return withUid(own, keptUid);
