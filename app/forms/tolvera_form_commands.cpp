@@ -8,6 +8,7 @@
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
 #include "app/forms/message_form.h"
+#include "app/forms/sync_form.h"
 #include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.h"
 #include "app/forms/tutorial_form.h"
@@ -63,6 +64,7 @@ void TolveraForm::bindCommands() {
         {"mnuMergeTolvera", validated(later("Merging a Tolvera DataBase file"))},
         {"mnuMergeDelimited", validated(later("Merging a comma delimited file"))},
         {"mnuMergeCardFile", validated(later("Merging a Windows Card File"))},
+        {"mnuSync", validated([](TolveraForm& f) { syncWithAddressBook(f); })},
         {"mnuNotepad", later("The Tolvera Notepad")},
         {"mnuSwitchIndex", [](TolveraForm& f) { f.m_index->focus(); }},
         {"mnuWorkingCategory", later("Choosing the working categories")},
