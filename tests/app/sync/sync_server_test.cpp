@@ -96,6 +96,16 @@ protected:
             EXPECT_EQ(side.added + side.changed + side.deleted, 0);
     }
 
+    // The book's address through a proxy on `port`, with a first sync done through it (every
+    // sync of the book then goes that way: the address is part of what a sync remembers).
+    std::string firstSyncThroughAProxy(int port) {
+        const std::string viaProxy = "http://127.0.0.1:" + std::to_string(port) + m_book.substr(m_book.find('/', 8));
+        testsupport::FlakyProxy proxy;
+        EXPECT_TRUE(proxy.start(g_server->port(), "pass", 0, port));
+        EXPECT_TRUE(sync(viaProxy).ok);
+        return viaProxy;
+    }
+
     std::string stateBytes() { return testsupport::readFileBytes(syncStateName(m_database)); }
 
     testsupport::TempDir m_dir;
@@ -249,12 +259,7 @@ TEST_F(SyncServerTest, CardsOfAnotherClientComeInAndNamelessOnesStayOnTheServer)
 // here, and the next sync finishes the work without a double.
 TEST_F(SyncServerTest, ADroppedConnectionLeavesNoPartialStateAndTheNextSyncCompletes) {
     const int port = testsupport::freeLoopbackPort();
-    const std::string viaProxy = "http://127.0.0.1:" + std::to_string(port) + m_book.substr(m_book.find('/', 8));
-    {
-        testsupport::FlakyProxy proxy;
-        ASSERT_TRUE(proxy.start(g_server->port(), "pass", 0, port));
-        ASSERT_TRUE(sync(viaProxy).ok);
-    }
+    const std::string viaProxy = firstSyncThroughAProxy(port);
     const int cards = int(peerListing(m_book).size());
     edit([&](tlv::Database& db) {
         db.record(recordNamed(db, "Moreau")).Phone = "1";
@@ -290,12 +295,7 @@ TEST_F(SyncServerTest, ADroppedConnectionLeavesNoPartialStateAndTheNextSyncCompl
 // the contact is treated as changed on both sides.
 TEST_F(SyncServerTest, PreconditionFailedMakesAConflictNotALoss) {
     const int port = testsupport::freeLoopbackPort();
-    const std::string viaProxy = "http://127.0.0.1:" + std::to_string(port) + m_book.substr(m_book.find('/', 8));
-    {
-        testsupport::FlakyProxy proxy;
-        ASSERT_TRUE(proxy.start(g_server->port(), "pass", 0, port));
-        ASSERT_TRUE(sync(viaProxy).ok);
-    }
+    const std::string viaProxy = firstSyncThroughAProxy(port);
     edit([&](tlv::Database& db) { db.record(recordNamed(db, "Moreau")).Phone = "ours"; });
     testsupport::FlakyProxy proxy;
     ASSERT_TRUE(proxy.start(g_server->port(), "race-put", 1, port));
