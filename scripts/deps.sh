@@ -13,7 +13,7 @@ packages=(
   xvfb xdotool xclip x11-utils xdg-utils
   passwd
   python3 python3-vobject glabels-data
-  radicale python3-requests
+  radicale python3-requests openssl
 )
 
 missing=()

@@ -324,8 +324,11 @@ TEST_F(SyncServerTest, AWrongPasswordChangesNothing) {
 TEST_F(SyncServerTest, HttpsChecksTheServersCertificate) {
     CardDavServer secure;
     std::string whyNot;
-    if (!secure.start(whyNot, CardDavServer::Transport::Https))
+    if (!secure.start(whyNot, CardDavServer::Transport::Https)) {
+        if (testsupport::inCi())
+            FAIL() << "no HTTPS server: " << whyNot;
         GTEST_SKIP() << "no HTTPS server: " << whyNot;
+    }
     tlv::Database db = open();
     const tlv::CategoryNames names = tlv::loadCategoryNames(m_database);
     auto save = [](tlv::Database& d) { return tlv::saveDatabase(d, "---").saved; };
