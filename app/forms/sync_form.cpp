@@ -163,8 +163,13 @@ void syncWithAddressBook(TolveraForm& main) {
     {
         OtherWindowsDisabled disabled;
         Hourglass hourglass;
-        result = dav::syncDatabase(session.db, session.categoryNames, answer->settings,
-                                   [&](tlv::Database&) { return main.saveDatabase("---"); }, onProgress);
+        // The save stores the fields into the current record first: they must show the record
+        // the sync left there, not the one shown before it.
+        auto save = [&](tlv::Database& db) {
+            main.displayRecord(db.CurrentRecord);
+            return main.saveDatabase("---");
+        };
+        result = dav::syncDatabase(session.db, session.categoryNames, answer->settings, save, onProgress);
     }
     const std::string& url = answer->settings.url;
     const std::string& user = answer->settings.credentials.user;

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "app/core/database_file.h"
+#include "app/core/text_encoding.h"
 #include "app/sync/sync_state.h"
 #include "platform/keys.h"
 #include "tests/support/carddav_server.h"
@@ -88,7 +90,14 @@ TEST_F(SyncWindowTest, SyncFromTheFileMenuSendsTheDatabaseUpAndShowsWhatItDid) {
     EXPECT_EQ(int(testsupport::peerListing(m_book).size()), records);
     EXPECT_TRUE(std::filesystem::exists(tlv::carddav::syncStateName(home.file("SAMPLE.TDB"))));
 
-    // A card another client adds comes in, and the windows show it.
+    // A card another client adds comes in, another client's change of the record shown comes
+    // into it, and the windows show both.
+    const std::string shownName = text("LastName");
+    const std::string shownCard = testsupport::carddavPeer({"find", m_book, "N:" + tlv::utf8FromAnsi(shownName) + ";"});
+    ASSERT_FALSE(shownCard.empty());
+    bool edited = false;
+    testsupport::carddavPeer({"edit", shownCard.substr(0, shownCard.size() - 1), "NOTE", "Changed elsewhere"}, &edited);
+    ASSERT_TRUE(edited);
     testsupport::writeFileBytes(home.file("peer.vcf"),
                                 "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:p1\r\nN:Quinn;Zoe;;;\r\nFN:Zoe Quinn\r\nEND:VCARD\r\n");
     bool ok = false;
@@ -113,6 +122,11 @@ TEST_F(SyncWindowTest, SyncFromTheFileMenuSendsTheDatabaseUpAndShowsWhatItDid) {
     EXPECT_EQ(session().RecordCount(), records + 1);
     EXPECT_EQ(caption("TOTALREC"), "Records " + std::to_string(records + 1) + "/" + std::to_string(records + 1));
     EXPECT_FALSE(session().DirtyFlag()); // saved
+    EXPECT_EQ(text("LastName"), shownName);
+    EXPECT_EQ(text("Note"), "Changed elsewhere");
+    tlv::Database saved;
+    ASSERT_EQ(tlv::openDatabase(saved, home.file("SAMPLE.TDB")).status, tlv::OpenStatus::Opened);
+    EXPECT_EQ(saved.record(session().CurrentRecord()).Note, "Changed elsewhere");
 }
 
 TEST_F(SyncWindowTest, AWrongPasswordOrACancelledDialogChangesNothing) {

@@ -117,7 +117,7 @@ protected:
 
 TEST_F(SyncServerTest, FirstSyncSendsTheSampleUpAndASecondTakesOneRequest) {
     const int records = open().recordCount();
-    SyncResult first = sync(g_server->origin() + "/"); // found from the server's address
+    SyncResult first = sync(); // (found from the server's address: the command line's and the window's tests)
     ASSERT_TRUE(first.ok) << first.message;
     EXPECT_EQ(first.summary.server.added, records);
     EXPECT_EQ(first.summary.here.added, 0);
@@ -128,7 +128,7 @@ TEST_F(SyncServerTest, FirstSyncSendsTheSampleUpAndASecondTakesOneRequest) {
     EXPECT_EQ(fs::status(syncStateName(m_database)).permissions() & fs::perms::others_read, fs::perms::none);
 
     const std::string before = testsupport::readFileBytes(m_database);
-    expectNoChange(sync(g_server->origin() + "/"));
+    expectNoChange(sync());
     EXPECT_EQ(testsupport::readFileBytes(m_database), before); // nothing changed: not saved again
 }
 
