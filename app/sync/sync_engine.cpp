@@ -125,29 +125,50 @@ private:
             return fail({FailureKind::Server, problem});
         if (std::optional<std::string> why = m_http.refusal(*start))
             return fail({FailureKind::Server, *why});
+        m_start = *start;
         std::optional<Url> known;
         if (m_state.url == m_settings.url && !m_state.bookUrl.empty())
             known = parseUrl(m_state.bookUrl);
         if (known) {
             m_book = {*known, ""};
-        } else {
-            Outcome<AddressBook> found = m_client.discover(*start);
-            if (!take(found))
-                return false;
-            m_book = *found.value;
+            m_bookRemembered = true;
+        } else if (!discover()) {
+            return false;
         }
+        useStateOfBook();
+        return true;
+    }
+
+    bool discover() {
+        Outcome<AddressBook> found = m_client.discover(m_start);
+        if (!take(found))
+            return false;
+        m_book = *found.value;
+        return true;
+    }
+
+    void useStateOfBook() {
+        m_entries.clear();
+        m_token.clear();
         // Another address book than last time: nothing of the last sync holds for it.
         if (m_book.url.text == m_state.bookUrl) {
             m_entries = m_state.entries;
             m_token = m_state.syncToken;
         }
-        return true;
     }
 
     bool compare() {
         if (!tell(SyncPhase::Comparing))
             return false;
         Outcome<Changes> changes = m_client.changes(m_book, m_token);
+        if (!changes.ok() && changes.failure.kind == FailureKind::Server && m_bookRemembered) {
+            // The address book remembered is gone or moved: look for it again from the address.
+            m_bookRemembered = false;
+            if (!discover())
+                return false;
+            useStateOfBook();
+            changes = m_client.changes(m_book, m_token);
+        }
         if (!take(changes))
             return false;
         m_changes = std::move(*changes.value);
@@ -477,7 +498,9 @@ private:
     bool m_wasCancelled = false;
     Failure m_failure;
 
+    Url m_start;
     AddressBook m_book;
+    bool m_bookRemembered = false; // taken from the sync file, not found this time
     std::vector<SyncEntry> m_entries;
     std::string m_token;
     std::string m_newToken;

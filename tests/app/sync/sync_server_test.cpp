@@ -343,3 +343,16 @@ TEST_F(SyncServerTest, HttpsChecksTheServersCertificate) {
     EXPECT_FALSE(trusted.ok); // the user has no address book there yet
     EXPECT_EQ(trusted.failure, FailureKind::Server) << trusted.message;
 }
+
+// The address book the sync file remembers is gone: the sync looks for one again from the
+// address the user gave, rather than failing on the old one for good.
+TEST_F(SyncServerTest, AnAddressBookThatIsGoneIsLookedForAgain) {
+    SyncState state;
+    state.url = g_server->origin() + "/";
+    state.bookUrl = g_server->origin() + "/alice/gone/";
+    state.user = CardDavServer::kUser;
+    SyncRun run = runSync({}, {}, state, {state.url, {CardDavServer::kUser, CardDavServer::kPassword}});
+    ASSERT_TRUE(run.ok) << run.message;
+    EXPECT_NE(run.state.bookUrl, state.bookUrl);
+    EXPECT_EQ(run.state.bookUrl.rfind(g_server->origin() + "/alice/", 0), 0u) << run.state.bookUrl;
+}
