@@ -11,6 +11,7 @@
 #include "app/forms/label_design.h"
 #include "app/forms/message_form.h"
 #include "app/forms/search_form.h"
+#include "app/forms/sync_form.h"
 #include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.h"
 #include "app/forms/tutorial_form.h"
@@ -66,6 +67,7 @@ void TolveraForm::bindCommands() {
         {"mnuMergeTolvera", validated(later("Merging a Tolvera DataBase file"))},
         {"mnuMergeDelimited", validated(later("Merging a comma delimited file"))},
         {"mnuMergeCardFile", validated(later("Merging a Windows Card File"))},
+        {"mnuSync", validated([](TolveraForm& f) { syncWithAddressBook(f); })},
         {"mnuNotepad", later("The Tolvera Notepad")},
         {"mnuSwitchIndex", [](TolveraForm& f) { f.m_index->focus(); }},
         {"mnuWorkingCategory", [](TolveraForm& f) { f.chooseWorkingView(); }},
