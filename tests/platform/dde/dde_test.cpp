@@ -144,6 +144,35 @@ TEST(Dde, ConversationWithinOneProgram) {
     EXPECT_FALSE(Conversation::connect("Tolvera", "Info")); // unregistered
 }
 
+// A program whose desktop registry changes (test programs give each test one of its own) serves
+// in the new one from then on, the built-in Program Manager included, and what it published in
+// the old one stays reachable there: clients look for the socket where the registry is.
+TEST(Dde, ServersFollowTheDesktopRegistry) {
+    Fields fields;
+    auto before = Server::start("Before", {"Info"}, fields.handlers());
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(Conversation::connect("Progman", "ProgMan"));
+    {
+        testsupport::TempDir dir;
+        struct Back {
+            std::string dir = std::getenv("TOLVERA_DESKTOP_DIR");
+            ~Back() { setenv("TOLVERA_DESKTOP_DIR", dir.c_str(), 1); }
+        } back;
+        setenv("TOLVERA_DESKTOP_DIR", (dir.path() / "desktop").c_str(), 1);
+        auto after = Server::start("After", {"Info"}, fields.handlers());
+        ASSERT_TRUE(after);
+        auto client = Conversation::connect("After", "Info");
+        ASSERT_TRUE(client) << "the server is published in one registry and listens in another";
+        EXPECT_EQ(client->request("City"), std::optional<std::string>("Boston"));
+        EXPECT_TRUE(Conversation::connect("Progman", "ProgMan")) << "Program Manager stayed in the old registry";
+        EXPECT_FALSE(Conversation::connect("Before", "Info")) << "published in the other registry only";
+    }
+    auto client = Conversation::connect("Before", "Info");
+    ASSERT_TRUE(client) << "the first registry's server is no longer reachable";
+    EXPECT_EQ(client->request("Country"), std::optional<std::string>("USA"));
+    EXPECT_TRUE(Conversation::connect("Progman", "ProgMan"));
+}
+
 namespace {
 
 // The socket this program's servers listen on.
