@@ -89,8 +89,14 @@ struct Environment {
     TempDir root;
 };
 
+// How long a test waits for another process (a program the installer started) before it fails:
+// long enough for a machine that is busy with other work.
+constexpr auto kPeerDeadline = std::chrono::seconds(30);
+
 bool waitForFile(const std::string& path) {
-    for (int i = 0; i < 100 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto deadline = std::chrono::steady_clock::now() + kPeerDeadline;
+    while (!fs::exists(path) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return fs::exists(path);
 }
 
@@ -276,16 +282,20 @@ void expandWorkingFiles(const Distribution& dist, const Environment& env) {
 }
 
 // A user at the keyboard and mouse: steps run in order, each when its window is the one open.
+// A window with no step of its own may still be waiting for another process, so the user waits
+// too, giving the processor away, and calls the test stuck only when no step has run for
+// kPeerDeadline.
 class User {
 public:
     User() {
         host::setModalIdleHook([this](host::Form& form) {
-            if (act(form.name())) {
-                m_idle = 0;
-            } else if (++m_idle > 100) { // nothing to do in this window: the test is stuck
+            if (act(form.name())) return;
+            if (std::chrono::steady_clock::now() - m_lastStep > kPeerDeadline) {
                 ADD_FAILURE() << "stuck in " << form.name() << " before " << next();
                 form.unload();
+                return;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
     }
     void when(std::string form, std::function<void(host::Form&)> step) { m_steps.push_back({std::move(form), std::move(step)}); }
@@ -295,6 +305,7 @@ public:
         auto step = std::move(m_steps.front().second);
         m_steps.erase(m_steps.begin());
         step(host::form(formName));
+        m_lastStep = std::chrono::steady_clock::now();
         return true;
     }
     void actOnVisible() {
@@ -304,12 +315,22 @@ public:
             act(f->name());
         }
     }
+    // Runs the steps as their windows come up until none is left; false when no step has run for
+    // kPeerDeadline.
+    bool finish() {
+        while (!done() && std::chrono::steady_clock::now() - m_lastStep < kPeerDeadline) {
+            actOnVisible();
+            testdisplay::pumpUntilIdle();
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
     bool done() const { return m_steps.empty(); }
     std::string next() const { return m_steps.empty() ? "" : m_steps.front().first; }
 
 private:
     std::vector<std::pair<std::string, std::function<void(host::Form&)>>> m_steps;
-    int m_idle = 0;
+    std::chrono::steady_clock::time_point m_lastStep = std::chrono::steady_clock::now();
 };
 
 void click(host::Form& f, const char* control) {
@@ -411,11 +432,7 @@ TEST(SetupProgram, AWholeInstallationThroughItsWindows) {
     testdisplay::advanceClock(1000); // the name window, modal: the user steps run inside it
     EXPECT_EQ(question, "You entered that your name is Doe, Jane and that your company is Doe & Sons.  Is this "
                         "information correct?");
-    for (int i = 0; i < 20 && !user.done(); ++i) {
-        user.actOnVisible();
-        testdisplay::pumpUntilIdle();
-    }
-    ASSERT_TRUE(user.done()) << "stuck before " << user.next();
+    ASSERT_TRUE(user.finish()) << "stuck before " << user.next();
 
     host::Form& bye = host::form("ByeForm");
     ASSERT_TRUE(bye.visible());
@@ -476,11 +493,7 @@ TEST(SetupProgram, AnInvalidDestinationIsRefusedAndCancelAbortsAfterTheQuestion)
     user.when("YesNoQuestion", [](host::Form& f) { testdisplay::pressKey(VK_ESCAPE); }); // No: stays
     user.when("DirForm", [](host::Form& f) { click(f, "CancelButton"); });
     user.when("YesNoQuestion", [](host::Form& f) { click(f, "YesButton"); });
-    for (int i = 0; i < 20 && !user.done(); ++i) {
-        user.actOnVisible();
-        testdisplay::pumpUntilIdle();
-    }
-    ASSERT_TRUE(user.done()) << "stuck before " << user.next();
+    ASSERT_TRUE(user.finish()) << "stuck before " << user.next();
     EXPECT_EQ(message, "The path you specified is invalid.  You must provide a valid directory path name.");
     EXPECT_EQ(testdisplay::toneCount(), tones + 1);
     EXPECT_FALSE(fs::exists(env.root.file("no")));
@@ -516,11 +529,7 @@ TEST(SetupProgram, ARefusingProgramManagerAndACutScriptAreReported) {
     user.when("MessageForm", note); // Program Manager cannot be asked for its groups
     user.when("GroupForm", [](host::Form& f) { click(f, "AddButton"); });
     user.when("MessageForm", note); // the script ends before the icons
-    for (int i = 0; i < 20 && !user.done(); ++i) {
-        user.actOnVisible();
-        testdisplay::pumpUntilIdle();
-    }
-    ASSERT_TRUE(user.done()) << "stuck before " << user.next();
+    ASSERT_TRUE(user.finish()) << "stuck before " << user.next();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], "An error occured while attempting to communicate with Window's Program Manager. You will "
                            "need to create the icon for Tolvera yourself. ");
