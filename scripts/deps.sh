@@ -11,7 +11,6 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   poppler-utils cups-client abook tidy
   xvfb xdotool xclip x11-utils xdg-utils openbox
-  passwd
   python3 python3-vobject glabels-data
   radicale python3-requests openssl
 )

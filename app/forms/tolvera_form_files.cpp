@@ -159,11 +159,19 @@ bool TolveraForm::saveDatabase(const std::string& file) {
     tlv::SaveOptions options;
     options.automaticBackup = m_session.globalBoolean(tlv::global::AutomaticBackup);
     tlv::SaveResult result;
-    {
+    auto save = [&] {
         Hourglass hourglass;
         m_session.saving = true;
         result = tlv::saveDatabase(m_session.db, file, options);
         m_session.saving = false;
+    };
+    save();
+    // A file the user marked read-only is replaced only when the user says so; a No keeps the
+    // changes unsaved, as any failed save does.
+    if (result.readOnlyTarget) {
+        if (!askYesNo("The file " + result.path + " is read-only.  Replace it anyway?")) return false;
+        options.replaceReadOnly = true;
+        save();
     }
     showSaveMessages(result);
     if (!result.saved) return false;

@@ -102,8 +102,14 @@ struct Environment {
     TempDir root;
 };
 
+// How long a test waits for another process (a program the installer started) before it fails:
+// long enough for a machine that is busy with other work.
+constexpr auto kPeerDeadline = std::chrono::seconds(30);
+
 inline bool waitForFile(const std::string& path) {
-    for (int i = 0; i < 100 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto deadline = std::chrono::steady_clock::now() + kPeerDeadline;
+    while (!fs::exists(path) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return fs::exists(path);
 }
 
@@ -146,16 +152,20 @@ inline void expandWorkingFiles(const Distribution& dist, const Environment& env)
 }
 
 // A user at the keyboard and mouse: steps run in order, each when its window is the one open.
+// A window with no step of its own may still be waiting for another process, so the user waits
+// too, giving the processor away, and calls the test stuck only when no step has run for
+// kPeerDeadline.
 class User {
 public:
     User() {
         host::setModalIdleHook([this](host::Form& form) {
-            if (act(form.name())) {
-                m_idle = 0;
-            } else if (++m_idle > 100) { // nothing to do in this window: the test is stuck
+            if (act(form.name())) return;
+            if (std::chrono::steady_clock::now() - m_lastStep > kPeerDeadline) {
                 ADD_FAILURE() << "stuck in " << form.name() << " before " << next();
                 form.unload();
+                return;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
     }
     void when(std::string form, std::function<void(host::Form&)> step) { m_steps.push_back({std::move(form), std::move(step)}); }
@@ -165,6 +175,7 @@ public:
         auto step = std::move(m_steps.front().second);
         m_steps.erase(m_steps.begin());
         step(host::form(formName));
+        m_lastStep = std::chrono::steady_clock::now();
         return true;
     }
     void actOnVisible() {
@@ -174,11 +185,13 @@ public:
             act(f->name());
         }
     }
-    // Acts in each window as it comes up until every step is done; false when it got stuck.
+    // Acts in each window as it comes up until every step is done; false when no step has run
+    // for kPeerDeadline.
     bool runUntilDone() {
-        for (int i = 0; i < 20 && !done(); ++i) {
+        while (!done() && std::chrono::steady_clock::now() - m_lastStep < kPeerDeadline) {
             actOnVisible();
             testdisplay::pumpUntilIdle();
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }
@@ -187,7 +200,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::function<void(host::Form&)>>> m_steps;
-    int m_idle = 0;
+    std::chrono::steady_clock::time_point m_lastStep = std::chrono::steady_clock::now();
 };
 
 inline void click(host::Form& f, const char* control) {
