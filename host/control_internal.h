@@ -35,6 +35,8 @@ struct ModelEntry {
     std::vector<EventEntry> events;
     // Property positions by name folded to lower case, made at the first look-up by name.
     std::unordered_map<std::string, int> positionByName;
+    std::string lastName; // the name looked up last, as it was written, and its position
+    int lastPosition = -1;
     int nextNumber = 1;          // naming of new instances
     bool registeredClass = false;
 };

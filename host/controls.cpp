@@ -105,9 +105,13 @@ int captionPosition(HCTL hctl) {
     return -1;
 }
 
+// A list asks its parent the height of every row it adds: the control found last is tried
+// before the walk over every control.
 HCTL childById(HWND parent, UINT id) {
+    static HCTL last = nullptr;
+    if (registered(last) && last->parent == parent && last->id == id) return last;
     for (auto& [h, c] : registry().controls)
-        if (c->parent == parent && c->id == id) return h;
+        if (c->parent == parent && c->id == id) return last = h;
     return nullptr;
 }
 

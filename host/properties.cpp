@@ -340,11 +340,15 @@ std::string folded(std::string_view name) {
 int propertyPosition(HCTL hctl, std::string_view name) {
     if (!isControl(hctl)) return -1;
     ModelEntry& model = *hctl->model;
+    if (model.lastPosition >= 0 && model.lastName == name) return model.lastPosition;
     if (model.positionByName.empty())
         for (std::size_t i = 0; i < model.properties.size(); ++i)
             model.positionByName.emplace(folded(model.properties[i].info->npszName), int(i));
     auto it = model.positionByName.find(folded(name));
-    return it == model.positionByName.end() ? -1 : it->second;
+    if (it == model.positionByName.end()) return -1;
+    model.lastName = name;
+    model.lastPosition = it->second;
+    return it->second;
 }
 
 Value getProperty(HCTL hctl, std::string_view name) { return get(hctl, name, nullptr); }

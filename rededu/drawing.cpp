@@ -218,14 +218,16 @@ extern "C" LRESULT CI_WM_MEASUREITEM(HWND hwnd, UINT, WPARAM, LPARAM lParam) {
     RECT client;
     GetClientRect(hwnd, &client);
     int width = client.right - client.left;
-    if (settings.Flags & CLF_INDENT) {
-        LockedItem item(hItem);
-        if (item) width += settings.Indention * item->Level;
+    SHORT level = 0, hidden = 0;
+    if (LockedItem item(hItem); item) {
+        level = item->Level;
+        hidden = item->Hidden;
     }
+    if (settings.Flags & CLF_INDENT) width += settings.Indention * level;
     mis->itemWidth = UINT(std::max(width, 0));
     // As CI_GetCaptionBoxHeight measures it in a DC holding the list's font.
     int height = 0;
-    if (!CI_GetHidden(hItem)) height = heightOfAInFont(hwnd, HFONT(WORD(SendMessage(hwnd, WM_GETFONT, 0, 0)))) + 3;
+    if (!hidden) height = heightOfAInFont(hwnd, HFONT(WORD(SendMessage(hwnd, WM_GETFONT, 0, 0)))) + 3;
     mis->itemHeight = UINT(height);
     return 0;
 }

@@ -218,7 +218,7 @@ void IndexForm::build() {
             const tlv::IndexEntry& entry = entries[i];
             host::setProperty(
                 index, "List", LONG(m_rows.size()),
-                LONG(makeEntry(entry.caption, entry.record, tlv::isMarked(db.record(entry.record)))));
+                LONG(makeEntry(entry.caption, entry.record, entry.marked)));
             m_rows.push_back(entry.record);
             reportFilled(i + 1);
         }
@@ -235,8 +235,7 @@ void IndexForm::build() {
             for (; next < end; ++next) {
                 const tlv::IndexEntry& entry = entries[next];
                 host::setProperty(index, "List", LONG(m_rows.size()),
-                                  LONG(makeFolderEntry(entry.caption, entry.record,
-                                                       tlv::isMarked(db.record(entry.record)), false)));
+                                  LONG(makeFolderEntry(entry.caption, entry.record, entry.marked, false)));
                 m_rows.push_back(entry.record);
                 reportFilled(next + 1);
             }
@@ -244,8 +243,7 @@ void IndexForm::build() {
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i].folder == 0) {
                 host::setProperty(index, "List", LONG(m_rows.size()),
-                                  LONG(makeEntry(entries[i].caption, entries[i].record,
-                                                 tlv::isMarked(db.record(entries[i].record)))));
+                                  LONG(makeEntry(entries[i].caption, entries[i].record, entries[i].marked)));
                 m_rows.push_back(entries[i].record);
             }
     }
