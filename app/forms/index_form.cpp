@@ -482,7 +482,8 @@ void IndexForm::refreshMarks() {
 
 // ---- search -------------------------------------------------------------------------------------
 
-std::optional<tlv::SearchHit> IndexForm::find(std::string_view searchFor, int searchIn, tlv::Direction direction) {
+std::optional<tlv::SearchHit> IndexForm::find(std::string_view searchFor, int searchIn, tlv::Direction direction,
+                                              tlv::MatchMode mode) {
     std::vector<int> order;
     std::vector<int> rowOf;
     order.reserve(m_rows.size());
@@ -509,7 +510,7 @@ std::optional<tlv::SearchHit> IndexForm::find(std::string_view searchFor, int se
         m_form.set("Caption", "Search " + std::to_string(percent) + "% ...");
     };
     std::optional<tlv::SearchHit> hit =
-        tlv::findInIndex(m_session.db, m_texts, order, current, searchFor, searchIn, direction, progress);
+        tlv::findInIndex(m_session.db, m_texts, order, current, searchFor, searchIn, direction, progress, mode);
     if (shown >= 0) refreshCaption();
     if (hit) hit->position = std::size_t(rowOf[hit->position]);
     return hit;
