@@ -47,6 +47,10 @@ inline constexpr const char* kCardfile31Notice =
     "The given Windows Card file is formatted according to Version 3.1 which can contain links and "
     "embedded graphics. You need to convert this file to Version 3.0 before you can merge it into "
     "Tolvera:  ";
+// Its second text: how to convert it.
+inline constexpr const char* kCardfile31Notice2 =
+    "Open the file in Windows Card File, choose the \"Save As\" command under the \"File\" menu and "
+    "select the file format \"3.0 Card File.\" at the bottom left of the save window.";
 inline constexpr const char* kCardfileMergeFailedMessage = "Unable to merge data.";
 
 } // namespace tlv

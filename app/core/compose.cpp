@@ -1,5 +1,6 @@
 #include "app/core/compose.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
@@ -152,47 +153,58 @@ std::string compose(const std::vector<TemplateItem>& rows, const ContactRecord& 
     return s;
 }
 
-bool insertTemplateItem(Template& t, TemplateItem item) {
-    int count = int(t.rows.size());
-    if (t.selected < 0 && count > 0)
-        t.selected = count - 1;
-    bool formatting = item.Tag == kFormattingTag;
-    int at;
-    if (count == 0 || t.selected == 0 || t.selected == count - 1) {
-        t.rows.push_back(std::move(item));
-        at = int(t.rows.size()) - 1;
-        t.selected = at;
+InsertPlace insertPlace(int count, int selected, bool formatting) {
+    InsertPlace place;
+    if (selected < 0 && count > 0)
+        selected = count - 1;
+    if (count == 0 || selected == 0 || selected == count - 1) {
+        place.at = count;
+        place.selected = count;
     } else {
-        at = t.selected + 1;
-        t.rows.insert(t.rows.begin() + at, std::move(item));
-        if (formatting)
-            t.selected = at;
+        place.at = selected + 1;
+        place.selected = formatting ? place.at : selected;
     }
-    return formatting && at != 0;
+    place.editValue = formatting && place.at != 0;
+    return place;
+}
+
+int selectedAfterErase(int erased, int remaining) {
+    return remaining == 0 ? -1 : std::max(0, erased - 1);
+}
+
+std::optional<int> moveTarget(int count, int selected, int step) {
+    int target = selected + step;
+    if (selected < 0 || selected >= count || target < 0 || target >= count)
+        return std::nullopt;
+    return target;
+}
+
+bool insertTemplateItem(Template& t, TemplateItem item) {
+    InsertPlace place = insertPlace(int(t.rows.size()), t.selected, item.Tag == kFormattingTag);
+    t.rows.insert(t.rows.begin() + place.at, std::move(item));
+    t.selected = place.selected;
+    return place.editValue;
 }
 
 void eraseTemplateRow(Template& t) {
     if (t.selected < 0 || t.selected >= int(t.rows.size()))
         return;
     t.rows.erase(t.rows.begin() + t.selected);
-    if (t.rows.empty())
-        t.selected = -1;
-    else
-        t.selected = std::max(0, t.selected - 1);
+    t.selected = selectedAfterErase(t.selected, int(t.rows.size()));
 }
 
 void moveTemplateRowUp(Template& t) {
-    if (t.selected <= 0 || t.selected >= int(t.rows.size()))
-        return;
-    std::swap(t.rows[std::size_t(t.selected)], t.rows[std::size_t(t.selected - 1)]);
-    --t.selected;
+    if (std::optional<int> target = moveTarget(int(t.rows.size()), t.selected, -1)) {
+        std::swap(t.rows[std::size_t(t.selected)], t.rows[std::size_t(*target)]);
+        t.selected = *target;
+    }
 }
 
 void moveTemplateRowDown(Template& t) {
-    if (t.selected < 0 || t.selected + 1 >= int(t.rows.size()))
-        return;
-    std::swap(t.rows[std::size_t(t.selected)], t.rows[std::size_t(t.selected + 1)]);
-    ++t.selected;
+    if (std::optional<int> target = moveTarget(int(t.rows.size()), t.selected, 1)) {
+        std::swap(t.rows[std::size_t(t.selected)], t.rows[std::size_t(*target)]);
+        t.selected = *target;
+    }
 }
 
 void finishLoadedTemplate(Template& t) {

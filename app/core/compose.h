@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,20 @@ enum class ComposeMode { Values = 0, Sample = 1 };
 // beep sounds after the loop.
 std::string compose(const std::vector<TemplateItem>& rows, const ContactRecord& record,
                     ComposeMode mode);
+
+// The editing rules of the window on a list of `count` rows with row `selected` selected (-1 for
+// none), each answered as where things go, so that the window's list and Template follow the same
+// rules.
+struct InsertPlace {
+    int at = 0;             // the new row's position (count: at the end)
+    int selected = -1;      // the row selected afterwards
+    bool editValue = false; // the new row's value editor opens at once
+};
+InsertPlace insertPlace(int count, int selected, bool formatting);
+// The row selected after row `erased` went and `remaining` rows are left (-1 for none).
+int selectedAfterErase(int erased, int remaining);
+// Where the selected row moves one step up (step -1) or down (+1); nullopt when it stays.
+std::optional<int> moveTarget(int count, int selected, int step);
 
 // The template rows and the selected row (-1 for none), with the editing rules of the window.
 struct Template {

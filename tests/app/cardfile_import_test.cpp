@@ -71,7 +71,9 @@ TEST_F(CardfileImport, IndexLineToOrganizationTextToNoteThenTheCheck) {
         EXPECT_EQ(db.record(n).Organization, "Invalid");
         EXPECT_EQ(db.record(n).Category, 1);
     }
-    EXPECT_EQ(db.record(3).Note, "St. Paul") << "the card text stays";
+    EXPECT_EQ(db.record(3).Note, "Imported Organization: 3M Company\r\nSt. Paul")
+        << "the index line is kept before the card text";
+    EXPECT_EQ(db.record(5).Note, "");
     EXPECT_EQ(db.record(4).Organization, "Painted");
     EXPECT_EQ(db.record(4).Note, "After the bitmap");
     EXPECT_EQ(platform::beepCount(), 2u) << "one beep per invalid record";
@@ -139,13 +141,14 @@ TEST_F(CardfileImport, RealDosCardFile) {
     for (std::size_t i = 0; i < listed.size(); ++i) {
         SCOPED_TRACE(i);
         const tlv::ContactRecord& r = db.record(int(i) + 2);
-        EXPECT_EQ(r.Note, listed[i].text);
         if (tlv::isValidIndexFields("", "", listed[i].title)) {
             EXPECT_EQ(r.Organization, listed[i].title);
             EXPECT_EQ(r.FirstName, "");
+            EXPECT_EQ(r.Note, listed[i].text);
         } else {
             EXPECT_EQ(r.Organization, "Invalid");
             EXPECT_EQ(r.FirstName, "Invalid");
+            EXPECT_EQ(r.Note, "Imported Organization: " + listed[i].title + "\r\n" + listed[i].text);
         }
         EXPECT_EQ(r.Category, 1);
     }
