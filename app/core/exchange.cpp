@@ -129,7 +129,8 @@ AppendResult appendOutgoing(Database& db, const std::string& path, CreateMissing
         if (progress)
             progress(written);
     }
-    if (!writeTextFile(path, content)) {
+    // Nothing to append writes nothing: no empty file is made where none was.
+    if (written > 0 && !writeTextFile(path, content)) {
         result.message = failure;
         return result;
     }

@@ -26,7 +26,8 @@ struct AppendResult {
     int written = 0;
 };
 // Writes the outgoing records behind the records of `path` (each with Version "2.1", also in
-// memory). A missing file is created only with CreateMissing::Yes. The ".TDB" test ignores case.
+// memory). A missing file is created only with CreateMissing::Yes, and only when there is a record
+// to write. The ".TDB" test ignores case.
 AppendResult appendOutgoing(Database& db, const std::string& path,
                             CreateMissing create = CreateMissing::No, const Progress& progress = {});
 
