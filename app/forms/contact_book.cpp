@@ -1,5 +1,8 @@
 #include "app/forms/contact_book.h"
 
+#include "app/forms/cardfile_notices.h"
+#include "app/forms/field_composer.h"
+#include "app/forms/file_chooser.h"
 #include "app/forms/index_form.h"
 #include "app/forms/message_form.h"
 #include "app/forms/progress_form.h"
@@ -29,11 +32,15 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
         }
         defineMessageForms();
         defineProgressForm();
+        defineFileChooser();
+        defineCardfileNotices();
         m_main = std::make_unique<TolveraForm>(m_options.programDirectory);
         m_index = std::make_unique<IndexForm>(m_main->session(),
                                               [this](int record) { m_main->displayRecord(record); });
         m_tutorial = std::make_unique<TutorialForm>();
         m_main->attach(*m_index, *m_tutorial);
+        m_composer = std::make_unique<FieldComposer>(m_main->session(), *m_tutorial);
+        m_main->attachComposer(*m_composer);
     } catch (...) {
         close();
         throw;
@@ -47,7 +54,8 @@ ContactBook::~ContactBook() {
 void ContactBook::close() {
     if (m_main) m_main->abandon();
     host::unloadAllForms();
-    for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion"})
+    for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion", "CRForm",
+                             "SFile", "CRDNOTICE", "CRDFF"})
         host::unbindEvents(name);
     system::removeDesktopProperty("TolveraWorking");
     for (const std::string& module : m_modules)

@@ -11,6 +11,7 @@ namespace tlv20 {
 class TolveraForm;
 class IndexForm;
 class TutorialForm;
+class FieldComposer;
 
 struct StartOptions {
     // Where the settings, the loader and the form designs are; the program's own directory
@@ -38,6 +39,7 @@ public:
     TolveraForm& mainWindow() { return *m_main; }
     IndexForm& indexWindow() { return *m_index; }
     TutorialForm& tutorialWindow() { return *m_tutorial; }
+    FieldComposer& fieldComposer() { return *m_composer; }
 
 private:
     // Everything the constructor made goes again: forms, event procedures, modules.
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<TolveraForm> m_main;
     std::unique_ptr<IndexForm> m_index;
     std::unique_ptr<TutorialForm> m_tutorial;
+    std::unique_ptr<FieldComposer> m_composer;
 };
 
 } // namespace tlv20

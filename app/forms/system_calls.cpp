@@ -1,6 +1,9 @@
 #include "app/forms/system_calls.h"
 
+#include <map>
+
 #include "app/resources/pictures.h"
+#include "platform/menus.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/module.h"
@@ -54,6 +57,40 @@ LRESULT activatingProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 void answerSecondStarts(host::Form& form) {
     g_formProcedure = WNDPROC(SetWindowLongPtr(form.hwnd(), GWL_WNDPROC, LONG_PTR(&activatingProcedure)));
+}
+
+namespace {
+
+struct MenuWatch {
+    WNDPROC previous;
+    std::function<void()> closed;
+};
+std::map<WORD, MenuWatch>& menuWatches() {
+    static std::map<WORD, MenuWatch> watches;
+    return watches;
+}
+
+// Leaving a menu sends WM_MENUSELECT with the flags 0xFFFF and no menu.
+LRESULT menuWatchingProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto it = menuWatches().find(hwnd.value());
+    if (it == menuWatches().end()) return DefWindowProc(hwnd, message, wParam, lParam);
+    WNDPROC previous = it->second.previous;
+    if (message == WM_MENUSELECT && LOWORD(DWORD(lParam)) == 0xFFFF && HIWORD(DWORD(lParam)) == 0) {
+        std::function<void()> closed = it->second.closed;
+        LRESULT result = CallWindowProc(previous, hwnd, message, wParam, lParam);
+        if (closed) closed();
+        return result;
+    }
+    if (message == WM_NCDESTROY) menuWatches().erase(it);
+    return CallWindowProc(previous, hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+void whenMenusClose(host::Form& form, std::function<void()> closed) {
+    HWND hwnd = form.hwnd();
+    auto previous = WNDPROC(SetWindowLongPtr(hwnd, GWL_WNDPROC, LONG_PTR(&menuWatchingProcedure)));
+    menuWatches()[hwnd.value()] = MenuWatch{previous, std::move(closed)};
 }
 
 void registerProgramPictures() {

@@ -5,6 +5,7 @@
 // file of the windows that reaches the platform; everything else goes through the host.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "host/program.h"
@@ -33,6 +34,10 @@ bool isOnForm(HCTL control, const host::Form& form);
 
 // The form comes to the front when a second start of the program posts it "TolveraActivate".
 void answerSecondStarts(host::Form& form);
+
+// `closed` runs each time a menu the form shows (its menu bar's or a popup menu) goes away, chosen
+// from or not. Once per loaded window: a form loaded again is watched again.
+void whenMenusClose(host::Form& form, std::function<void()> closed);
 
 // The pictures of the program's resources: registered once, then shown on picture buttons.
 void registerProgramPictures();

@@ -8,8 +8,9 @@
 // back. The window's code is split by topic: tolvera_form.cpp (loading, showing a record,
 // enabling), tolvera_form_fields.cpp (editing the fields), tolvera_form_records.cpp (validation,
 // navigation, new, delete, undelete, marks), tolvera_form_files.cpp (the File menu's database
-// operations and the autosave), tolvera_form_commands.cpp (what each menu entry and toolbar
-// button does, the command channel, hover help, help topics, About).
+// operations and the autosave), tolvera_form_exchange.cpp (merging, exporting and copying
+// records), tolvera_form_commands.cpp (what each menu entry and toolbar button does, the command
+// channel, hover help, help topics, About).
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/core/database_file.h"
 #include "app/forms/session.h"
@@ -25,6 +27,7 @@
 
 namespace tlv20 {
 
+class FieldComposer;
 class IndexForm;
 class TutorialForm;
 
@@ -46,6 +49,18 @@ inline constexpr const char* kViewEmptyMessage =
 // What a failed record validation does: the message, or (autosave) two beeps.
 enum class OnInvalid { Message, Beep };
 
+// A question to one of the main window's file dialogs (the common dialog controls CMD and ExportF).
+struct FileQuestion {
+    const char* dialog = "CMD";
+    const char* title = "";
+    const char* defaultExt = "";
+    const char* fileName = "";      // what the name box starts with ("*.tdb" lists those files)
+    const char* filter = "";
+    bool save = false;              // the Save As dialog, else Open
+    bool mustExist = false;
+    bool nearDatabase = false;      // starts where the open database is, else in the current directory
+};
+
 class TolveraForm {
 public:
     explicit TolveraForm(std::string programDirectory);
@@ -58,6 +73,7 @@ public:
 
     // The windows the main window works with; set once, before start().
     void attach(IndexForm& index, TutorialForm& tutorial);
+    void attachComposer(FieldComposer& composer) { m_composer = &composer; }
 
     // Start-up after the loader handshake: the window loaded, "TolveraWorking" set, the global
     // settings and the index window loaded, the layout applied, the window shown, the start-up
@@ -101,6 +117,18 @@ public:
     void refreshQuickAccess();
     void autoSaveTick();
     void setUpAutoSave();
+
+    // ---- records in and out of other files (tolvera_form_exchange.cpp) ----
+    // The merges of "&Merge DataBase with", the two outputs of "&All Marked Records", and the
+    // Field Composer's copies to the clipboard.
+    void mergeDatabaseFile();
+    void mergeDelimitedFile();
+    void mergeCardFile();
+    void appendMarkedRecords();
+    void exportMarkedRecords();
+    void copyMarkedRecords();
+    void copyRecord();
+    void showFieldComposer();
 
     // ---- commands (tolvera_form_commands.cpp) ----
     // The command channel: what setting Comm's caption to `text` runs.
@@ -148,7 +176,13 @@ private:
     bool installDatabase(tlv::Database&& db, tlv::OpenOrigin origin);
     void loadCompanions();
     std::optional<std::string> askFileName(const char* title, bool save);
+    std::optional<std::string> askFile(const FileQuestion& question);
     void showSaveMessages(const tlv::SaveResult& result);
+
+    // tolvera_form_exchange.cpp
+    void afterImport(bool selectCurrent);
+    // The windows that take no input while a loop works through the records.
+    std::vector<host::Form*> loopWindows() const;
 
     // tolvera_form_commands.cpp
     void runProgram(std::size_t settingItem);
@@ -161,6 +195,7 @@ private:
     host::Form& m_form;
     IndexForm* m_index = nullptr;
     TutorialForm* m_tutorial = nullptr;
+    FieldComposer* m_composer = nullptr;
     tlv::AutoSaveCounter m_autoSave;
     std::optional<int> m_autoSaveLimit;
     bool m_abandoned = false;

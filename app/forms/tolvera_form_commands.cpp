@@ -57,12 +57,12 @@ void TolveraForm::bindCommands() {
         {"mnuSave", [](TolveraForm& f) { f.saveDatabase("---"); }},
         {"mnuSaveAs", [](TolveraForm& f) { f.saveAs(); }},
         {"mnuClose", validated([](TolveraForm& f) { f.closeDatabase(); })},
-        {"mnuFieldComposer", validated(later("The Field Composer"))},
+        {"mnuFieldComposer", validated([](TolveraForm& f) { f.showFieldComposer(); })},
         {"mnuLabelDesign", later("Label Design")},
         {"mnuFormDesign", later("Form Design")},
-        {"mnuMergeTolvera", validated(later("Merging a Tolvera DataBase file"))},
-        {"mnuMergeDelimited", validated(later("Merging a comma delimited file"))},
-        {"mnuMergeCardFile", validated(later("Merging a Windows Card File"))},
+        {"mnuMergeTolvera", validated([](TolveraForm& f) { f.mergeDatabaseFile(); })},
+        {"mnuMergeDelimited", validated([](TolveraForm& f) { f.mergeDelimitedFile(); })},
+        {"mnuMergeCardFile", validated([](TolveraForm& f) { f.mergeCardFile(); })},
         {"mnuNotepad", later("The Tolvera Notepad")},
         {"mnuSwitchIndex", [](TolveraForm& f) { f.m_index->focus(); }},
         {"mnuWorkingCategory", later("Choosing the working categories")},
@@ -86,7 +86,7 @@ void TolveraForm::bindCommands() {
              if (!f.currentRecordValid())
                  showMessage(kCopyRecordInvalidMessage);
              else
-                 laterWindow("Copying a record through the Field Composer");
+                 f.copyRecord();
          }},
         // Record
         {"mnuRecord",
@@ -107,10 +107,10 @@ void TolveraForm::bindCommands() {
         {"mnuUnmarkAll", [](TolveraForm& f) { f.unmarkAll(); }},
         {"mnuMarkRecords", later("Record Marking")},
         {"mnuMarkedDelete", later("Deleting the marked records")},
-        {"mnuMarkedCopy", later("Copying the marked records through the Field Composer")},
+        {"mnuMarkedCopy", validated([](TolveraForm& f) { f.copyMarkedRecords(); })},
         {"mnuMarkedCategory", later("Changing the category of the marked records")},
-        {"mnuMarkedAppend", validated(later("Adding the marked records to a Tolvera DataBase file"))},
-        {"mnuMarkedExport", validated(later("Writing the marked records to a text file"))},
+        {"mnuMarkedAppend", validated([](TolveraForm& f) { f.appendMarkedRecords(); })},
+        {"mnuMarkedExport", validated([](TolveraForm& f) { f.exportMarkedRecords(); })},
         // Options
         {"mnuGlobalSettings", later("The Global Settings window")},
         {"mnuDatabaseSetup", validated(later("The DataBase Specific Setup window"))},
@@ -140,7 +140,7 @@ void TolveraForm::bindCommands() {
         {"Button3D7", validated(later("The Search window"))},
         {"Button3D9", [](TolveraForm& f) { f.command("SearchNext"); }},
         {"Button3D10", [](TolveraForm& f) { f.command("SearchPrev"); }},
-        {"Button3D19", validated(later("The Field Composer"))},
+        {"Button3D19", validated([](TolveraForm& f) { f.showFieldComposer(); })},
         {"Button3D12", later("Label Design")},
         {"Button3D13", later("Form Design")},
         {"Button3D11", [](TolveraForm& f) { f.quickFormPrint(); }},

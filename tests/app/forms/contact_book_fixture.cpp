@@ -50,6 +50,9 @@ Answer chooseFile(std::string name) {
 Answer cancel() {
     return {Answer::Cancel, ""};
 }
+Answer act(std::function<void(HWND, host::Form*)> act) {
+    return {Answer::Act, "", std::move(act)};
+}
 
 } // namespace booktest
 
@@ -182,7 +185,10 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
         next = m_answers.front();
         m_answers.pop_front();
     }
-    if (form && form->name() == "MessageForm") {
+    if (answered && next.kind == Answer::Act) {
+        shown.push_back(form ? "window: " + form->name() : "dialog: " + windowText(dialog));
+        next.act(dialog, form);
+    } else if (form && form->name() == "MessageForm") {
         shown.push_back("message: " +
                         std::get<std::string>(host::getProperty(form->control("Message"), "Caption")));
         clickCentre(form->control("OK"));
@@ -190,6 +196,17 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
         shown.push_back("question: " +
                         std::get<std::string>(host::getProperty(form->control("Prompt"), "Caption")));
         clickCentre(form->control(answered && next.kind == Answer::Yes ? "Yes" : "No"));
+    } else if (form && form->name() == "SFile") {
+        shown.push_back("file: " + std::get<std::string>(form->get("Caption")));
+        if (answered && next.kind == Answer::FileName) {
+            host::setProperty(form->control("FName"), "Text", next.fileName);
+            clickCentre(form->control("Confirm"));
+        } else {
+            clickCentre(form->control("Abandon"));
+        }
+    } else if (form && form->findControl("OK")) {
+        shown.push_back("window: " + form->name());
+        clickCentre(form->control("OK"));
     } else if (!form) {
         shown.push_back("dialog: " + windowText(dialog));
         if (answered && next.kind == Answer::FileName) {

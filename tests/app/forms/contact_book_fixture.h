@@ -37,18 +37,23 @@ tlv::ContactRecord person(const std::string& first, const std::string& last,
 std::string databaseBytes(const std::vector<tlv::ContactRecord>& records);
 
 // One answer to a modal window, taken in order. A message is answered with OK; a question with
-// Yes or No; a file dialog with a file name (typed into it, then OK) or Cancel.
+// Yes or No; a file dialog or the program's file window with a file name (typed into it, then
+// OK) or Cancel; any modal window by an act of the test's own, which closes it.
 struct Answer {
-    enum Kind { Ok, Yes, No, FileName, Cancel } kind = Ok;
+    enum Kind { Ok, Yes, No, FileName, Cancel, Act } kind = Ok;
     std::string fileName;
+    std::function<void(HWND window, host::Form* form)> act = {};
 };
 Answer yes();
 Answer no();
 Answer ok();
 Answer chooseFile(std::string name);
 Answer cancel();
+Answer act(std::function<void(HWND window, host::Form* form)> act);
 
-// What a modal window showed: "message: TEXT", "question: TEXT" or "dialog: TITLE".
+// What a modal window showed: "message: TEXT", "question: TEXT", "dialog: TITLE" (a platform
+// dialog), "file: CAPTION" (the program's file window) or "window: NAME" (another of the
+// program's windows, closed with its OK button).
 using Shown = std::vector<std::string>;
 
 } // namespace booktest

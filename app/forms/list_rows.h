@@ -1,0 +1,22 @@
+// The rows of a window's RededuList3D as app/core reads and changes them (tlv::ChoiceRows),
+// through the list's host properties: ListCount, List, InsertList and Remove.
+#pragma once
+
+#include "app/core/choice_list_file.h"
+#include "host/program.h"
+
+namespace tlv20 {
+
+class ListRows final : public tlv::ChoiceRows {
+public:
+    explicit ListRows(HCTL list) : m_list(list) {}
+    std::size_t size() const override;
+    HGLOBAL item(std::size_t i) const override;
+    void append(HGLOBAL item) override;
+    void replace(std::size_t i, HGLOBAL item) override;
+
+private:
+    HCTL m_list;
+};
+
+} // namespace tlv20
