@@ -83,3 +83,6 @@ add_dependencies(dist makedist tlv20 tolvera_loader vbrun300 zized rededu bevkit
 if(TARGET tolvera_sample_database)
   add_dependencies(dist tolvera_sample_database)
 endif()
+if(TARGET tolvera_default_template)
+  add_dependencies(dist tolvera_default_template)
+endif()

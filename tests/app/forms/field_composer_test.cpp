@@ -305,6 +305,17 @@ TEST_F(FieldComposerTest, TheTemplateIsKeptWhenTheProgramEnds) {
     EXPECT_TRUE(shown.empty());
 }
 
+// The template the build ships: an address block.
+TEST_F(FieldComposerTest, TheShippedTemplateIsAnAddressBlock) {
+    std::filesystem::copy_file(std::string(TOLVERA_SAMPLE_DIR) + "/default.elf", home.file("default.elf"));
+    startOnBook({});
+    typeInto("City", "Lyon");
+    typeInto("ZipCode", "69004");
+    testdisplay::pressKey('R', testdisplay::Control);
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_EQ(host::Clipboard::GetText(), "Agn\xE8s Lee\r\nAcme\r\n\r\nLyon,  69004\r\n\r\n");
+}
+
 // The window as it looks with a template of each kind of row; the picture in docs/
 // (TOLVERA_UPDATE_DOCS=1 refreshes it).
 TEST_F(FieldComposerTest, TheWindow) {
