@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/clock.h"
+#include "platform/strings.h"
 
 namespace tlv {
 
@@ -103,52 +104,91 @@ TemplateItem makeFormatRow() {
     return item;
 }
 
-std::string compose(const std::vector<TemplateItem>& rows, const ContactRecord& record,
-                    ComposeMode mode) {
+PreparedTemplate::PreparedTemplate(const std::vector<TemplateItem>& rows, ComposeMode mode) {
     static constexpr const char* kCharacters[] = {"\r\n", " ", ",", "\t", "\"", "."};
-    std::string s;
-    std::size_t p = 1; // where the last piece started, counting from 1
-    bool failed = false;
+    m_steps.reserve(rows.size());
     for (const TemplateItem& row : rows) {
-        std::string piece;
-        bool completed = false;
+        Step step;
         const std::string& c = row.caption;
         if (row.Tag == kFieldTag && mode == ComposeMode::Sample) {
-            piece = c;
+            step.action = Action::Piece;
+            step.piece = c;
         } else if (isTemplateField(c)) {
-            piece = cleanStr(fieldOf(record, *fieldByName(c)));
+            step.action = Action::Field;
+            step.field = *fieldByName(c);
         } else if (c == "Text") {
-            piece = row.text;
+            step.action = Action::Piece;
+            step.piece = row.text;
         } else if (c == "Character") {
-            if (row.selection >= 0 && row.selection < 6)
-                piece = kCharacters[row.selection];
-            else
-                failed = true;
-        } else if (c == "Effect") {
-            if (row.selection != 0 && row.selection != 1) {
-                failed = true;
-            } else if (p > 0 && !s.empty() && p <= s.size()) {
-                std::string tail = s.substr(p - 1);
-                s.replace(p - 1, std::string::npos,
-                          row.selection == 0 ? upperCase(tail) : lowerCase(tail));
-            }
-        } else if (c == "Complete") {
-            completed = true;
-            std::optional<long> n = wholeNumber(valueOf(row.text));
-            std::size_t keep = std::min(p - 1, s.size());
-            if (!n || *n < 0 || std::size_t(*n) > kLongestText) {
-                failed = true;
+            if (row.selection >= 0 && row.selection < 6) {
+                step.action = Action::Piece;
+                step.piece = kCharacters[row.selection];
             } else {
-                std::string span = s.substr(keep) + std::string(std::size_t(*n), ' ');
-                span.resize(std::size_t(*n));
-                s = s.substr(0, keep) + span;
+                step.action = Action::Failed;
             }
+        } else if (c == "Effect") {
+            step.action = row.selection == 0 ? Action::Upper : row.selection == 1 ? Action::Lower : Action::Failed;
+        } else if (c == "Complete") {
+            step.action = Action::Complete;
+            std::optional<long> n = wholeNumber(valueOf(row.text));
+            if (n && *n >= 0 && std::size_t(*n) <= kLongestText)
+                step.width = *n;
+        }
+        m_steps.push_back(std::move(step));
+    }
+}
+
+bool PreparedTemplate::composeInto(const ContactRecord& record, std::string& out) const {
+    const std::size_t base = out.size(); // S, the record's text, is what follows base in out
+    std::size_t p = 1;                   // where the last piece started in S, counting from 1
+    bool failed = false;
+    for (const Step& step : m_steps) {
+        const std::size_t length = out.size() - base;
+        std::string_view piece;
+        bool completed = false;
+        switch (step.action) {
+        case Action::Piece: piece = step.piece; break;
+        case Action::Field: piece = cleanPart(fieldOf(record, step.field)); break;
+        case Action::Upper:
+        case Action::Lower:
+            if (p > 0 && length > 0 && p <= length) {
+                char* tail = out.data() + base + p - 1;
+                const UINT count = UINT(length - (p - 1));
+                if (step.action == Action::Upper)
+                    AnsiUpperBuff(tail, count);
+                else
+                    AnsiLowerBuff(tail, count);
+            }
+            break;
+        case Action::Complete: {
+            completed = true;
+            if (step.width < 0) {
+                failed = true;
+                break;
+            }
+            // The span from p, padded with blanks and cut to exactly the width.
+            const std::size_t keep = std::min(p - 1, length);
+            const std::size_t width = std::size_t(step.width);
+            if (length - keep >= width)
+                out.resize(base + keep + width);
+            else
+                out.append(width - (length - keep), ' ');
+            break;
+        }
+        case Action::Failed: failed = true; break;
+        case Action::Nothing: break;
         }
         if (!completed)
-            p = s.size() + 1;
-        s += piece;
+            p = out.size() - base + 1;
+        out += piece;
     }
-    if (failed)
+    return !failed;
+}
+
+std::string compose(const std::vector<TemplateItem>& rows, const ContactRecord& record,
+                    ComposeMode mode) {
+    std::string s;
+    if (!PreparedTemplate(rows, mode).composeInto(record, s))
         MessageBeep(0);
     return s;
 }

@@ -5,6 +5,7 @@
 #include "app/core/database_file.h"
 #include "app/core/import_support.h"
 #include "app/core/notepad.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 
 namespace tlv {
@@ -151,7 +152,10 @@ std::optional<std::string> exportOutgoing(const Database& db, const std::vector<
     } else if (!platform::pathForCreate(path)) {
         return failure;
     }
-    content += composeOutgoing(db, rows, "\r\n", progress);
+    if (content.empty())
+        content = composeOutgoing(db, rows, "\r\n", progress);
+    else
+        content += composeOutgoing(db, rows, "\r\n", progress);
     if (!writeTextFile(path, content))
         return "Unable to write into the file " + path + ".";
     return std::nullopt;
@@ -159,12 +163,14 @@ std::optional<std::string> exportOutgoing(const Database& db, const std::vector<
 
 std::string composeOutgoing(const Database& db, const std::vector<TemplateItem>& rows, std::string_view after,
                             const Progress& progress) {
+    const PreparedTemplate prepared(rows, ComposeMode::Values);
     std::string text;
     int count = 0;
     for (const ContactRecord& record : db.records) {
         if (!isOutgoing(record, db.workingView))
             continue;
-        text += compose(rows, record, ComposeMode::Values);
+        if (!prepared.composeInto(record, text))
+            MessageBeep(0);
         text += after;
         if (progress)
             progress(++count);
