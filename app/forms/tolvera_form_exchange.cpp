@@ -2,6 +2,7 @@
 // "&Merge DataBase with", the two outputs and the clipboard copy of "&All Marked Records", and
 // "Copy &Record". The file formats and the loops are app/core's; this is what is asked, what MP
 // shows meanwhile and what the window shows after.
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -22,15 +23,18 @@ namespace {
 constexpr const char* kCopyFailedMessage =
     "Error copy text to clipboard.  It is possible that the clipboard cannot hold the given amount of data.";
 
-// MP while a loop works through records, from its first record on: the number of each record
-// shown and the window events waiting handled after it, so that the number repaints and the
-// windows still move and repaint. The program's windows take no input meanwhile, so that nothing
-// the user does can change the records under the loop.
+// MP while a loop works through records, from its first record on: the number of the record
+// reached shown and the window events waiting handled, so that the number repaints and the
+// windows still move and repaint. Both happen once a frame rather than after every record: the
+// screen shows no more than that, and painting MP after each of 30,000 records took most of the
+// loop's time. The program's windows take no input meanwhile, so that nothing the user does can
+// change the records under the loop.
 class RecordLoop {
 public:
     explicit RecordLoop(std::vector<host::Form*> windows) : m_windows(std::move(windows)) {}
     ~RecordLoop() {
         if (!m_progress) return;
+        if (m_reached != m_shown) m_progress->update(m_reached);
         m_progress.reset();
         for (host::Form* window : m_windows)
             if (window->loaded()) window->set("Enabled", std::int32_t(-1));
@@ -39,22 +43,34 @@ public:
     RecordLoop& operator=(const RecordLoop&) = delete;
 
     tlv::Progress progress() {
-        return [this](int done) { show(done); };
+        return [this](int done) { reach(done); };
     }
 
 private:
-    void show(int done) {
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto kFrame = std::chrono::milliseconds(15);
+
+    void reach(int done) {
+        m_reached = done;
+        const Clock::time_point now = Clock::now();
         if (!m_progress) {
             for (host::Form* window : m_windows)
                 if (window->loaded()) window->set("Enabled", std::int32_t(0));
             m_progress.emplace("");
+        } else if (now - m_shownAt < kFrame) {
+            return;
         }
+        m_shownAt = now;
+        m_shown = done;
         m_progress->update(done);
         host::doEvents();
     }
 
     std::vector<host::Form*> m_windows;
     std::optional<RecordProgress> m_progress;
+    Clock::time_point m_shownAt;
+    int m_reached = 0;
+    int m_shown = 0;
 };
 
 } // namespace
