@@ -4,7 +4,7 @@ Begin Form CRDNOTICE
    BorderStyle = 3
    ControlBox  = False
    Width       = 6300
-   Height      = 3900
+   Height      = 3300
    Begin Text3D Notice
       Index       = 0
       BackColor   = &H00C0C0C0&
@@ -15,7 +15,7 @@ Begin Form CRDNOTICE
       Left        = 150
       Top         = 150
       Width       = 6000
-      Height      = 900
+      Height      = 690
    End
    Begin Text3D Notice
       Index       = 1
@@ -25,9 +25,9 @@ Begin Form CRDNOTICE
       AlignHor    = 0
       Caption     = ""
       Left        = 150
-      Top         = 1110
+      Top         = 930
       Width       = 6000
-      Height      = 900
+      Height      = 690
    End
    Begin Text3D Notice
       Index       = 2
@@ -37,16 +37,16 @@ Begin Form CRDNOTICE
       AlignHor    = 0
       Caption     = ""
       Left        = 150
-      Top         = 2070
+      Top         = 1710
       Width       = 6000
-      Height      = 660
+      Height      = 480
    End
    Begin CommandButton OK
       Caption     = "&OK"
       Default     = True
       Cancel      = True
       Left        = 2587
-      Top         = 2850
+      Top         = 2340
       Width       = 1125
       Height      = 345
    End

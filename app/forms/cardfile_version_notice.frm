@@ -27,14 +27,14 @@ Begin Form CRDFF
       Left        = 150
       Top         = 870
       Width       = 6000
-      Height      = 660
+      Height      = 480
    End
    Begin CommandButton OK
       Caption     = "&Ok"
       Default     = True
       Cancel      = True
       Left        = 2587
-      Top         = 1650
+      Top         = 1500
       Width       = 1125
       Height      = 345
    End

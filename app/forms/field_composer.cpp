@@ -77,6 +77,7 @@ FieldComposer::FieldComposer(Session& session, TutorialForm& tutorial)
 void FieldComposer::bindEvents() {
     m_form.on("Form", "Load", [this](host::EventArgs&) {
         fitClientToControls(m_form, kMargin);
+        centreOnScreen(m_form);
         system::whenMenusClose(m_form, [this] {
             for (const char* menu : {"FR", "FA"})
                 setEnabled(control(menu), true);

@@ -6,7 +6,7 @@ Begin Form CRForm
    BorderStyle = 1
    MaxButton   = False
    Width       = 5700
-   Height      = 5400
+   Height      = 5900
    Begin RededuList3D CList
       Left        = 150
       Top         = 150
@@ -110,7 +110,7 @@ Begin Form CRForm
       Left        = 150
       Top         = 4020
       Width       = 5325
-      Height      = 900
+      Height      = 1350
    End
    Begin Label CTL
       Caption     = ""

@@ -54,11 +54,11 @@ struct FileQuestion {
     const char* dialog = "CMD";
     const char* title = "";
     const char* defaultExt = "";
-    const char* fileName = "";      // what the name box starts with ("*.tdb" lists those files)
-    const char* filter = "";
-    bool save = false;              // the Save As dialog, else Open
+    const char* fileName = ""; // what the name box starts with ("*.tdb")
+    const char* filter = "";   // "*.tdb|*.tdb": the list shows the files of that pattern
+    bool save = false; // the Save As dialog, else Open
     bool mustExist = false;
-    bool nearDatabase = false;      // starts where the open database is, else in the current directory
+    bool nearDatabase = false; // starts where the open database is, else in the current directory
 };
 
 class TolveraForm {

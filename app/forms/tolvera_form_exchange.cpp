@@ -96,8 +96,11 @@ void TolveraForm::afterImport(bool selectCurrent) {
 // ---- merging ---------------------------------------------------------------------------------
 
 void TolveraForm::mergeDatabaseFile() {
-    std::optional<std::string> file = askFile(
-        {.title = "Merge Tolvera File...", .defaultExt = "TDB", .fileName = "*.tdb", .mustExist = true});
+    std::optional<std::string> file = askFile({.title = "Merge Tolvera File...",
+                                               .defaultExt = "TDB",
+                                               .fileName = "*.tdb",
+                                               .filter = "*.tdb|*.tdb",
+                                               .mustExist = true});
     if (!file) return;
     tlv::ImportResult result;
     {
@@ -110,8 +113,11 @@ void TolveraForm::mergeDatabaseFile() {
 
 void TolveraForm::mergeDelimitedFile() {
     showMessage(tlv::kDelimitedImportNotice);
-    std::optional<std::string> file = askFile(
-        {.dialog = "ExportF", .title = "Merge Comma Delimted File...", .fileName = "*.txt", .save = true});
+    std::optional<std::string> file = askFile({.dialog = "ExportF",
+                                               .title = "Merge Comma Delimted File...",
+                                               .fileName = "*.txt",
+                                               .filter = "*.txt|*.txt",
+                                               .save = true});
     if (!file) return;
     const std::vector<tlv::TemplateItem> rows = m_composer->rows();
     tlv::ImportResult result;
@@ -129,6 +135,7 @@ void TolveraForm::mergeCardFile() {
     std::optional<std::string> file = askFile({.title = "Merge Window's Card File...",
                                                .defaultExt = "CRD",
                                                .fileName = "*.CRD",
+                                               .filter = "*.CRD|*.CRD",
                                                .mustExist = true});
     if (!file) return;
     tlv::CardfileImportResult result;
@@ -148,7 +155,7 @@ void TolveraForm::mergeCardFile() {
 
 void TolveraForm::appendMarkedRecords() {
     std::optional<std::string> file =
-        askFile({.title = "Append To...", .defaultExt = "TDB", .fileName = "*.tdb"});
+        askFile({.title = "Append To...", .defaultExt = "TDB", .fileName = "*.tdb", .filter = "*.tdb|*.tdb"});
     if (!file) return;
     auto append = [&](tlv::CreateMissing create) {
         RecordLoop loop(loopWindows());
@@ -163,8 +170,11 @@ void TolveraForm::appendMarkedRecords() {
 }
 
 void TolveraForm::exportMarkedRecords() {
-    std::optional<std::string> file =
-        askFile({.dialog = "ExportF", .title = "Export to File", .fileName = "*.*", .save = true});
+    std::optional<std::string> file = askFile({.dialog = "ExportF",
+                                               .title = "Export to File",
+                                               .fileName = "*.*",
+                                               .filter = "*.*|*.*",
+                                               .save = true});
     if (!file) return;
     const std::vector<tlv::TemplateItem> rows = m_composer->rows();
     std::optional<std::string> failure;
