@@ -93,6 +93,12 @@ TEST_F(MergeExportTest, MergingTheOpenFileDoublesItAndBadFilesChangeNothing) {
                             refused(home.file("NOTES.TDB")), "dialog: Merge Tolvera File..."}));
     EXPECT_EQ(lastNames(), "Lee;Smith;Lee;Smith;");
 
+    // A file with a piece of a record at its end: the whole records are merged.
+    testsupport::writeFileBytes(home.file("CUT.TDB"), databaseBytes({person("Cy", "Ng")}) + std::string(1000, 'x'));
+    answer({chooseFile(home.file("CUT.TDB"))});
+    choose("mnuMergeTolvera");
+    EXPECT_EQ(lastNames(), "Lee;Smith;Lee;Smith;Ng;");
+
     // Without an open database there is nothing to merge into.
     choose("mnuClose");
     EXPECT_FALSE(enabled(control("mnuMerge")));
