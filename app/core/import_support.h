@@ -22,7 +22,8 @@ std::size_t fieldWidth(Field field);
 std::string fieldText(Field field, std::string_view text);
 // Every text of the record cut to its field's width, as a save cuts them.
 void cutToFieldWidths(ContactRecord& record);
-// Sets the member to fieldText(text) cut to the field's width; counts a cut in `cut`.
+// Sets the member to fieldText(text) cut to the field's width (never between the CR and LF of a
+// line end); counts a cut in `cut`.
 void setField(ContactRecord& record, Field field, std::string_view text, int& cut);
 
 // The message of an import that would grow the database past kMaxRecords.

@@ -1,11 +1,17 @@
 #include "app/forms/contact_book.h"
 
 #include "app/forms/cardfile_notices.h"
+#include "app/forms/category_dialog.h"
+#include "app/forms/category_setup.h"
 #include "app/forms/field_composer.h"
 #include "app/forms/file_chooser.h"
+#include "app/forms/form_design.h"
 #include "app/forms/index_form.h"
+#include "app/forms/label_design.h"
+#include "app/forms/mark_forms.h"
 #include "app/forms/message_form.h"
 #include "app/forms/progress_form.h"
+#include "app/forms/search_form.h"
 #include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.h"
 #include "app/forms/tutorial_form.h"
@@ -32,13 +38,19 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
         }
         defineMessageForms();
         defineProgressForm();
-        defineFileChooser();
         defineCardfileNotices();
+        defineCategoryDialog();
+        defineCategorySetup();
+        defineMarkForms();
         m_main = std::make_unique<TolveraForm>(m_options.programDirectory);
-        m_index = std::make_unique<IndexForm>(m_main->session(),
-                                              [this](int record) { m_main->displayRecord(record); });
+        defineSearchForm(m_main->session());
         m_tutorial = std::make_unique<TutorialForm>();
+        m_index = std::make_unique<IndexForm>(*m_main, *m_tutorial);
         m_main->attach(*m_index, *m_tutorial);
+        defineFileChooser();
+        m_labelDesign = std::make_unique<LabelDesignWindow>(m_main->session(), *m_tutorial);
+        m_formDesign = std::make_unique<FormDesignWindow>(*m_main, *m_labelDesign, *m_tutorial);
+        m_main->attachDesigners(*m_labelDesign, *m_formDesign);
         m_composer = std::make_unique<FieldComposer>(m_main->session(), *m_tutorial);
         m_main->attachComposer(*m_composer);
     } catch (...) {
@@ -54,8 +66,10 @@ ContactBook::~ContactBook() {
 void ContactBook::close() {
     if (m_main) m_main->abandon();
     host::unloadAllForms();
-    for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion", "CRForm",
-                             "SFile", "CRDNOTICE", "CRDFF"})
+    for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion", "SFile",
+                             "VOForm", "ETForm", "LD", "FormDesign", "TableCreForm", "CardPosForm", "MergeOrder",
+                             "PrintFormD", "PForm", "PreviewForm", "CEForm", "CatForm", "SearchForm", "MForm",
+                             "SMForm", "CRForm", "CRDNOTICE", "CRDFF"})
         host::unbindEvents(name);
     system::removeDesktopProperty("TolveraWorking");
     for (const std::string& module : m_modules)

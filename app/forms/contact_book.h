@@ -12,6 +12,8 @@ class TolveraForm;
 class IndexForm;
 class TutorialForm;
 class FieldComposer;
+class LabelDesignWindow;
+class FormDesignWindow;
 
 struct StartOptions {
     // Where the settings, the loader and the form designs are; the program's own directory
@@ -40,6 +42,8 @@ public:
     IndexForm& indexWindow() { return *m_index; }
     TutorialForm& tutorialWindow() { return *m_tutorial; }
     FieldComposer& fieldComposer() { return *m_composer; }
+    LabelDesignWindow& labelDesignWindow() { return *m_labelDesign; }
+    FormDesignWindow& formDesignWindow() { return *m_formDesign; }
 
 private:
     // Everything the constructor made goes again: forms, event procedures, modules.
@@ -51,6 +55,8 @@ private:
     std::unique_ptr<IndexForm> m_index;
     std::unique_ptr<TutorialForm> m_tutorial;
     std::unique_ptr<FieldComposer> m_composer;
+    std::unique_ptr<LabelDesignWindow> m_labelDesign;
+    std::unique_ptr<FormDesignWindow> m_formDesign;
 };
 
 } // namespace tlv20

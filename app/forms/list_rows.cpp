@@ -13,12 +13,16 @@ HGLOBAL ListRows::item(std::size_t i) const {
 }
 
 void ListRows::append(HGLOBAL item) {
-    host::setProperty(m_list, "List", LONG(size()), std::int32_t(item.value()));
+    host::setProperty(m_list, "InsertList", LONG(size()), std::int32_t(item.value()));
 }
 
-// Writing List(i) of an existing row deletes it (its item with it) and puts the new item there.
 void ListRows::replace(std::size_t i, HGLOBAL item) {
+    // Writing List of an existing row deletes it (its item with it) and puts the new one there.
     host::setProperty(m_list, "List", LONG(i), std::int32_t(item.value()));
+}
+
+void ListRows::clear() {
+    host::setProperty(m_list, "RemoveAll", std::int32_t(1));
 }
 
 } // namespace tlv20

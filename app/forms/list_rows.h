@@ -1,5 +1,5 @@
 // The rows of a window's RededuList3D as app/core reads and changes them (tlv::ChoiceRows),
-// through the list's host properties: ListCount, List, InsertList and Remove.
+// through the list's host properties: ListCount, List, InsertList, Remove.
 #pragma once
 
 #include "app/core/choice_list_file.h"
@@ -10,10 +10,13 @@ namespace tlv20 {
 class ListRows final : public tlv::ChoiceRows {
 public:
     explicit ListRows(HCTL list) : m_list(list) {}
+
     std::size_t size() const override;
     HGLOBAL item(std::size_t i) const override;
     void append(HGLOBAL item) override;
     void replace(std::size_t i, HGLOBAL item) override;
+    // Every row goes, with its item.
+    void clear();
 
 private:
     HCTL m_list;

@@ -49,8 +49,10 @@ struct Session {
     // The record field that last had the focus (the dialer reads it) and its link text.
     std::string lastField;
     std::string linkText;
-    // The Search window's "Search for" text; Find Next and Find Previous need one.
+    // The Search window's "Search for" text and "Search in" choice; Find Next and Find Previous
+    // need a text.
     std::string searchText;
+    int searchIn = 0;
     // True while a save is writing: closing the program is refused meanwhile.
     bool saving = false;
 };

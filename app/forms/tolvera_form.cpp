@@ -48,6 +48,11 @@ void TolveraForm::attach(IndexForm& index, TutorialForm& tutorial) {
     m_tutorial = &tutorial;
 }
 
+void TolveraForm::attachDesigners(LabelDesignWindow& labelDesign, FormDesignWindow& formDesign) {
+    m_labelDesign = &labelDesign;
+    m_formDesign = &formDesign;
+}
+
 void TolveraForm::bindEvents() {
     bindFieldEvents();
     bindCommands();
@@ -67,8 +72,8 @@ void TolveraForm::bindEvents() {
         // The template is saved while the message and file windows it may need are still there.
         if (m_composer && !m_abandoned) m_composer->closeAtProgramEnd();
         if (m_index) m_index->unload();
-        for (const char* other : {"CRForm", "SFile", "CRDNOTICE", "CRDFF", "TForm", "MP", "MessageForm",
-                                  "YesNoQuestion"})
+        for (const char* other : {"SearchForm", "SMForm", "MForm", "CatForm", "CEForm", "CRForm", "SFile",
+                                  "CRDNOTICE", "CRDFF", "TForm", "MP", "MessageForm", "YesNoQuestion"})
             if (host::Form* f = host::findForm(other)) f->unload();
         system::removeDesktopProperty("TolveraWorking");
     });
@@ -148,7 +153,9 @@ void TolveraForm::refreshScrollBar() {
     std::optional<int> position =
         m_index ? m_index->currentPosition(m_session.CurrentRecord()) : std::nullopt;
     m_movingScrollBar = true;
-    if (!m_session.databaseLoaded || entries == 0) {
+    // The folders of the folder display have no place on a scroll bar of records.
+    const bool folders = m_index && m_index->mode() == tlv::IndexMode::Folders;
+    if (!m_session.databaseLoaded || entries == 0 || folders) {
         setEnabled(srs, false);
     } else {
         setEnabled(srs, true);

@@ -5,9 +5,13 @@
 
 #include "app/core/labels.h"
 #include "app/core/settings.h"
+#include "app/forms/form_design.h"
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
+#include "app/forms/label_design.h"
 #include "app/forms/message_form.h"
+#include "app/forms/search_form.h"
+#include "app/forms/sync_form.h"
 #include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.h"
 #include "app/forms/tutorial_form.h"
@@ -58,14 +62,15 @@ void TolveraForm::bindCommands() {
         {"mnuSaveAs", [](TolveraForm& f) { f.saveAs(); }},
         {"mnuClose", validated([](TolveraForm& f) { f.closeDatabase(); })},
         {"mnuFieldComposer", validated([](TolveraForm& f) { f.showFieldComposer(); })},
-        {"mnuLabelDesign", later("Label Design")},
-        {"mnuFormDesign", later("Form Design")},
+        {"mnuLabelDesign", [](TolveraForm& f) { f.m_labelDesign->show(); }},
+        {"mnuFormDesign", [](TolveraForm& f) { f.m_formDesign->show(); }},
         {"mnuMergeTolvera", validated([](TolveraForm& f) { f.mergeDatabaseFile(); })},
         {"mnuMergeDelimited", validated([](TolveraForm& f) { f.mergeDelimitedFile(); })},
         {"mnuMergeCardFile", validated([](TolveraForm& f) { f.mergeCardFile(); })},
+        {"mnuSync", validated([](TolveraForm& f) { syncWithAddressBook(f); })},
         {"mnuNotepad", later("The Tolvera Notepad")},
         {"mnuSwitchIndex", [](TolveraForm& f) { f.m_index->focus(); }},
-        {"mnuWorkingCategory", later("Choosing the working categories")},
+        {"mnuWorkingCategory", [](TolveraForm& f) { f.chooseWorkingView(); }},
         {"mnuExit", [](TolveraForm& f) { f.form().unload(); }},
         // Edit: the clipboard keys go to the focused field.
         {"mnuEdit",
@@ -100,21 +105,21 @@ void TolveraForm::bindCommands() {
         {"mnuDeleteRecord", [](TolveraForm& f) { f.deleteRecord(); }},
         {"mnuUndelete", [](TolveraForm& f) { f.undeleteRecord(); }},
         {"mnuNewRecord", [](TolveraForm& f) { f.newRecord(); }},
-        {"mnuFind", validated(later("The Search window"))},
+        {"mnuFind", validated([](TolveraForm&) { showSearchForm(); })},
         {"mnuFindNext", [](TolveraForm& f) { f.command("SearchNext"); }},
         {"mnuFindPrevious", [](TolveraForm& f) { f.command("SearchPrev"); }},
         {"mnuToggleMark", [](TolveraForm& f) { f.toggleMark(); }},
         {"mnuUnmarkAll", [](TolveraForm& f) { f.unmarkAll(); }},
-        {"mnuMarkRecords", later("Record Marking")},
-        {"mnuMarkedDelete", later("Deleting the marked records")},
+        {"mnuMarkRecords", [](TolveraForm& f) { f.markRecords(); }},
+        {"mnuMarkedDelete", [](TolveraForm& f) { f.deleteAllMarked(); }},
         {"mnuMarkedCopy", validated([](TolveraForm& f) { f.copyMarkedRecords(); })},
-        {"mnuMarkedCategory", later("Changing the category of the marked records")},
+        {"mnuMarkedCategory", [](TolveraForm& f) { f.changeMarkedCategories(); }},
         {"mnuMarkedAppend", validated([](TolveraForm& f) { f.appendMarkedRecords(); })},
         {"mnuMarkedExport", validated([](TolveraForm& f) { f.exportMarkedRecords(); })},
         // Options
         {"mnuGlobalSettings", later("The Global Settings window")},
         {"mnuDatabaseSetup", validated(later("The DataBase Specific Setup window"))},
-        {"mnuCategorySetup", later("The DataBase Category Setup window")},
+        {"mnuCategorySetup", [](TolveraForm& f) { f.setUpCategories(); }},
         {"mnuModem", later("The Modem Setup window")},
         // Help
         {"mnuGettingStarted", [](TolveraForm& f) { f.showHelpTopic(901); }},
@@ -137,12 +142,12 @@ void TolveraForm::bindCommands() {
         {"Button3D1", [](TolveraForm& f) { f.newRecord(); }},
         {"Button3D3", [](TolveraForm& f) { f.deleteRecord(); }},
         {"Button3D8", [](TolveraForm& f) { f.undeleteRecord(); }},
-        {"Button3D7", validated(later("The Search window"))},
+        {"Button3D7", validated([](TolveraForm&) { showSearchForm(); })},
         {"Button3D9", [](TolveraForm& f) { f.command("SearchNext"); }},
         {"Button3D10", [](TolveraForm& f) { f.command("SearchPrev"); }},
         {"Button3D19", validated([](TolveraForm& f) { f.showFieldComposer(); })},
-        {"Button3D12", later("Label Design")},
-        {"Button3D13", later("Form Design")},
+        {"Button3D12", [](TolveraForm& f) { f.runCommandOf("mnuLabelDesign"); }},
+        {"Button3D13", [](TolveraForm& f) { f.runCommandOf("mnuFormDesign"); }},
         {"Button3D11", [](TolveraForm& f) { f.quickFormPrint(); }},
         {"Button3D18", [](TolveraForm& f) { f.runCommandOf("mnuCopyRecord"); }},
         {"Button3D17", later("The Dialer")},
@@ -157,11 +162,14 @@ void TolveraForm::bindCommands() {
         m_commands[action.control] = run;
     }
     m_form.on("FileMAL", "Click", [this](host::EventArgs& a) { openQuickAccess(a.index()); });
-    m_form.on("QPF", "Click", [](host::EventArgs&) { laterWindow("Printing a form design"); });
+    m_form.on("QPF", "Click", [this](host::EventArgs& a) {
+        const std::string entry = textOf(a.source(), "Caption");
+        m_formDesign->printFormFile(m_session.programFile(entry.substr(entry.find('\t') + 1)));
+    });
     // A click on MemberShip (a 3D frame, which reports the button coming up) assigns the
     // record's categories.
-    m_form.on("MemberShip", "MouseUp", [](host::EventArgs& a) {
-        if (a.integer(0) == 1) laterWindow("Assigning the record's categories");
+    m_form.on("MemberShip", "MouseUp", [this](host::EventArgs& a) {
+        if (a.integer(0) == 1) assignRecordCategories();
     });
     // Text dragged from a field onto the notepad button goes to the notepad.
     m_form.on("Button3D14", "DragDrop", [](host::EventArgs&) { laterWindow("The Tolvera Notepad"); });
@@ -174,8 +182,8 @@ void TolveraForm::runCommandOf(const std::string& control) {
 
 void TolveraForm::command(std::string_view text) {
     if (text == "SearchNext" || text == "SearchPrev") {
-        Hourglass hourglass;
-        if (validateCurrentRecord()) laterWindow("Searching");
+        findNext(text == "SearchNext" ? tlv::Direction::Forward : tlv::Direction::Backward, m_session.searchText,
+                 m_session.searchIn);
     } else if (text == "ListBox") {
         if (m_session.databaseLoaded) m_index->build();
     } else if (text == "DelCREC") {

@@ -65,6 +65,16 @@ TEST_F(HelpTest, OpensTheGuideBesideTheHelpFileAtTheTopic) {
     EXPECT_EQ(recorded(), "file://" + dir.file("help/index.html") + "#901");
 }
 
+TEST_F(HelpTest, TheInstalledGuideOfTheHelpFilesNameComesBeforeTheHelpFolder) {
+    testsupport::writeFileBytes(dir.file("tolvera.html"), "<h2 id=\"901\">Getting Started</h2>\n");
+    EXPECT_EQ(host::helpGuidePath(dir.file("tolvera.hlp")), dir.file("tolvera.html"));
+    // Only the file name's extension goes: a dot in a folder name stays.
+    std::filesystem::create_directories(dir.path() / "v1.2");
+    testsupport::writeFileBytes(dir.file("v1.2/tolvera.html"), "guide");
+    EXPECT_EQ(host::helpGuidePath(dir.file("v1.2/tolvera")), dir.file("v1.2/tolvera.html"));
+    EXPECT_EQ(host::helpGuidePath(dir.file("v1.2/tolvera.hlp")), dir.file("v1.2/tolvera.html"));
+}
+
 TEST_F(HelpTest, AnHtmlHelpFileIsTheGuideAndTheSourceGuideIsTheLastResort) {
     EXPECT_EQ(host::helpGuidePath(dir.file("help/index.html")), dir.file("help/index.html"));
     testsupport::TempDir empty;

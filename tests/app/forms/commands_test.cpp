@@ -49,7 +49,6 @@ TEST_F(CommandsTest, CopyLinkPutsTheLastFieldsLinkOnTheClipboard) {
 
 TEST_F(CommandsTest, EntriesOfWindowsStillToComeSaySo) {
     startOnBook();
-    choose("mnuLabelDesign");
     choose("Button3D17");
     testdisplay::clickWindow(VBGetControlHwnd(control("MemberShip")), 40, 8);
     clearField("FirstName");
@@ -58,9 +57,9 @@ TEST_F(CommandsTest, EntriesOfWindowsStillToComeSaySo) {
     choose("Button3D18");
     EXPECT_EQ(
         shown,
-        (Shown{"message: Label Design is not available yet.",
-               "message: The Dialer is not available yet.",
-                            "message: Assigning the record's categories is not available yet.",
+        (Shown{"message: The Dialer is not available yet.",
+               "message: You have not defined any categories for this DataBase file.  See DataBase Category Setup "
+               "under the Options Menu.",
                "message: You must fill at least one of the fields FirstName, LastName or Organization before "
                "you do anything else for they are used to Index records."}));
 }

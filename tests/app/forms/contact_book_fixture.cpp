@@ -50,8 +50,11 @@ Answer chooseFile(std::string name) {
 Answer cancel() {
     return {Answer::Cancel, ""};
 }
-Answer act(std::function<void(HWND, host::Form*)> act) {
+Answer act(std::function<void(host::Form&)> act) {
     return {Answer::Act, "", std::move(act)};
+}
+Answer actOnDialog(std::function<void(HWND)> act) {
+    return {Answer::Act, "", {}, std::move(act)};
 }
 
 } // namespace booktest
@@ -84,14 +87,16 @@ std::string windowText(HWND hwnd) {
     return text;
 }
 
-void clickCentre(HCTL control) {
+} // namespace
+
+void booktest::clickControl(HCTL control) {
     HWND hwnd = VBGetControlHwnd(control);
     RECT rc;
     GetClientRect(hwnd, &rc);
     testdisplay::clickWindow(hwnd, rc.right / 2, rc.bottom / 2);
 }
 
-} // namespace
+using booktest::clickControl;
 
 using booktest::Answer;
 
@@ -114,6 +119,7 @@ void ContactBookTest::SetUp() {
 
 void ContactBookTest::TearDown() {
     m_answers.clear();
+    onModalForm = nullptr;
     m_book.reset();
     host::setModalIdleHook(nullptr);
     host::setUnhandledErrorHandler(nullptr);
@@ -161,17 +167,31 @@ std::string ContactBookTest::caption(const std::string& name, int index) {
     return std::get<std::string>(host::getProperty(control(name, index), "Caption"));
 }
 
-std::vector<std::string> ContactBookTest::indexCaptions() {
+namespace {
+std::vector<std::string> captionsOf(HCTL list, bool withFolders) {
     std::vector<std::string> captions;
-    HCTL list = index().form().control("Index");
     int count = std::get<std::int32_t>(host::getProperty(list, "ListCount"));
     for (int i = 0; i < count; ++i) {
         LONG item = std::get<std::int32_t>(host::getProperty(list, "List", i));
+        if (!withFolders && CLB_GetTag(item) == 0) continue;
         HLSTR caption = CLB_GetCaption(item);
         captions.push_back(host::hlstrText(caption));
         VBDestroyHlstr(caption);
     }
     return captions;
+}
+} // namespace
+
+std::vector<std::string> ContactBookTest::indexCaptions() {
+    return captionsOf(index().form().control("Index"), false);
+}
+
+std::vector<std::string> ContactBookTest::indexRows() {
+    return captionsOf(index().form().control("Index"), true);
+}
+
+void ContactBookTest::writeSortedIndexSettings(const std::string& database) {
+    writeDatabaseSettings(database, [](tlv::ChoiceList& fns) { fns.setBoolean(tlv::fns::FolderMode, 0); });
 }
 
 void ContactBookTest::answer(std::vector<Answer> answers) {
@@ -179,34 +199,42 @@ void ContactBookTest::answer(std::vector<Answer> answers) {
 }
 
 void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
+    if (form && onModalForm && onModalForm(*form)) return;
     Answer next;
     bool answered = !m_answers.empty();
     if (answered) {
         next = m_answers.front();
         m_answers.pop_front();
     }
-    if (answered && next.kind == Answer::Act) {
-        shown.push_back(form ? "window: " + form->name() : "dialog: " + windowText(dialog));
-        next.act(dialog, form);
+    if (answered && next.kind == Answer::Act && form) {
+        shown.push_back("form: " + std::get<std::string>(form->get("Caption")));
+        next.act(*form);
+        if (form->visible()) {
+            ADD_FAILURE() << form->name() << " was left open";
+            form->hide();
+        }
+    } else if (answered && next.kind == Answer::Act) {
+        shown.push_back("dialog: " + windowText(dialog));
+        if (next.dialogAct) next.dialogAct(dialog);
     } else if (form && form->name() == "MessageForm") {
         shown.push_back("message: " +
                         std::get<std::string>(host::getProperty(form->control("Message"), "Caption")));
-        clickCentre(form->control("OK"));
+        clickControl(form->control("OK"));
     } else if (form && form->name() == "YesNoQuestion") {
         shown.push_back("question: " +
                         std::get<std::string>(host::getProperty(form->control("Prompt"), "Caption")));
-        clickCentre(form->control(answered && next.kind == Answer::Yes ? "Yes" : "No"));
+        clickControl(form->control(answered && next.kind == Answer::Yes ? "Yes" : "No"));
     } else if (form && form->name() == "SFile") {
-        shown.push_back("file: " + std::get<std::string>(form->get("Caption")));
+        shown.push_back("chooser: " + std::get<std::string>(form->get("Caption")));
         if (answered && next.kind == Answer::FileName) {
             host::setProperty(form->control("FName"), "Text", next.fileName);
-            clickCentre(form->control("Confirm"));
+            clickControl(form->control("Confirm"));
         } else {
-            clickCentre(form->control("Abandon"));
+            clickControl(form->control("Abandon"));
         }
     } else if (form && form->findControl("OK")) {
         shown.push_back("window: " + form->name());
-        clickCentre(form->control("OK"));
+        clickControl(form->control("OK"));
     } else if (!form) {
         shown.push_back("dialog: " + windowText(dialog));
         if (answered && next.kind == Answer::FileName) {

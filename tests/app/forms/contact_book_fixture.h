@@ -42,18 +42,24 @@ std::string databaseBytes(const std::vector<tlv::ContactRecord>& records);
 struct Answer {
     enum Kind { Ok, Yes, No, FileName, Cancel, Act } kind = Ok;
     std::string fileName;
-    std::function<void(HWND window, host::Form* form)> act = {};
+    std::function<void(host::Form&)> act = {};  // Act: what the user does in a window of the program
+    std::function<void(HWND)> dialogAct = {};    // Act: what the user does in a window of the platform
 };
 Answer yes();
 Answer no();
 Answer ok();
 Answer chooseFile(std::string name);
 Answer cancel();
-Answer act(std::function<void(HWND window, host::Form* form)> act);
+// Any other modal window of the program: `act` works it as a user would and closes it.
+Answer act(std::function<void(host::Form&)> act);
+// A modal window of the platform's (a drop-down list, a dialog): `act` works it and closes it.
+Answer actOnDialog(std::function<void(HWND)> act);
+// Clicks a control of a form at its centre (a button, a list line's window...).
+void clickControl(HCTL control);
 
 // What a modal window showed: "message: TEXT", "question: TEXT", "dialog: TITLE" (a platform
-// dialog), "file: CAPTION" (the program's file window) or "window: NAME" (another of the
-// program's windows, closed with its OK button).
+// dialog), "chooser: CAPTION" (the program's file window), "form: CAPTION" (a window an answer
+// worked) or "window: NAME" (another of the program's windows, closed with its OK button).
 using Shown = std::vector<std::string>;
 
 } // namespace booktest
@@ -65,6 +71,8 @@ protected:
 
     // Settings written as "Tolvera.gfg" before the start; `change` edits the defaults.
     void writeGlobalSettings(const std::function<void(tlv::ChoiceList&)>& change);
+    // A database's ".fns" with the index shown as one sorted list (the defaults otherwise).
+    void writeSortedIndexSettings(const std::string& database);
     // Writes a database into the program directory; its full path.
     std::string writeDatabase(const std::string& name, const std::vector<tlv::ContactRecord>& records);
     // The ".fns" of a database with its defaults changed by `change`.
@@ -81,11 +89,17 @@ protected:
     HCTL control(const std::string& name, int index = -1) { return main().control(name, index); }
     std::string text(const std::string& field);
     std::string caption(const std::string& control, int index = -1);
+    // The captions of the index's record entries in list order (folders left out), and of every
+    // row with the folders.
     std::vector<std::string> indexCaptions();
+    std::vector<std::string> indexRows();
 
     // The modal windows of the next steps are answered in this order; what they showed is
     // collected in `shown`. A modal window without an answer left is closed (OK, No, Cancel).
     void answer(std::vector<booktest::Answer> answers);
+    // Tried first for every modal window of the program; true when it answered the window (the
+    // windows of a test's own, such as the designers' dialogs).
+    std::function<bool(host::Form&)> onModalForm;
     // Clicks a menu entry or toolbar button by name (as the mouse or its shortcut does).
     void choose(const std::string& command, int index = -1);
     // Clicks into a field (at its left) and types.

@@ -39,7 +39,7 @@ void clickCentreOf(HWND hwnd) {
 // The value editors of the list, as the user answers them: a row of a drop-down chosen, a text
 // typed and Enter.
 Answer pickChoice(int row) {
-    return act([row](HWND dropDown, host::Form*) {
+    return actOnDialog([row](HWND dropDown) {
         HWND list = GetWindow(dropDown, GW_CHILD);
         RECT rc;
         SendMessage(list, LB_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&rc));
@@ -47,7 +47,7 @@ Answer pickChoice(int row) {
     });
 }
 Answer typeValue(std::string text) {
-    return act([text](HWND, host::Form*) { testdisplay::typeText(text + "\n"); });
+    return actOnDialog([text](HWND) { testdisplay::typeText(text + "\n"); });
 }
 
 } // namespace
@@ -201,7 +201,7 @@ TEST_F(FieldComposerTest, SavingAsksForANameOnlyWithControlAndCancelKeepsTheOldO
 
     answer({cancel()});
     saveWithControl();
-    EXPECT_EQ(shown, Shown{"file: Save Composer File"});
+    EXPECT_EQ(shown, Shown{"chooser: Save Composer File"});
     EXPECT_EQ(composer().fileName(), standard);
     EXPECT_EQ(title(), "Field Composer - " + standard);
 
@@ -209,7 +209,7 @@ TEST_F(FieldComposerTest, SavingAsksForANameOnlyWithControlAndCancelKeepsTheOldO
     answer({chooseFile("Names.txt")});
     saveWithControl();
     const std::string mine = home.file("Names.ELF");
-    EXPECT_EQ(shown, Shown{"file: Save Composer File"});
+    EXPECT_EQ(shown, Shown{"chooser: Save Composer File"});
     EXPECT_EQ(composer().fileName(), mine) << "the name box's extension gives way to the pattern's";
     EXPECT_EQ(title(), "Field Composer - " + mine);
     EXPECT_EQ(tlv::readTemplateFile(mine), nameLines());
@@ -218,7 +218,7 @@ TEST_F(FieldComposerTest, SavingAsksForANameOnlyWithControlAndCancelKeepsTheOldO
     shown.clear();
     answer({chooseFile("default"), no()});
     saveWithControl();
-    EXPECT_EQ(shown, (Shown{"file: Save Composer File", "question: The file " + home.file("default.ELF") +
+    EXPECT_EQ(shown, (Shown{"chooser: Save Composer File", "question: The file " + home.file("default.ELF") +
                                                             " exits do you want overwrite it"}));
     EXPECT_EQ(composer().fileName(), mine);
     shown.clear();
@@ -236,15 +236,15 @@ TEST_F(FieldComposerTest, TheFileWindowRefusesDotsAndOpensWhatItsListShows) {
     choose("mnuFieldComposer");
     int tones = 0;
     std::string typed;
-    answer({act([&](HWND, host::Form* file) {
-        HCTL name = file->control("FName");
+    answer({act([&](host::Form& file) {
+        HCTL name = file.control("FName");
         testdisplay::clickWindow(VBGetControlHwnd(name), 4, 4);
         tones = testdisplay::toneCount();
         testdisplay::typeText("my.notes/x");
         typed = std::get<std::string>(host::getProperty(name, "Text"));
         tones = testdisplay::toneCount() - tones;
         // The list shows the templates of the program directory; a double click opens one.
-        HWND files = VBGetControlHwnd(file->control("Files"));
+        HWND files = VBGetControlHwnd(file.control("Files"));
         EXPECT_EQ(SendMessage(files, LB_GETCOUNT, 0, 0), 2);
         RECT rc;
         SendMessage(files, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rc));
@@ -253,7 +253,7 @@ TEST_F(FieldComposerTest, TheFileWindowRefusesDotsAndOpensWhatItsListShows) {
     press("Button3D18");
     EXPECT_EQ(typed, "mynotesx");
     EXPECT_EQ(tones, 2);
-    EXPECT_EQ(shown, (Shown{"window: SFile",
+    EXPECT_EQ(shown, (Shown{"form: Composer File",
                             "message: Field Composer: Unable to load the file " + home.file("LETTER.ELF")}));
     EXPECT_EQ(title(), "Field Composer") << "a file that is no template leaves an empty one";
     EXPECT_TRUE(rowCaptions().empty());
@@ -293,7 +293,7 @@ TEST_F(FieldComposerTest, TheTemplateIsKeptWhenTheProgramEnds) {
     insertFrom("RF", 1);
     answer({chooseFile("kept")});
     choose("mnuExit");
-    EXPECT_EQ(shown, Shown{"file: Save Composer File"});
+    EXPECT_EQ(shown, Shown{"chooser: Save Composer File"});
     EXPECT_EQ(tlv::readTemplateFile(home.file("kept.ELF")),
               (std::vector<TemplateItem>{tlv::makeFieldItem("Organization")}));
 
