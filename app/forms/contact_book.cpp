@@ -3,6 +3,7 @@
 #include "app/forms/cardfile_notices.h"
 #include "app/forms/category_dialog.h"
 #include "app/forms/category_setup.h"
+#include "app/forms/composer_link.h"
 #include "app/forms/field_composer.h"
 #include "app/forms/file_chooser.h"
 #include "app/forms/form_design.h"
@@ -53,6 +54,7 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
         m_main->attachDesigners(*m_labelDesign, *m_formDesign);
         m_composer = std::make_unique<FieldComposer>(m_main->session(), *m_tutorial);
         m_main->attachComposer(*m_composer);
+        linkFieldComposer(m_composer.get());
     } catch (...) {
         close();
         throw;
@@ -65,6 +67,7 @@ ContactBook::~ContactBook() {
 
 void ContactBook::close() {
     if (m_main) m_main->abandon();
+    linkFieldComposer(nullptr);
     host::unloadAllForms();
     for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion", "SFile",
                              "VOForm", "ETForm", "LD", "FormDesign", "TableCreForm", "CardPosForm", "MergeOrder",

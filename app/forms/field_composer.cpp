@@ -295,6 +295,30 @@ void FieldComposer::setFileButtonsEnabled(bool on) {
         setEnabled(control(button), on);
 }
 
+// The designers' calls go through the command channel, as any other window's would.
+void FieldComposer::sendCommand(std::string_view text) {
+    setText(control("CTL"), "Caption", "");
+    setText(control("CTL"), "Caption", text);
+}
+
+std::string FieldComposer::editForDesigner(const std::string& path) {
+    load();
+    if (m_changed) saveTemplate();
+    const bool wasShown = m_form.visible();
+    if (wasShown) m_form.hide();
+    sendCommand("CLEAN");
+    if (!path.empty()) {
+        setText(control("CTLP"), "Caption", path);
+        sendCommand("LOAD");
+    }
+    setFileButtonsEnabled(false);
+    m_form.show(host::vbModal);
+    setFileButtonsEnabled(true);
+    sendCommand("SAVE");
+    if (wasShown) show();
+    return m_fileName;
+}
+
 void FieldComposer::closeAtProgramEnd() {
     if (!m_form.loaded()) return;
     if (!m_fileName.empty() || m_changed) saveTemplate();

@@ -54,6 +54,10 @@ public:
     bool changed() const { return m_changed; }
     // The New, Open and Save buttons on or off (a label's template is edited with them off).
     void setFileButtonsEnabled(bool enabled);
+    // A designer's template: `path` (a new template when "") edited in the window shown modally
+    // with its file buttons off, then saved. Returns the file it was saved under ("" when none).
+    // Unsaved changes of the template the window held are saved first, not dropped.
+    std::string editForDesigner(const std::string& path);
     // At the program's end: a template with a file or with changes is saved, then the window
     // unloads. An unnamed template nobody changed is not asked about.
     void closeAtProgramEnd();
@@ -64,6 +68,7 @@ private:
     void popUp(const char* menu, const char* other, const char* button);
     void refreshSample();
     void edited();
+    void sendCommand(std::string_view text);
     HCTL list() const { return control("CList"); }
     int rowCount() const;
     int selectedRow() const;
