@@ -4,7 +4,7 @@ Begin Form CRDFF
    BorderStyle = 3
    ControlBox  = False
    Width       = 6300
-   Height      = 2800
+   Height      = 2980
    Begin Text3D Notice
       Index       = 0
       BackColor   = &H00C0C0C0&
@@ -27,14 +27,14 @@ Begin Form CRDFF
       Left        = 150
       Top         = 870
       Width       = 6000
-      Height      = 480
+      Height      = 660
    End
    Begin CommandButton OK
       Caption     = "&Ok"
       Default     = True
       Cancel      = True
       Left        = 2587
-      Top         = 1500
+      Top         = 1680
       Width       = 1125
       Height      = 345
    End

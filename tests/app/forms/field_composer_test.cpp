@@ -316,8 +316,8 @@ TEST_F(FieldComposerTest, TheShippedTemplateIsAnAddressBlock) {
     EXPECT_EQ(host::Clipboard::GetText(), "Agn\xE8s Lee\r\nAcme\r\n\r\nLyon,  69004\r\n\r\n");
 }
 
-// The window as it looks with a template of each kind of row; the picture in docs/
-// (TOLVERA_UPDATE_DOCS=1 refreshes it).
+// The window as it looks with a template of each kind of row, on the test display (the pictures
+// in docs/ are taken under a real X server, with the window manager's frame).
 TEST_F(FieldComposerTest, TheWindow) {
     TemplateItem effect = tlv::makeFormattingItem(TemplateKind::Effect);
     TemplateItem complete = tlv::makeFormattingItem(TemplateKind::Complete);
@@ -333,6 +333,6 @@ TEST_F(FieldComposerTest, TheWindow) {
     composer().form().zorder(0);
     testdisplay::pumpUntilIdle();
     EXPECT_TRUE(testdisplay::saveWindowPng(composer().form().hwnd(),
-                                           testsupport::screenshotPath("field-composer.png").c_str(),
+                                           "field-composer.png",
                                            testdisplay::Area::Window));
 }
