@@ -124,13 +124,15 @@ public:
     void setUpAutoSave();
 
     // ---- records in and out of other files (tolvera_form_exchange.cpp) ----
-    // The merges of "&Merge DataBase with", the two outputs of "&All Marked Records", and the
-    // Field Composer's copies to the clipboard.
+    // The merges of "&Merge DataBase with", the outputs of "&All Marked Records", and the Field
+    // Composer's copies to the clipboard.
     void mergeDatabaseFile();
     void mergeDelimitedFile();
     void mergeCardFile();
+    void mergeVCardFile();
     void appendMarkedRecords();
     void exportMarkedRecords();
+    void exportMarkedVCards(); // vCard 3.0, UTF-8, the file replaced whole
     void copyMarkedRecords();
     void copyRecord();
     void showFieldComposer();

@@ -67,6 +67,7 @@ void TolveraForm::bindCommands() {
         {"mnuMergeTolvera", validated([](TolveraForm& f) { f.mergeDatabaseFile(); })},
         {"mnuMergeDelimited", validated([](TolveraForm& f) { f.mergeDelimitedFile(); })},
         {"mnuMergeCardFile", validated([](TolveraForm& f) { f.mergeCardFile(); })},
+        {"mnuMergeVCard", validated([](TolveraForm& f) { f.mergeVCardFile(); })},
         {"mnuSync", validated([](TolveraForm& f) { syncWithAddressBook(f); })},
         {"mnuNotepad", later("The Tolvera Notepad")},
         {"mnuSwitchIndex", [](TolveraForm& f) { f.m_index->focus(); }},
@@ -116,6 +117,7 @@ void TolveraForm::bindCommands() {
         {"mnuMarkedCategory", [](TolveraForm& f) { f.changeMarkedCategories(); }},
         {"mnuMarkedAppend", validated([](TolveraForm& f) { f.appendMarkedRecords(); })},
         {"mnuMarkedExport", validated([](TolveraForm& f) { f.exportMarkedRecords(); })},
+        {"mnuMarkedVCard", validated([](TolveraForm& f) { f.exportMarkedVCards(); })},
         // Options
         {"mnuGlobalSettings", later("The Global Settings window")},
         {"mnuDatabaseSetup", validated(later("The DataBase Specific Setup window"))},

@@ -1,13 +1,17 @@
-// Records in and out of other files, and out through the Field Composer: the three merges of
-// "&Merge DataBase with", the two outputs and the clipboard copy of "&All Marked Records", and
+// Records in and out of other files, and out through the Field Composer: the merges of
+// "&Merge DataBase with", the file outputs and the clipboard copy of "&All Marked Records", and
 // "Copy &Record". The file formats and the loops are app/core's; this is what is asked, what MP
 // shows meanwhile and what the window shows after.
 #include <chrono>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/cardfile_import.h"
+#include "app/core/database_file.h"
 #include "app/core/exchange.h"
+#include "app/core/vcard.h"
 #include "app/forms/cardfile_notices.h"
 #include "app/forms/field_composer.h"
 #include "app/forms/form_support.h"
@@ -72,6 +76,18 @@ private:
     int m_reached = 0;
     int m_shown = 0;
 };
+
+// A report of the core's (lines ended by LF) as the message window shows lines.
+std::string asMessage(std::string_view report) {
+    while (!report.empty() && report.back() == '\n')
+        report.remove_suffix(1);
+    std::string text;
+    for (char c : report) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    return text;
+}
 
 } // namespace
 
@@ -151,6 +167,28 @@ void TolveraForm::mergeCardFile() {
     if (result.message) showMessage(*result.message);
 }
 
+// A vCard file: one record per card, the cards' categories by the database's category names;
+// what could not be kept is told after the records are in.
+void TolveraForm::mergeVCardFile() {
+    std::optional<std::string> file = askFile({.title = "Merge vCard File...",
+                                               .defaultExt = "vcf",
+                                               .fileName = "*.vcf",
+                                               .filter = "vCard (*.vcf)|*.vcf|All Files (*.*)|*.*",
+                                               .mustExist = true});
+    if (!file) return;
+    tlv::VCardImportResult result;
+    {
+        RecordLoop loop(loopWindows());
+        result = tlv::importVCardFile(m_session.db, m_session.categoryNames, *file, loop.progress());
+    }
+    if (result.added > 0) afterImport(true);
+    if (result.message) {
+        showMessage(*result.message);
+        return;
+    }
+    if (std::string report = result.report.text(); !report.empty()) showMessage(asMessage(report));
+}
+
 // ---- the marked records ------------------------------------------------------------------------
 
 void TolveraForm::appendMarkedRecords() {
@@ -183,6 +221,24 @@ void TolveraForm::exportMarkedRecords() {
         failure = tlv::exportOutgoing(m_session.db, rows, *file, loop.progress());
     }
     if (failure) showMessage(*failure);
+}
+
+void TolveraForm::exportMarkedVCards() {
+    std::optional<std::string> file = askFile({.dialog = "ExportF",
+                                               .title = "Export to vCard File",
+                                               .defaultExt = "vcf",
+                                               .fileName = "*.vcf",
+                                               .filter = "vCard (*.vcf)|*.vcf",
+                                               .save = true});
+    if (!file) return;
+    if (tlv::fileExists(*file) && !askYesNo(tlv::fileExistsQuestion(*file))) return;
+    tlv::VCardExportResult result;
+    {
+        RecordLoop loop(loopWindows());
+        result = tlv::exportVCards(m_session.db, m_session.categoryNames, *file, tlv::VCardVersion::V3,
+                                   loop.progress());
+    }
+    if (result.message) showMessage(*result.message);
 }
 
 // The clipboard takes the text as Windows ANSI; the platform gives it to the desktop as UTF-8.

@@ -1,4 +1,4 @@
-// The three merges of "&Merge DataBase with" and the two outputs of "&All Marked Records" through
+// The merges of "&Merge DataBase with" and the file outputs of "&All Marked Records" through
 // the main window, on files made here: what each asks, what it adds or writes, what the index
 // shows after, and the files it refuses with the open database left as it was.
 #include "tests/app/forms/contact_book_fixture.h"
@@ -9,6 +9,7 @@
 #include "app/core/database_file.h"
 #include "app/core/delimited_reader.h"
 #include "app/core/template_file.h"
+#include "app/core/vcard.h"
 #include "app/forms/field_composer.h"
 #include "tests/support/card_listing.h"
 #include "tests/support/cardfile_writer.h"
@@ -237,4 +238,62 @@ TEST_F(MergeExportTest, TheMarkedRecordsOfTheViewAreAppendedOrWritten) {
     choose("mnuMarkedExport");
     EXPECT_FALSE(std::filesystem::exists(home.file("NONE.TDB")));
     EXPECT_EQ(readFileBytes(home.file("none.txt")), "");
+}
+
+// vCard both ways: the cards come in as records (with what could not be kept told after), the
+// marked records go out as vCard 3.0, a file that is there replaced only when the user says so.
+TEST_F(MergeExportTest, VCardsAreMergedAndTheMarkedRecordsWrittenAsCards) {
+    startOnBook();
+    const std::string cards = home.file("cards.vcf");
+    const std::string text = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ng;Cy;;;\r\nFN:Cy Ng\r\nORG:Ng & Co\r\n"
+                             "TEL;TYPE=WORK:+44 113 496 0000\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Dee M\xC3\xBCller\r\nX-SHOE-SIZE:42\r\n"
+                             "BDAY:19800101\r\nEND:VCARD\r\n";
+    writeFileBytes(cards, text);
+    tlv::Database copy;
+    std::string report = tlv::importVCardText(copy, {}, text).report.text();
+    ASSERT_FALSE(report.empty()) << "the birthday has no field";
+    report.pop_back(); // the message window's lines end in CR LF, the last in nothing
+    for (std::size_t at = report.find('\n'); at != std::string::npos; at = report.find('\n', at + 2))
+        report.insert(at, "\r");
+
+    answer({chooseFile(cards)});
+    choose("mnuMergeVCard");
+    EXPECT_EQ(shown, (Shown{"dialog: Merge vCard File...", "message: " + report}));
+    EXPECT_EQ(lastNames(), "Lee;Smith;Ng;M\xFCller;");
+    EXPECT_EQ(session().db.record(3).Phone, "+44 113 496 0000");
+    EXPECT_EQ(indexCaptions().size(), 4u);
+    EXPECT_EQ(caption("TOTALREC"), "Records 4/4");
+    EXPECT_TRUE(session().DirtyFlag());
+
+    // A file that holds no card adds nothing; a cancelled dialog does nothing.
+    writeFileBytes(home.file("none.vcf"), "Just some text.\r\n");
+    shown.clear();
+    answer({chooseFile(home.file("none.vcf")), ok(), cancel()});
+    choose("mnuMergeVCard");
+    choose("mnuMergeVCard");
+    EXPECT_EQ(shown, (Shown{"dialog: Merge vCard File...", "message: Lines outside any card, skipped: 1",
+                            "dialog: Merge vCard File..."}));
+    EXPECT_EQ(lastNames(), "Lee;Smith;Ng;M\xFCller;");
+
+    // Ann marked: one card, in UTF-8.
+    testdisplay::pressKey('S', testdisplay::Control);
+    const std::string out = home.file("out.vcf");
+    answer({chooseFile(out)});
+    choose("mnuMarkedVCard");
+    const std::string written = readFileBytes(out);
+    EXPECT_EQ(written.find("BEGIN:VCARD\r\nVERSION:3.0\r\n"), 0u);
+    EXPECT_NE(written.find("\r\nN:Lee;Ann;;;\r\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("BEGIN:VCARD", 1), std::string::npos) << "only the marked record";
+
+    // Written again: the file is replaced only after the question.
+    writeFileBytes(out, "kept");
+    shown.clear();
+    answer({chooseFile(out), no(), chooseFile(out), yes()});
+    choose("mnuMarkedVCard");
+    EXPECT_EQ(readFileBytes(out), "kept");
+    choose("mnuMarkedVCard");
+    EXPECT_EQ(readFileBytes(out), written);
+    EXPECT_EQ(shown, (Shown{"dialog: Export to vCard File", "question: " + tlv::fileExistsQuestion(out),
+                            "dialog: Export to vCard File", "question: " + tlv::fileExistsQuestion(out)}));
 }
