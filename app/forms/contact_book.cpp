@@ -4,6 +4,7 @@
 #include "app/forms/category_dialog.h"
 #include "app/forms/category_setup.h"
 #include "app/forms/composer_link.h"
+#include "app/forms/csv_mapping.h"
 #include "app/forms/field_composer.h"
 #include "app/forms/file_chooser.h"
 #include "app/forms/form_design.h"
@@ -40,6 +41,7 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
         defineMessageForms();
         defineProgressForm();
         defineCardfileNotices();
+        defineCsvMapping();
         defineCategoryDialog();
         defineCategorySetup();
         defineMarkForms();
@@ -72,7 +74,7 @@ void ContactBook::close() {
     for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion", "SFile",
                              "VOForm", "ETForm", "LD", "FormDesign", "TableCreForm", "CardPosForm", "MergeOrder",
                              "PrintFormD", "PForm", "PreviewForm", "CEForm", "CatForm", "SearchForm", "MForm",
-                             "SMForm", "CRForm", "CRDNOTICE", "CRDFF"})
+                             "SMForm", "CRForm", "CRDNOTICE", "CRDFF", "CSVMap"})
         host::unbindEvents(name);
     system::removeDesktopProperty("TolveraWorking");
     for (const std::string& module : m_modules)

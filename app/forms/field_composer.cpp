@@ -28,25 +28,6 @@ constexpr tlv::TemplateKind kFormattingKinds[] = {tlv::TemplateKind::BlankField,
                                                   tlv::TemplateKind::Effect, tlv::TemplateKind::Complete,
                                                   tlv::TemplateKind::Text};
 
-// A row's item, made with the list's item functions: the kind's item, its Tag and display flags.
-WORD makeItem(const tlv::TemplateItem& row) {
-    WORD item = 0;
-    switch (row.type) {
-    case tlv::TemplateItemType::Separator:
-        item = CLB_CreateSeparator(row.caption.c_str(), LONG(row.colour));
-        break;
-    case tlv::TemplateItemType::Selection:
-        item = CLB_CreateRededu(row.caption.c_str(), row.choices.c_str(), row.selection);
-        break;
-    case tlv::TemplateItemType::Text: item = CLB_CreateText(row.caption.c_str(), row.text.c_str()); break;
-    }
-    if (!item) return item;
-    CLB_SetTag(item, row.Tag);
-    CLB_SetFlags(item, SHORT(CLB_GetFlags(item) | row.Flags));
-    if (row.hidden) CLB_SetHidden(item, 1);
-    return item;
-}
-
 struct Hover {
     const char* control;
     HoverHelp help;
@@ -83,7 +64,7 @@ void FieldComposer::bindEvents() {
                 setEnabled(control(menu), true);
         });
         m_fileName.clear();
-        host::setProperty(list(), "List", std::int32_t(0), std::int32_t(makeItem(tlv::makeFormatRow())));
+        host::setProperty(list(), "List", std::int32_t(0), std::int32_t(makeListItem(tlv::makeFormatRow())));
         const std::string standard = m_session.programFile(kDefaultTemplate);
         if (tlv::fileExists(standard)) loadTemplate(standard);
         m_changed = false;
@@ -173,7 +154,7 @@ void FieldComposer::edited() {
 void FieldComposer::insert(tlv::TemplateItem item) {
     const bool formatting = item.Tag == tlv::kFormattingTag;
     tlv::InsertPlace place = tlv::insertPlace(rowCount(), selectedRow(), formatting);
-    WORD handle = makeItem(item);
+    WORD handle = makeListItem(item);
     if (!handle) {
         host::beep();
         return;

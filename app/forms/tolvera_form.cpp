@@ -73,7 +73,7 @@ void TolveraForm::bindEvents() {
         if (m_composer && !m_abandoned) m_composer->closeAtProgramEnd();
         if (m_index) m_index->unload();
         for (const char* other : {"SearchForm", "SMForm", "MForm", "CatForm", "CEForm", "CRForm", "SFile",
-                                  "CRDNOTICE", "CRDFF", "TForm", "MP", "MessageForm", "YesNoQuestion"})
+                                  "CRDNOTICE", "CRDFF", "CSVMap", "TForm", "MP", "MessageForm", "YesNoQuestion"})
             if (host::Form* f = host::findForm(other)) f->unload();
         system::removeDesktopProperty("TolveraWorking");
     });

@@ -652,6 +652,9 @@ Begin Form TolveraForm
          Begin Menu mnuMergeCardFile
             Caption     = "&Windows Card File..."
          End
+         Begin Menu mnuMergeCsv
+            Caption     = "CSV with &Header..."
+         End
          Begin Menu mnuMergeVCard
             Caption     = "&vCard..."
          End

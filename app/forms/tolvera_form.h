@@ -129,6 +129,7 @@ public:
     void mergeDatabaseFile();
     void mergeDelimitedFile();
     void mergeCardFile();
+    void mergeCsvFile(); // a header row naming the columns, mapped in CSVMap
     void mergeVCardFile();
     void appendMarkedRecords();
     void exportMarkedRecords();

@@ -67,6 +67,7 @@ void TolveraForm::bindCommands() {
         {"mnuMergeTolvera", validated([](TolveraForm& f) { f.mergeDatabaseFile(); })},
         {"mnuMergeDelimited", validated([](TolveraForm& f) { f.mergeDelimitedFile(); })},
         {"mnuMergeCardFile", validated([](TolveraForm& f) { f.mergeCardFile(); })},
+        {"mnuMergeCsv", validated([](TolveraForm& f) { f.mergeCsvFile(); })},
         {"mnuMergeVCard", validated([](TolveraForm& f) { f.mergeVCardFile(); })},
         {"mnuSync", validated([](TolveraForm& f) { syncWithAddressBook(f); })},
         {"mnuNotepad", later("The Tolvera Notepad")},

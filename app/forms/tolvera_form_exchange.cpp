@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "app/core/cardfile_import.h"
+#include "app/core/csv_file.h"
 #include "app/core/database_file.h"
 #include "app/core/exchange.h"
+#include "app/core/notepad.h"
 #include "app/core/vcard.h"
 #include "app/forms/cardfile_notices.h"
+#include "app/forms/csv_mapping.h"
 #include "app/forms/field_composer.h"
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
@@ -165,6 +168,40 @@ void TolveraForm::mergeCardFile() {
     }
     if (result.status == tlv::CardfileStatus::Imported) afterImport(false);
     if (result.message) showMessage(*result.message);
+}
+
+// A CSV file whose first row names its columns: the columns mapped to fields in CSVMap (from the
+// names' guess), then one record per row.
+void TolveraForm::mergeCsvFile() {
+    std::optional<std::string> file = askFile({.title = "Merge CSV File...",
+                                               .defaultExt = "csv",
+                                               .fileName = "*.csv",
+                                               .filter = "CSV (*.csv)|*.csv|All Files (*.*)|*.*",
+                                               .mustExist = true});
+    if (!file) return;
+    std::optional<std::string> text = tlv::loadTextFile(*file);
+    if (!text) {
+        showMessage("Cannot open the file \"" + *file + "\" for input.");
+        return;
+    }
+    const std::vector<std::string> header = tlv::csvHeader(*text);
+    if (header.empty()) {
+        showMessage("The file " + *file + " has no header row naming its columns.");
+        return;
+    }
+    std::optional<std::vector<tlv::TemplateItem>> rows = chooseCsvMapping(header, m_session.programDirectory);
+    if (!rows) return;
+    tlv::CsvImportResult result;
+    {
+        RecordLoop loop(loopWindows());
+        result = tlv::importCsv(m_session.db, *rows, *text, loop.progress());
+    }
+    if (result.import.added > 0) afterImport(true);
+    if (result.import.message) {
+        showMessage(*result.import.message);
+        return;
+    }
+    if (std::string report = result.report(); !report.empty()) showMessage(asMessage(report));
 }
 
 // A vCard file: one record per card, the cards' categories by the database's category names;

@@ -7,6 +7,7 @@
 #include "app/core/database_file.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
+#include "platform/listbox.h"
 #include "platform/module.h"
 #include "platform/profile.h"
 #include "platform/user.h"
@@ -49,6 +50,14 @@ Answer chooseFile(std::string name) {
 }
 Answer cancel() {
     return {Answer::Cancel, ""};
+}
+Answer pickChoice(int row) {
+    return actOnDialog([row](HWND dropDown) {
+        HWND list = GetWindow(dropDown, GW_CHILD);
+        RECT rc;
+        SendMessage(list, LB_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&rc));
+        testdisplay::clickWindow(list, rc.left + 4, (rc.top + rc.bottom) / 2);
+    });
 }
 Answer act(std::function<void(host::Form&)> act) {
     return {Answer::Act, "", std::move(act)};

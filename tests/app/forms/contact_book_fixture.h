@@ -54,6 +54,8 @@ Answer cancel();
 Answer act(std::function<void(host::Form&)> act);
 // A modal window of the platform's (a drop-down list, a dialog): `act` works it and closes it.
 Answer actOnDialog(std::function<void(HWND)> act);
+// The drop-down of a choice in a RededuList3D: its entry `row` clicked.
+Answer pickChoice(int row);
 // Clicks a control of a form at its centre (a button, a list line's window...).
 void clickControl(HCTL control);
 

@@ -36,16 +36,7 @@ void clickCentreOf(HWND hwnd) {
     testdisplay::clickWindow(hwnd, rc.right / 2, rc.bottom / 2);
 }
 
-// The value editors of the list, as the user answers them: a row of a drop-down chosen, a text
-// typed and Enter.
-Answer pickChoice(int row) {
-    return actOnDialog([row](HWND dropDown) {
-        HWND list = GetWindow(dropDown, GW_CHILD);
-        RECT rc;
-        SendMessage(list, LB_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&rc));
-        testdisplay::clickWindow(list, rc.left + 4, (rc.top + rc.bottom) / 2);
-    });
-}
+// The text editor of a list value, as the user answers it: a text typed and Enter.
 Answer typeValue(std::string text) {
     return actOnDialog([text](HWND) { testdisplay::typeText(text + "\n"); });
 }

@@ -11,6 +11,8 @@
 #include "app/core/template_file.h"
 #include "app/core/vcard.h"
 #include "app/forms/field_composer.h"
+#include "app/forms/list_rows.h"
+#include "platform/keys.h"
 #include "tests/support/card_listing.h"
 #include "tests/support/cardfile_writer.h"
 
@@ -296,4 +298,56 @@ TEST_F(MergeExportTest, VCardsAreMergedAndTheMarkedRecordsWrittenAsCards) {
     EXPECT_EQ(readFileBytes(out), written);
     EXPECT_EQ(shown, (Shown{"dialog: Export to vCard File", "question: " + tlv::fileExistsQuestion(out),
                             "dialog: Export to vCard File", "question: " + tlv::fileExistsQuestion(out)}));
+}
+
+// A CSV file with a header row: the columns shown with the fields their names suggest, one
+// changed by the user, the mapping kept as a template, then one record per row.
+TEST_F(MergeExportTest, CsvColumnsAreMappedInTheirWindowThenImported) {
+    startOnBook();
+    const std::string csv = home.file("contacts.csv");
+    writeFileBytes(csv, "First Name,Last Name,Company,Shoe Size\r\n"
+                        "Cy,Ng,\"Ng, Sons & Co\",42\r\n"
+                        "Dee,M\xC3\xBC" "ller,,40\r\n");
+    std::vector<std::string> captions;
+    std::vector<int> guessed;
+    auto mapAndImport = [&](bool saveFirst) {
+        return act([&, saveFirst](host::Form& map) {
+            HCTL list = map.control("Columns");
+            captions.clear();
+            guessed.clear();
+            for (const TemplateItem& row : tlv::templateRows(tlv20::ListRows(list))) {
+                captions.push_back(row.caption);
+                guessed.push_back(row.selection);
+            }
+            // "Shoe Size" into Title, through its drop-down (the next answer).
+            host::setProperty(list, "ListIndex", std::int32_t(3));
+            testdisplay::pressKey(VK_SPACE);
+            if (saveFirst) clickControl(map.control("SaveMapping"));
+            clickControl(map.control("Import"));
+        });
+    };
+    answer({chooseFile(csv), mapAndImport(true), pickChoice(4), chooseFile("SHOES")});
+    choose("mnuMergeCsv");
+    EXPECT_EQ(shown, (Shown{"dialog: Merge CSV File...", "form: CSV Columns", "dialog: ",
+                            "chooser: Save Composer File"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"First Name", "Last Name", "Company", "Shoe Size"}));
+    EXPECT_EQ(guessed, (std::vector<int>{2, 3, 1, 0})) << "FirstName, LastName, Organization, Blank Field";
+    EXPECT_EQ(lastNames(), "Lee;Smith;Ng;M\xFCller;");
+    EXPECT_EQ(session().db.record(3).Organization, "Ng, Sons & Co");
+    EXPECT_EQ(session().db.record(3).Title, "42");
+    EXPECT_EQ(indexCaptions().size(), 4u);
+    EXPECT_EQ(tlv::readTemplateFile(home.file("SHOES.ELF")),
+              (std::vector<TemplateItem>{tlv::makeFieldItem("FirstName"), tlv::makeFieldItem("LastName"),
+                                         tlv::makeFieldItem("Organization"), tlv::makeFieldItem("Title")}));
+
+    // Cancelled in the window: nothing added. A file without a header: said so.
+    answer({chooseFile(csv), act([](host::Form& map) { clickControl(map.control("Abandon")); })});
+    choose("mnuMergeCsv");
+    writeFileBytes(home.file("empty.csv"), "");
+    shown.clear();
+    answer({chooseFile(home.file("empty.csv"))});
+    choose("mnuMergeCsv");
+    EXPECT_EQ(shown, (Shown{"dialog: Merge CSV File...",
+                            "message: The file " + home.file("empty.csv") + " has no header row naming its columns."}));
+    EXPECT_EQ(lastNames(), "Lee;Smith;Ng;M\xFCller;");
 }
