@@ -105,11 +105,14 @@ int captionPosition(HCTL hctl) {
     return -1;
 }
 
-// A list asks its parent the height of every row it adds: the control found last is tried
-// before the walk over every control.
+// A list asks its parent the height of every row it adds: the control found last is tried first.
 HCTL childById(HWND parent, UINT id) {
     static HCTL last = nullptr;
     if (registered(last) && last->parent == parent && last->id == id) return last;
+    // The window with that id, once it is made: no search through every control of the program,
+    // which took most of the time of filling a list of 30,000 owner-drawn rows.
+    if (HCTL h = controlOfWindow(GetDlgItem(parent, int(id))); h && h->parent == parent && h->id == id) return last = h;
+    // A control whose window is being made measures its rows before its window is known.
     for (auto& [h, c] : registry().controls)
         if (c->parent == parent && c->id == id) return last = h;
     return nullptr;
