@@ -23,7 +23,7 @@ using testsupport::PdfWord;
 
 namespace {
 
-constexpr double kMarginPoints = 18;     // the printer's unprintable 0.25 in
+constexpr double kMarginPoints = 0;      // a PDF file has no unprintable margin
 constexpr double kPointsPerTwip = 0.05;
 
 tlv::ContactRecord marked(const std::string& first, const std::string& last, const std::string& note = "") {
