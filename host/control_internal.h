@@ -63,6 +63,7 @@ struct tagHCTL {
     HFONT font;
     HBRUSH colorBrush;
     COLORREF colorBrushColor = 0;
+    LONG helpContext = 0; // HelpContextID, which every control has whether its model names it or not
     bool alive = true;
 };
 
