@@ -1,7 +1,7 @@
 // Label Design under a real X server, as a user works it: the window opened from the main
 // window's File menu with the keys, a field placed from the field button's popup, the field
 // dragged with the mouse and dropped onto the grid, the label saved through the file window, and
-// the saved file read back.
+// the saved file read back. The button keeps its picture once its popup has closed.
 //
 // Without Xvfb or xdotool the test is skipped with the reason, except in CI (CI=true).
 #include <gtest/gtest.h>
@@ -56,6 +56,16 @@ bool findLabel(const WindowPixels& shot, int& left, int& top) {
     return true;
 }
 
+// Whether a part of a shot has a colour beyond the greys of a button's face and frame: a picture.
+bool hasColour(const WindowPixels& shot, int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t p = shot.at(x, y);
+            if ((p >> 16) != (p & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF)) return true;
+        }
+    return false;
+}
+
 } // namespace
 
 TEST(LabelDesignXvfb, AFieldDraggedWithTheMouseLandsOnTheGridAndIsSaved) {
@@ -88,6 +98,8 @@ TEST(LabelDesignXvfb, AFieldDraggedWithTheMouseLandsOnTheGridAndIsSaved) {
     run({"mousemove", "--window", designer, "122", "16", "click", "1"});
     std::this_thread::sleep_for(300ms);
     keys(designer, {"Down", "Down", "Return"});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(hasColour(captureWindow(designer), 112, 7, 132, 25)) << "the field button lost its picture";
 
     // Dragged 30 x 17 pixels (450 x 255 twips) in steps, as a hand moves: the grid of 120 twips
     // takes it to (480, 240).
