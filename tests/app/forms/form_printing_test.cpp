@@ -12,6 +12,8 @@
 #include "app/forms/form_design.h"
 #include "app/forms/label_design.h"
 #include "host/printer_object.h"
+#include "platform/gdi.h"
+#include "platform/keys.h"
 #include "platform/user.h"
 #include "platform/user_controls.h"
 #include "tests/support/child_process.h"
@@ -284,6 +286,37 @@ TEST_F(FormPrintingTest, ThePreviewShowsThePagesThePrintGives) {
     // And the printer still prints afterwards.
     ASSERT_TRUE(printWith(tlv::MergeMethod::RecordPerLabel));
     EXPECT_TRUE(std::filesystem::exists(pdf()));
+}
+
+// A label edited from Form Design, its window then closed (which empties the design): the
+// preview and the print load the label again and show it.
+TEST_F(FormPrintingTest, AfterALabelWasEditedAndItsWindowClosedThePreviewShowsIt) {
+    twoLabelForm();
+    startOn({marked("Ann", "Adams")});
+    ASSERT_TRUE(designer().load(home.file("TWO.FFO")));
+    designer().select(0, false);
+    host::Form& label = m_book->labelDesignWindow().form();
+    onModalForm = [&](host::Form& f) {
+        if (&f != &label) return false;
+        EXPECT_EQ(m_book->labelDesignWindow().design().objects.size(), 1u);
+        testdisplay::pressKey(VK_F4, testdisplay::Alt); // the window's close
+        return true;
+    };
+    host::raiseEvent(designer().control("Button3D14"), "Click"); // New Label on a selected label: edit it
+    testdisplay::pumpUntilIdle();
+    ASSERT_FALSE(label.visible());
+    int pages = 0;
+    HBITMAP page = designer().previewPage(designer().design(), tlv::MergeMethod::RecordPerLabel, 1, 48, pages);
+    ASSERT_TRUE(page);
+    HDC memory = CreateCompatibleDC(HDC());
+    HGDIOBJ old = SelectObject(memory, page);
+    int ink = 0;
+    for (int y = 0; y < 48 * 2; ++y) // the first label's text, half an inch down
+        for (int x = 0; x < 48 * 3; ++x) ink += GetPixel(memory, x, y) != RGB(255, 255, 255);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(page);
+    EXPECT_GT(ink, 0) << "the preview's first label is empty";
 }
 
 // The two designers and the preview on the sample-like book: pictures in docs/
