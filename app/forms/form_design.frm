@@ -190,7 +190,7 @@ Begin Form FormDesign
          Width       = 900
          Height      = 330
          TopMargin   = 0
-         Caption     = "Pre&view"
+         Caption     = "Preview"
          FontBold    = False
          TabStop     = False
       End
