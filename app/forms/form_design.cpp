@@ -102,6 +102,8 @@ FormDesignWindow::FormDesignWindow(TolveraForm& main, LabelDesignWindow& labelDe
     definePrintingWindows(m_cancelled);
     definePrintPreview();
     host::form("PrintFormD").on("MarkB", "Click", [this](host::EventArgs&) { m_main.runCommandOf("mnuMarkRecords"); });
+    host::form("PrintFormD").on("CalibrateB", "Click",
+                                [this](host::EventArgs&) { printCalibrationPage(host::form("PrintFormD")); });
     bindEvents();
     bindHoverHelp();
 }

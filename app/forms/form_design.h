@@ -113,6 +113,13 @@ private:
     std::vector<int> indexOrder() const;
     bool printSteps(const tlv::FormDesign& form, const tlv::PrintPlan& plan, int onlyPage,
                     const std::function<bool(const tlv::PrintStep&)>& progress);
+    // The print dialog's label stock entries: the label a partly used sheet starts at, and the
+    // calibration of the printer of Print Setup (kept per printer in "TOLVERA.INI" of the
+    // program directory).
+    void readStockEntries(host::Form& dialog);
+    std::string printerOffsetsFile() const;
+    void printCalibrationPage(host::Form& dialog);
+    int m_startAtLabel = 1;
 
     TolveraForm& m_main;
     Session& m_session;

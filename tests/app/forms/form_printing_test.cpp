@@ -288,6 +288,52 @@ TEST_F(FormPrintingTest, ThePreviewShowsThePagesThePrintGives) {
     EXPECT_TRUE(std::filesystem::exists(pdf()));
 }
 
+// The print dialog's label stock entries: a sheet already used up to label 1 starts at label 2,
+// and the printer's calibration (kept for the printer, shown the next time) moves every label.
+TEST_F(FormPrintingTest, StartAtALabelAndThePrintersOffsetsComeFromThePrintDialog) {
+    twoLabelForm();
+    startOn({marked("Ann", "Adams")});
+    ASSERT_TRUE(designer().load(home.file("TWO.FFO")));
+    std::vector<std::pair<std::string, std::string>> shownOffsets;
+    const auto answerWith = [&](const char* start, const char* x, const char* y, const char* button) {
+        onModalForm = [=, &shownOffsets](host::Form& f) {
+            if (f.name() != "PrintFormD") return false;
+            const auto entry = [&f](const char* name) {
+                return std::get<std::string>(host::getProperty(f.control(name), "Text"));
+            };
+            shownOffsets.emplace_back(entry("OffsetX"), entry("OffsetY"));
+            host::setProperty(f.control("StartT"), "Text", std::string(start));
+            host::setProperty(f.control("OffsetX"), "Text", std::string(x));
+            host::setProperty(f.control("OffsetY"), "Text", std::string(y));
+            host::raiseEvent(f.control(button), "Click");
+            if (f.visible()) host::raiseEvent(f.control("CancelB"), "Click"); // Calibrate leaves it open
+            return true;
+        };
+    };
+    answerWith("2", "0.1", "-0.05", "PrintB");
+    designer().print();
+    if (!testsupport::havePdfToText()) GTEST_SKIP() << "poppler-utils are not installed";
+    std::vector<PdfWord> words = testsupport::pdfWords(pdf());
+    const PdfWord* ann = findWord(words, "Ann");
+    ASSERT_TRUE(ann);
+    EXPECT_NEAR(ann->xMin, (0.5 + 0.1) * 72, 1.5);
+    EXPECT_NEAR(ann->yMin, (2.5 - 0.05) * 72, 3); // the second label
+
+    // "x" is no number and 2 inches no offset: the offsets stay; the start is the one print's.
+    answerWith("", "x", "2", "PrintB");
+    designer().print();
+    words = testsupport::pdfWords(pdf());
+    ann = findWord(words, "Ann");
+    ASSERT_TRUE(ann);
+    EXPECT_NEAR(ann->yMin, (0.5 - 0.05) * 72, 3);
+    EXPECT_EQ(shownOffsets, (std::vector<std::pair<std::string, std::string>>{{"0.00", "0.00"}, {"0.10", "-0.05"}}));
+
+    answerWith("1", "0.1", "-0.05", "CalibrateB");
+    designer().print();
+    words = testsupport::pdfWords(pdf());
+    EXPECT_TRUE(findWord(words, "calibration:")) << "no calibration page";
+}
+
 // A label edited from Form Design, its window then closed (which empties the design): the
 // preview and the print load the label again and show it.
 TEST_F(FormPrintingTest, AfterALabelWasEditedAndItsWindowClosedThePreviewShowsIt) {
