@@ -64,7 +64,7 @@ void ContactBook::close() {
     for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion", "SFile",
                              "VOForm", "ETForm", "LD", "FormDesign", "TableCreForm", "CardPosForm", "MergeOrder",
                              "PrintFormD", "PForm", "PreviewForm", "CEForm", "CatForm", "SearchForm", "MForm",
-                             "SMForm"})
+                             "SMForm", "SheetForm"})
         host::unbindEvents(name);
     system::removeDesktopProperty("TolveraWorking");
     for (const std::string& module : m_modules)

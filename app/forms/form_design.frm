@@ -194,6 +194,16 @@ Begin Form FormDesign
          FontBold    = False
          TabStop     = False
       End
+      Begin Button3D SheetB
+         Left        = 9030
+         Top         = 75
+         Width       = 900
+         Height      = 330
+         TopMargin   = 0
+         Caption     = "Sheet..."
+         FontBold    = False
+         TabStop     = False
+      End
    End
    Begin Label DescriptionLabel
       Caption     = "&Description:"

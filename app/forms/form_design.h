@@ -102,6 +102,7 @@ private:
     std::string labelPath(const std::string& labelFile) const;
     std::optional<tlv::LabelDesign> readLabel(const std::string& labelFile, bool quiet) const;
     void editSelectedLabel();
+    void fillFromSheet();
     void editPosition(std::size_t i);
     void startDrag(std::size_t i, float x, float y, SHORT button, SHORT shift);
     void drop(HCTL target, float x, float y);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/core/label_stock.h"
 #include "app/core/labels.h"
 #include "app/forms/form_design.h"
 #include "app/forms/label_design.h"
@@ -332,6 +333,54 @@ TEST_F(FormPrintingTest, StartAtALabelAndThePrintersOffsetsComeFromThePrintDialo
     designer().print();
     words = testsupport::pdfWords(pdf());
     EXPECT_TRUE(findWord(words, "calibration:")) << "no calibration page";
+}
+
+// Label Sheet: a sheet of 3 x 10 address labels (Letter, 2.625 x 1 in) fills a new form with a new blank label of its
+// size; a field put on it prints on the sheet's first two labels, the first nearer the paper's
+// edge than a printer's margin.
+TEST_F(FormPrintingTest, ALabelSheetFillsANewFormThatPrintsOnTheSheetsLabels) {
+    startOn({marked("Ann", "Adams"), marked("Bob", "Brown")});
+    choose("mnuFormDesign");
+    // The catalogue's first sheet of 3 x 10 labels of 2.625 x 1 in (Avery 5160 or the built-in).
+    const std::vector<tlv::SheetLayout> layouts = tlv::loadSheetCatalogue().layouts;
+    std::size_t row = 0;
+    while (row < layouts.size() && !(layouts[row].labelCount() == 30 && layouts[row].labelWidth == 2.625 &&
+                                     layouts[row].labelHeight == 1 && layouts[row].pageWidth == 8.5))
+        ++row;
+    ASSERT_LT(row, layouts.size()) << "no sheet of 3 x 10 labels of 2.625 x 1 in";
+    std::string chosen;
+    onModalForm = [&](host::Form& f) {
+        if (f.name() != "SheetForm") return false;
+        HCTL list = f.control("Sheets");
+        EXPECT_EQ(std::get<std::int32_t>(host::getProperty(list, "ListCount")), int(layouts.size()));
+        host::setProperty(list, "ListIndex", std::int32_t(row));
+        chosen = std::get<std::string>(host::getProperty(list, "Text"));
+        host::raiseEvent(f.control("OkButton"), "Click");
+        return true;
+    };
+    host::raiseEvent(designer().control("SheetB"), "Click");
+    testdisplay::pumpUntilIdle();
+    EXPECT_NE(chosen.find(layouts[row].name), std::string::npos) << chosen;
+    ASSERT_EQ(designer().labels().size(), 30u) << chosen;
+    EXPECT_EQ(designer().labels()[0].label.fileName, "SHEET1.VOF");
+    tlv::LabelLoad blank = tlv::loadLabelFile(home.file("SHEET1.VOF"));
+    EXPECT_EQ(blank.label.width, 2.625);
+    EXPECT_EQ(blank.label.height, 1);
+    EXPECT_TRUE(blank.label.objects.empty());
+
+    writeLabel("SHEET1.VOF", {field("FirstName")}, 2.625, 1);
+    ASSERT_TRUE(printWith(tlv::MergeMethod::RecordPerLabel));
+    if (!testsupport::havePdfToText()) GTEST_SKIP() << "poppler-utils are not installed";
+    const std::vector<PdfWord> words = testsupport::pdfWords(pdf());
+    const PdfWord* ann = findWord(words, "Ann");
+    const PdfWord* bob = findWord(words, "Bob");
+    ASSERT_TRUE(ann && bob);
+    // Where the sheet's first two labels are (the catalogue's, or the built-in 0.1875 and 0.5 in).
+    const tlv::LabelGrid grid = layouts[row].grids.at(0);
+    ASSERT_LT(grid.left, 0.25) << chosen;
+    EXPECT_NEAR(ann->xMin, grid.left * 72, 1.5);
+    EXPECT_NEAR(ann->yMin, grid.top * 72, 3);
+    EXPECT_NEAR(bob->xMin - ann->xMin, grid.pitchX * 72, 1);
 }
 
 // A label edited from Form Design, its window then closed (which empties the design): the
