@@ -8,13 +8,27 @@
 
 namespace loadertest {
 
+namespace {
+
+// Xlib's own handler ends the process on an error (a window that went meanwhile), which would
+// leave the test's X server running; an error here only makes the capture empty.
+bool g_failed = false;
+int noteError(Display*, XErrorEvent*) {
+    g_failed = true;
+    return 0;
+}
+
+} // namespace
+
 WindowPixels captureWindow(const std::string& window) {
     WindowPixels result;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return result;
+    g_failed = false;
+    XErrorHandler previous = XSetErrorHandler(noteError);
     const ::Window id = ::Window(std::strtoul(window.c_str(), nullptr, 10));
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, id, &attributes)) {
+    if (XGetWindowAttributes(display, id, &attributes) && !g_failed) {
         XImage* image = XGetImage(display, id, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
                                   AllPlanes, ZPixmap);
         if (image) {
@@ -27,7 +41,10 @@ WindowPixels captureWindow(const std::string& window) {
             XDestroyImage(image);
         }
     }
+    XSync(display, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(display);
+    if (g_failed) result = WindowPixels{};
     return result;
 }
 
