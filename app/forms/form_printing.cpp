@@ -8,6 +8,7 @@
 
 #include "app/core/label_print.h"
 #include "app/forms/form_design.h"
+#include "app/forms/form_design_dialogs.h"
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
 #include "app/forms/label_design.h"
@@ -117,10 +118,12 @@ void FormDesignWindow::readStockEntries(host::Form& dialog) {
         tlv::savePrinterOffset(printerOffsetsFile(), printer, {*x, *y});
 }
 
-// The page with the cross: the user measures where it landed and the offsets follow from it.
+// The page with the cross, printed with the offsets the printer has; then where the user measured
+// the cross (the position window, captioned for it) gives the offsets from now on.
 void FormDesignWindow::printCalibrationPage(host::Form& dialog) {
     readStockEntries(dialog);
-    const tlv::PrinterOffset offset = tlv::loadPrinterOffset(printerOffsetsFile(), host::printSetup().printer);
+    const std::string printerName = host::printSetup().printer;
+    const tlv::PrinterOffset offset = tlv::loadPrinterOffset(printerOffsetsFile(), printerName);
     host::PrinterObject& printer = host::Printer();
     bool drawn = false;
     const bool done = host::guarded(
@@ -132,7 +135,20 @@ void FormDesignWindow::printCalibrationPage(host::Form& dialog) {
     if (!done || !drawn) {
         printer.killDoc();
         showMessage(tlv::kNoPrinterMessage);
+        return;
     }
+    host::Form& position = host::form("CardPosForm");
+    position.load();
+    position.set("Caption", std::string("Calibration"));
+    const std::optional<Inches> measured = askPosition({tlv::kCalibrationCrossAt, tlv::kCalibrationCrossAt});
+    position.set("Caption", std::string("Position"));
+    if (!measured) return;
+    const tlv::PrinterOffset moved = tlv::offsetFromCalibration(measured->left, measured->top);
+    const tlv::PrinterOffset calibrated{offset.x + moved.x, offset.y + moved.y};
+    if (std::abs(calibrated.x) >= 1 || std::abs(calibrated.y) >= 1) return;
+    setText(dialog.control("OffsetX"), "Text", offsetText(calibrated.x));
+    setText(dialog.control("OffsetY"), "Text", offsetText(calibrated.y));
+    tlv::savePrinterOffset(printerOffsetsFile(), printerName, calibrated);
 }
 
 std::optional<tlv::MergeMethod> FormDesignWindow::askMethod(const tlv::FormDesign& form) {

@@ -329,10 +329,26 @@ TEST_F(FormPrintingTest, StartAtALabelAndThePrintersOffsetsComeFromThePrintDialo
     EXPECT_NEAR(ann->yMin, (0.5 - 0.05) * 72, 3);
     EXPECT_EQ(shownOffsets, (std::vector<std::pair<std::string, std::string>>{{"0.00", "0.00"}, {"0.10", "-0.05"}}));
 
+    // Calibrate: the page with the cross, then where the cross was measured moves the offsets on.
+    bool measured = false;
     answerWith("1", "0.1", "-0.05", "CalibrateB");
+    const auto answerDialog = onModalForm;
+    onModalForm = [&](host::Form& f) {
+        if (f.name() != "CardPosForm") return answerDialog(f);
+        measured = true;
+        EXPECT_EQ(std::get<std::string>(f.get("Caption")), "Calibration");
+        host::setProperty(f.control("LeftBox"), "Text", std::string("0.90"));
+        host::setProperty(f.control("TopBox"), "Text", std::string("1.05"));
+        host::raiseEvent(f.control("OkB"), "Click");
+        return true;
+    };
     designer().print();
+    EXPECT_TRUE(measured);
     words = testsupport::pdfWords(pdf());
     EXPECT_TRUE(findWord(words, "calibration:")) << "no calibration page";
+    answerWith("1", "x", "x", "CancelB");
+    designer().print();
+    EXPECT_EQ(shownOffsets.back(), (std::pair<std::string, std::string>{"0.20", "-0.10"}));
 }
 
 // Label Sheet: a sheet of 3 x 10 address labels (Letter, 2.625 x 1 in) fills a new form with a new blank label of its
