@@ -1,7 +1,8 @@
 // Label Design under a real X server, as a user works it: the window opened from the main
-// window's File menu with the keys, a field placed from the field button's popup, the field
+// window's File menu with the keys, a damaged label file refused with its message, a field placed from the field button's popup, the field
 // dragged with the mouse and dropped onto the grid, the label saved through the file window, and
-// the saved file read back. The button keeps its picture once its popup has closed.
+// the saved file read back, the font dialog opened and cancelled. The button keeps its picture
+// once its popup has closed.
 //
 // Without Xvfb or xdotool the test is skipped with the reason, except in CI (CI=true).
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "tests/loader/window_pixels.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/x_server.h"
 
 using namespace loadertest;
@@ -90,6 +92,19 @@ TEST(LabelDesignXvfb, AFieldDraggedWithTheMouseLandsOnTheGridAndIsSaved) {
     const std::string designer = window("^Label Design$");
     ASSERT_FALSE(designer.empty()) << "Label Design did not open";
     std::this_thread::sleep_for(300ms); // drawn
+    // A damaged label file: its message, closed with Enter, and the empty design stays.
+    testsupport::writeFileBytes(home.file("BAD.VOF"), "garbage\r\n");
+    run({"mousemove", "--window", designer, "42", "16", "click", "1"}); // Open
+    const std::string opener = window("^Label File$");
+    ASSERT_FALSE(opener.empty()) << "the file window did not open";
+    run({"windowfocus", "--sync", opener});
+    run({"type", "--delay", "40", "BAD"});
+    keys(opener, {"Return"});
+    const std::string message = window("^Tolvera Book$");
+    ASSERT_FALSE(message.empty()) << "no message for the damaged file";
+    keys(message, {"Return"});
+    std::this_thread::sleep_for(300ms);
+
     int left = 0, top = 0;
     ASSERT_TRUE(findLabel(captureWindow(designer), left, top)) << "no label on the work area";
 
@@ -117,6 +132,13 @@ TEST(LabelDesignXvfb, AFieldDraggedWithTheMouseLandsOnTheGridAndIsSaved) {
     run({"type", "--delay", "40", "DRAG"});
     keys(chooser, {"Return"});
     EXPECT_FALSE(window("^Label Design - .*DRAG.VOF$").empty()) << "the caption does not name the file";
+
+    // The font dialog on the selected field, opened after the file window has gone, and cancelled.
+    run({"mousemove", "--window", designer, "170", "16", "click", "1"});
+    const std::string fonts = window("^Font$");
+    EXPECT_FALSE(fonts.empty()) << "the font dialog did not open";
+    if (!fonts.empty()) keys(fonts, {"Escape"});
+    EXPECT_NE(runningContactBook(), 0u) << "the contact book ended";
 
     const tlv::LabelLoad saved = tlv::loadLabelFile(home.file("DRAG.VOF"));
     ASSERT_FALSE(saved.message) << *saved.message;
