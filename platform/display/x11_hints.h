@@ -11,4 +11,8 @@ namespace display {
 // window managers take for a dialog of nobody in particular rather than a main window.
 void setTransientFor(SDL_Window* window, SDL_Window* owner);
 
+// Under X11: a request about a window that went meanwhile (SDL raising or focusing a window just
+// destroyed) is noted in the debug log, where Xlib's own handler would end the program.
+void tolerateXErrors();
+
 } // namespace display
