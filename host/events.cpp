@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/control_internal.h"
+#include "host/dde_links.h"
 
 namespace host {
 
@@ -114,6 +115,15 @@ extern "C" ERR VBFireEvent(HCTL hctl, USHORT idevent, LPVOID lpparams) {
     if (count > 0 && !lpparams) return ERR_INVALIDPROPVALUE;
     Binding* binding = findBinding(hctl->scope, hctl->name, hctl->index, entry.name);
     if (!binding && hctl->index >= 0) binding = findBinding(hctl->scope, hctl->name, -1, entry.name);
+    // A control module's changed value goes to the DDE clients linked to it, as a standard
+    // control's does, whether the program handles the event or not.
+    struct LinkedChange {
+        HCTL control;
+        bool change;
+        ~LinkedChange() {
+            if (change && detail::isControl(control)) dde::valueChanged(control);
+        }
+    } linked{hctl, detail::equalNoCase(entry.name, "Change")};
     if (!binding || !binding->procedure) return 0;
     std::vector<void*> parameters(count);
     void* const* block = static_cast<void* const*>(lpparams);
