@@ -1,7 +1,12 @@
 #include "app/forms/contact_book.h"
 
+#include "app/forms/dial_form.h"
+#include "app/forms/fns_form.h"
+#include "app/forms/global_form.h"
 #include "app/forms/index_form.h"
 #include "app/forms/message_form.h"
+#include "app/forms/modem_form.h"
+#include "app/forms/notepad_form.h"
 #include "app/forms/progress_form.h"
 #include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.h"
@@ -13,7 +18,9 @@ namespace tlv20 {
 namespace {
 
 // The custom-control modules the windows are made of.
-constexpr const char* kModules[] = {"ZIZED.VBX", "_THREE.VBX", "_CMDIALO.VBX"};
+constexpr const char* kModules[] = {"ZIZED.VBX", "_THREE.VBX", "_CMDIALO.VBX", "__MSCOM.VBX"};
+// The name other programs reach the main window's DDE links under.
+constexpr const char* kApplicationName = "Tolvera";
 constexpr UINT kStartedMessage = 0x0400 + 1; // WM_USER + 1
 
 } // namespace
@@ -21,6 +28,7 @@ constexpr UINT kStartedMessage = 0x0400 + 1; // WM_USER + 1
 ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
     if (m_options.programDirectory.empty()) m_options.programDirectory = host::App::Path();
     host::setMode(MODE_RUN);
+    host::App::setTitle(kApplicationName);
     try {
         system::registerProgramPictures();
         for (const char* module : kModules) {
@@ -34,6 +42,13 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
                                               [this](int record) { m_main->displayRecord(record); });
         m_tutorial = std::make_unique<TutorialForm>();
         m_main->attach(*m_index, *m_tutorial);
+        Session& session = m_main->session();
+        m_global = std::make_unique<GlobalForm>(session, [this] { m_main->globalSettingsApplied(); });
+        m_fns = std::make_unique<FNSForm>(session, [this] { m_main->databaseSettingsApplied(); });
+        m_modem = std::make_unique<ModemForm>(session);
+        m_dial = std::make_unique<DialForm>(session, *m_modem);
+        m_notepad = std::make_unique<NotepadForm>(session);
+        m_main->attachCompanions({*m_global, *m_fns, *m_modem, *m_dial, *m_notepad});
     } catch (...) {
         close();
         throw;
@@ -47,7 +62,8 @@ ContactBook::~ContactBook() {
 void ContactBook::close() {
     if (m_main) m_main->abandon();
     host::unloadAllForms();
-    for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion"})
+    for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion",
+                             "GlobalForm", "FNSForm", "ModemForm", "DialForm", "NotepadForm"})
         host::unbindEvents(name);
     system::removeDesktopProperty("TolveraWorking");
     for (const std::string& module : m_modules)
@@ -67,8 +83,8 @@ bool ContactBook::start() {
     session.loaderWindow = loader;
     m_main->start(m_options.commandLine);
     system::postMessage(session.loaderWindow, kStartedMessage);
-    // The Modem Setup window, which reads the modem strings, is loaded hidden here once the
-    // dialer is part of the program.
+    // The Modem Setup window, which reads the modem strings, is loaded hidden.
+    m_modem->load();
     return true;
 }
 

@@ -42,9 +42,7 @@ IndexForm::IndexForm(Session& session, std::function<void(int)> showRecord)
         }
     });
     m_form.on("Form", "Unload", [this](host::EventArgs&) {
-        if (m_session.globalBoolean(tlv::global::SaveLayout))
-            tlv::writeChoiceListFile(m_session.programFile(tlv::kGlobalSettingsFile),
-                                     m_session.globalSettings);
+        if (m_session.globalBoolean(tlv::global::SaveLayout)) m_session.saveGlobalSettings();
     });
 }
 
@@ -55,7 +53,7 @@ HCTL IndexForm::list() const {
 void IndexForm::load() {
     if (m_form.loaded()) return;
     m_form.load();
-    const tlv::ChoiceList& g = m_session.globalSettings;
+    const tlv::ChoiceRows& g = m_session.globalSettings;
     placeOnScreen(m_form, tlv::windowPlace(g, tlv::global::IndexLeft),
                   tlv::windowPlace(g, tlv::global::IndexTop), tlv::windowPlace(g, tlv::global::IndexWidth),
                   tlv::windowPlace(g, tlv::global::IndexHeight));

@@ -50,7 +50,6 @@ TEST_F(CommandsTest, CopyLinkPutsTheLastFieldsLinkOnTheClipboard) {
 TEST_F(CommandsTest, EntriesOfWindowsStillToComeSaySo) {
     startOnBook();
     choose("mnuFieldComposer");
-    choose("Button3D17");
     testdisplay::clickWindow(VBGetControlHwnd(control("MemberShip")), 40, 8);
     clearField("FirstName");
     clearField("LastName");
@@ -59,8 +58,7 @@ TEST_F(CommandsTest, EntriesOfWindowsStillToComeSaySo) {
     EXPECT_EQ(
         shown,
         (Shown{"message: The Field Composer is not available yet.",
-               "message: The Dialer is not available yet.",
-                            "message: Assigning the record's categories is not available yet.",
+               "message: Assigning the record's categories is not available yet.",
                "message: You must fill at least one of the fields FirstName, LastName or Organization before "
                "you do anything else for they are used to Index records."}));
 }

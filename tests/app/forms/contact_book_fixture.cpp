@@ -111,6 +111,8 @@ void ContactBookTest::SetUp() {
 
 void ContactBookTest::TearDown() {
     m_answers.clear();
+    m_driveForm = nullptr;
+    m_driveDialogs = nullptr;
     m_book.reset();
     host::setModalIdleHook(nullptr);
     host::setUnhandledErrorHandler(nullptr);
@@ -175,7 +177,31 @@ void ContactBookTest::answer(std::vector<Answer> answers) {
     m_answers.assign(answers.begin(), answers.end());
 }
 
+void ContactBookTest::driveForm(const std::string& name, std::function<void(host::Form&)> drive) {
+    m_drivenForm = name;
+    m_driveForm = std::move(drive);
+    m_driveTurns = 0;
+}
+
+void ContactBookTest::driveDialogs(std::function<void(HWND)> drive) {
+    m_driveDialogs = std::move(drive);
+}
+
 void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
+    constexpr int kMostTurns = 20000;
+    if (form && m_driveForm && form->name() == m_drivenForm) {
+        if (++m_driveTurns > kMostTurns) {
+            ADD_FAILURE() << "the test lost its way in " << form->name();
+            form->hide();
+            return;
+        }
+        m_driveForm(*form);
+        return;
+    }
+    if (!form && m_driveDialogs) {
+        m_driveDialogs(dialog);
+        return;
+    }
     Answer next;
     bool answered = !m_answers.empty();
     if (answered) {

@@ -81,6 +81,12 @@ protected:
     // The modal windows of the next steps are answered in this order; what they showed is
     // collected in `shown`. A modal window without an answer left is closed (OK, No, Cancel).
     void answer(std::vector<booktest::Answer> answers);
+    // A modal form other than a message or a question (a settings window, the dialer), or the
+    // platform's dialogs (file dialogs, a choice list's editors), driven by the test itself:
+    // `drive` is called whenever its loop has nothing to do, until it closes. A form still open
+    // after many turns is a test that lost its way: it fails and the form is hidden.
+    void driveForm(const std::string& name, std::function<void(host::Form&)> drive);
+    void driveDialogs(std::function<void(HWND)> drive);
     // Clicks a menu entry or toolbar button by name (as the mouse or its shortcut does).
     void choose(const std::string& command, int index = -1);
     // Clicks into a field (at its left) and types.
@@ -100,6 +106,10 @@ protected:
 private:
     void handleModal(HWND dialog, host::Form* form);
     std::deque<booktest::Answer> m_answers;
+    std::string m_drivenForm;
+    std::function<void(host::Form&)> m_driveForm;
+    std::function<void(HWND)> m_driveDialogs;
+    int m_driveTurns = 0;
     bool m_started = false;
     std::filesystem::path m_workingDirectory;
 };
