@@ -29,6 +29,15 @@ const char* const kUsage =
     "      --format delimited --template T.ELF  comma-delimited text read by the template\n"
     "      --format vcard             vCard 2.1, 3.0 or 4.0\n"
     "      --format cardfile          a Windows Cardfile (.CRD) file\n"
+    "  sync FILE.TDB                  sync both ways with a CardDAV address book and save FILE.TDB;\n"
+    "                                 what the last sync used when not given:\n"
+    "      --url URL                  the address book, or its server (https://; http:// only for\n"
+    "                                 127.0.0.1 and ::1 unless --allow-http)\n"
+    "      --user NAME                the user name\n"
+    "      --password-fd N            read the password from file descriptor N (else it is asked\n"
+    "                                 for without echo); it is never taken from the command line\n"
+    "      --allow-http               allow plain HTTP to another computer\n"
+    "      --ca-file FILE             trust the certificates in FILE as well\n"
     "\n"
     "Options of list, search and export:\n"
     "  --marked                       only the marked records\n"
@@ -40,6 +49,8 @@ const char* const kUsage =
     "  2  the command line is not usable\n"
     "  3  a file could not be read (missing, not a Tolvera database, another format)\n"
     "  4  a file could not be written; the database is as it was\n"
+    "  5  sync: the server could not be reached, refused the login or failed; the database and\n"
+    "     its sync file are as they were\n"
     "Messages and import reports go to standard error.\n";
 
 namespace {
@@ -60,7 +71,7 @@ std::optional<Format> formatNamed(const std::string& name) {
 std::optional<Command> commandNamed(const std::string& name) {
     static const std::pair<const char*, Command> kCommands[] = {
         {"list", Command::List},     {"search", Command::Search}, {"show", Command::Show},
-        {"export", Command::Export}, {"import", Command::Import},
+        {"export", Command::Export}, {"import", Command::Import}, {"sync", Command::Sync},
     };
     for (const auto& [text, command] : kCommands) {
         if (name == text)
@@ -114,6 +125,27 @@ Parsed parseArguments(const std::vector<std::string>& args) {
                 return parsed;
             }
             a.category = k;
+        } else if (arg == "--url" || arg == "--user" || arg == "--ca-file") {
+            auto text = value(arg.c_str());
+            if (!text)
+                return parsed;
+            (arg == "--url" ? a.url : arg == "--user" ? a.user : a.caFile) = *text;
+        } else if (arg == "--password-fd") {
+            auto text = value("--password-fd");
+            if (!text)
+                return parsed;
+            int fd = -1;
+            auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), fd);
+            if (error != std::errc() || end != text->data() + text->size() || fd < 0) {
+                parsed.error = "--password-fd takes a file descriptor number";
+                return parsed;
+            }
+            a.passwordFd = fd;
+        } else if (arg == "--password") {
+            parsed.error = "a password is never taken from the command line; use --password-fd or the prompt";
+            return parsed;
+        } else if (arg == "--allow-http") {
+            a.allowHttp = true;
         } else if (arg == "--ignore-accents") {
             a.ignoreAccents = true;
         } else if (arg == "--marked") {
@@ -144,7 +176,7 @@ Parsed parseArguments(const std::vector<std::string>& args) {
     }
     a.database = positional[1];
     a.operands.assign(positional.begin() + 2, positional.end());
-    const std::size_t wanted = a.command == Command::List ? 0 : 1;
+    const std::size_t wanted = a.command == Command::List || a.command == Command::Sync ? 0 : 1;
     if (a.operands.size() != wanted) {
         parsed.error = positional[0] + (wanted ? " takes one argument after the database" : " takes no argument after the database");
         return parsed;

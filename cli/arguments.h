@@ -8,7 +8,7 @@
 
 namespace cli {
 
-enum class Command { Help, List, Search, Show, Export, Import };
+enum class Command { Help, List, Search, Show, Export, Import, Sync };
 enum class Format { None, Text, Csv, Delimited, VCard3, VCard4, Cardfile };
 
 struct Arguments {
@@ -21,6 +21,12 @@ struct Arguments {
     bool ignoreAccents = false;
     bool markedOnly = false;
     int category = 0; // --category K: only records in category K (1 to 9); 0 for all
+    // sync
+    std::string url;       // --url: the address book (or its server); the last sync's when not given
+    std::string user;      // --user
+    int passwordFd = -1;   // --password-fd N: read the password from descriptor N, not a prompt
+    bool allowHttp = false; // --allow-http: plain HTTP to a server other than this computer
+    std::string caFile;    // --ca-file: certificates to trust beside the system's
 };
 
 // The arguments, or the reason they are not usable (shown with the usage hint, exit code 2).

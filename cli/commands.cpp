@@ -15,6 +15,7 @@
 #include "app/core/template_file.h"
 #include "app/core/text_encoding.h"
 #include "app/core/vcard.h"
+#include "cli/sync_command.h"
 #include "platform/safe_write.h"
 
 namespace cli {
@@ -26,13 +27,6 @@ using tlv::Database;
 // A companion list read as it is: a command that only reads writes no defaults back.
 std::optional<tlv::ChoiceList> readCompanion(const std::string& database, const char* ext) {
     return tlv::readChoiceListFile(tlv::companionName(database, ext));
-}
-
-tlv::CategoryNames categoryNames(const std::string& database) {
-    std::optional<tlv::ChoiceList> list = readCompanion(database, tlv::kCategoryFileExtension);
-    if (!list || list->size() != tlv::kCategoryListItems)
-        return {};
-    return tlv::categoryNamesOf(*list);
 }
 
 // The index choices and mode of the database's settings (the defaults when it has none).
@@ -278,6 +272,13 @@ int importRecords(Database& db, const Arguments& a, std::ostream& err) {
 
 } // namespace
 
+tlv::CategoryNames categoryNames(const std::string& database) {
+    std::optional<tlv::ChoiceList> list = readCompanion(database, tlv::kCategoryFileExtension);
+    if (!list || list->size() != tlv::kCategoryListItems)
+        return {};
+    return tlv::categoryNamesOf(*list);
+}
+
 int run(const Arguments& a, std::ostream& out, std::ostream& err) {
     Database db;
     if (!open(db, a.database, err))
@@ -288,6 +289,7 @@ int run(const Arguments& a, std::ostream& out, std::ostream& err) {
     case Command::Show: return show(db, a, out, err);
     case Command::Export: return exportRecords(db, a, err);
     case Command::Import: return importRecords(db, a, err);
+    case Command::Sync: return syncCommand(db, a, err);
     case Command::Help: break;
     }
     return kBadCommandLine;

@@ -3,13 +3,18 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
+#include "app/core/categories.h"
 #include "cli/arguments.h"
 
 namespace cli {
 
-enum ExitCode { kDone = 0, kNotFound = 1, kBadCommandLine = 2, kCannotRead = 3, kCannotWrite = 4 };
+enum ExitCode { kDone = 0, kNotFound = 1, kBadCommandLine = 2, kCannotRead = 3, kCannotWrite = 4, kSyncFailed = 5 };
 
 int run(const Arguments& arguments, std::ostream& out, std::ostream& err);
+
+// The database's category names from its ".CAT" (none named when it has none).
+tlv::CategoryNames categoryNames(const std::string& database);
 
 } // namespace cli

@@ -46,12 +46,19 @@ install(TARGETS setup_exe zyrsetup gauge_vbx
         RUNTIME DESTINATION distribution COMPONENT distribution
         LIBRARY DESTINATION distribution COMPONENT distribution)
 
-# `make dist`: the installed layout staged in the build tree, then made into dist/ by makedist.
-set(stage ${CMAKE_BINARY_DIR}/dist-stage)
-set(program ${stage}/${TOLVERA_PROGRAM_DIR})
-set(dist_list ${CMAKE_BINARY_DIR}/dist-list.txt)
-set(packed "DEFAULT\tOVERWRITE\tpacked")
-file(WRITE ${dist_list} "# What the distribution holds (see tools/distbuilder/makedist.cpp).
+# The targets whose files a distribution holds.
+set(TOLVERA_DISTRIBUTED_TARGETS tlv20 tolvera_loader vbrun300 zized rededu bevkit three_vbx cmdialog_vbx mscomm_vbx
+    setup_exe zyrsetup gauge_vbx)
+if(TARGET tolvera_sample_database)
+  list(APPEND TOLVERA_DISTRIBUTED_TARGETS tolvera_sample_database)
+endif()
+
+# tolvera_distribution_list(<list> <stage>): what makedist puts in a distribution made from the
+# installed layout in <stage>.
+function(tolvera_distribution_list list stage)
+  set(program ${stage}/${TOLVERA_PROGRAM_DIR})
+  set(packed "DEFAULT\tOVERWRITE\tpacked")
+  file(WRITE ${list} "# What the distribution holds (see tools/distbuilder/makedist.cpp).
 setup\t${stage}/distribution/SETUP.EXE
 working\t1\t${program}/VBRUN300.DLL
 working\t2\t${program}/_THREE.VBX
@@ -71,15 +78,23 @@ file\t${program}/tolvera.html\ttolvera.html\tDEFAULT\tOVERWRITE\tplain
 folder\t${TOLVERA_SAMPLES_DIR}\tDEFAULT\tIFNOTEXIST\tpacked
 icon\ttolvera.exe\tTolvera
 ")
-add_custom_target(dist
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
-  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${stage} --component program --strip
-  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${stage} --component distribution --strip
-  COMMAND $<TARGET_FILE:makedist> ${dist_list} ${PROJECT_SOURCE_DIR}/dist
-  COMMENT "Building the distribution in dist/"
-  VERBATIM)
-add_dependencies(dist makedist tlv20 tolvera_loader vbrun300 zized rededu bevkit three_vbx cmdialog_vbx mscomm_vbx
-                 setup_exe zyrsetup gauge_vbx)
-if(TARGET tolvera_sample_database)
-  add_dependencies(dist tolvera_sample_database)
-endif()
+endfunction()
+
+# tolvera_distribution_commands(<variable> <list> <stage> <output>): the commands that stage the
+# installed layout in <stage> and make the distribution in <output> from it.
+function(tolvera_distribution_commands variable list stage output)
+  set(${variable}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${stage} --component program --strip
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${stage} --component distribution --strip
+    COMMAND $<TARGET_FILE:makedist> ${list} ${output}
+    PARENT_SCOPE)
+endfunction()
+
+# `make dist`: the installed layout staged in the build tree, then made into dist/ by makedist.
+set(stage ${CMAKE_BINARY_DIR}/dist-stage)
+set(dist_list ${CMAKE_BINARY_DIR}/dist-list.txt)
+tolvera_distribution_list(${dist_list} ${stage})
+tolvera_distribution_commands(dist_commands ${dist_list} ${stage} ${PROJECT_SOURCE_DIR}/dist)
+add_custom_target(dist ${dist_commands} COMMENT "Building the distribution in dist/" VERBATIM)
+add_dependencies(dist makedist ${TOLVERA_DISTRIBUTED_TARGETS})

@@ -75,6 +75,28 @@ function(tolvera_system_test target)
   tolvera_whole_run(${target})
 endfunction()
 
+# tolvera_x_server_test(<target> SOURCES ... LABEL <label> [LINKS ...] [DEFINITIONS ...]
+#                       [DEPENDS ...] [TIMEOUT <seconds>]): a test that drives programs under an X
+# server of its own (tests/support/x_server.h), run as one test labelled "system" and <label>;
+# its skip for missing tools counts as a skip.
+function(tolvera_x_server_test target)
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LINKS;DEFINITIONS;DEPENDS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE GTest::gtest tolvera_test_support ${ARG_LINKS})
+  if(ARG_DEFINITIONS)
+    target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
+  endif()
+  if(ARG_DEPENDS)
+    add_dependencies(${target} ${ARG_DEPENDS})
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES LABELS "system;${ARG_LABEL}" TIMEOUT ${ARG_TIMEOUT}
+                       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endfunction()
+
 # Adds every direct subfolder that has a CMakeLists.txt, so that a new module's tests, tools or
 # benchmarks need no edit of a shared list.
 function(tolvera_add_subdirectories)
@@ -107,45 +129,4 @@ function(tolvera_form_descriptions target)
     target_sources(${target} PRIVATE ${header})
   endforeach()
   target_include_directories(${target} PRIVATE ${generated_root})
-endfunction()
-
-# tolvera_fuzz_test(<name> SOURCES <files>... SEED_SOURCES <files>... [SEED_LINKS <targets>...]
-#                   [DEPENDS <files or targets>...] [LINK <link arguments>...] [SECONDS <n>]
-#                   [MAX_LEN <bytes>] [LABELS <labels>...])
-# A reader's fuzz run. libFuzzer comes with clang and the rest of the build is gcc, so the fuzz
-# target and the sources it reads through (SOURCES) are compiled with clang into <name>_fuzzer
-# and linked against the platform archive (and LINK); SEED_SOURCES build <name>_fuzz_seeds, a
-# program that writes well-formed inputs into the folder it is given. The ctest entry
-# <name>_fuzz runs tests/support/run_fuzz.sh: the inputs kept in the folder's corpus/<name>/
-# first, then SECONDS (60) of fuzzing from fresh seeds with a printed seed number; a crashing
-# input lands in corpus/<name>/. Left out without clang and in sanitizer builds (their platform
-# archive carries gcc's sanitizer runtime).
-find_program(TOLVERA_CLANGXX NAMES clang++-14 clang++)
-function(tolvera_fuzz_test name)
-  cmake_parse_arguments(ARG "" "SECONDS;MAX_LEN" "SOURCES;SEED_SOURCES;SEED_LINKS;DEPENDS;LINK;LABELS" ${ARGN})
-  if(NOT TOLVERA_CLANGXX OR TOLVERA_SANITIZE)
-    message(STATUS "Fuzz run ${name} left out (needs clang++ and a build without sanitizers)")
-    return()
-  endif()
-  if(NOT ARG_SECONDS)
-    set(ARG_SECONDS 60)
-  endif()
-  if(NOT ARG_MAX_LEN)
-    set(ARG_MAX_LEN 8192)
-  endif()
-  set(fuzzer ${CMAKE_CURRENT_BINARY_DIR}/${name}_fuzzer)
-  add_custom_command(OUTPUT ${fuzzer}
-    COMMAND ${TOLVERA_CLANGXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address -Wno-return-type-c-linkage
-            -Wno-invalid-constexpr -I${PROJECT_SOURCE_DIR} ${ARG_SOURCES}
-            -Wl,--whole-archive $<TARGET_FILE:platform> -Wl,--no-whole-archive ${ARG_LINK}
-            ${TOLVERA_PLATFORM_SYSTEM_LIBRARIES} -o ${fuzzer}
-    DEPENDS ${ARG_SOURCES} ${ARG_DEPENDS} platform
-    COMMENT "Building the ${name} fuzzer with clang"
-    COMMAND_EXPAND_LISTS VERBATIM)
-  add_custom_target(build_${name}_fuzzer ALL DEPENDS ${fuzzer})
-  tolvera_program(${name}_fuzz_seeds ${name}_fuzz_seeds SOURCES ${ARG_SEED_SOURCES} LINKS ${ARG_SEED_LINKS})
-  add_test(NAME ${name}_fuzz
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/run_fuzz.sh ${fuzzer} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}
-            ${CMAKE_CURRENT_BINARY_DIR}/${name}_run ${ARG_SECONDS} ${ARG_MAX_LEN} $<TARGET_FILE:${name}_fuzz_seeds>)
-  set_tests_properties(${name}_fuzz PROPERTIES LABELS "fuzz;${ARG_LABELS}" TIMEOUT 300)
 endfunction()

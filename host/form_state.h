@@ -57,6 +57,7 @@ struct Form::State {
     std::vector<std::pair<HCTL, int>> linksToOpen; // client links of the description, opened after Load
     LONG nextTabIndex = 0;                         // the TabIndex the next control made takes unless given
     HWND savedFocus;                               // the control that had the focus when the form was left
+    std::vector<HCTL> loadedElements;              // control-array elements loaded while the form runs
 
     std::string caption;
     LONG left = 1500, top = 1500, width = 6000, height = 4500;

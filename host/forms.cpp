@@ -264,6 +264,7 @@ void Form::State::destroyControls(bool links) {
         if (links) dde::controlDestroyed(*it);
         destroyControl(*it);
     }
+    loadedElements.clear();
     menus.clear();
     menuParent.clear();
     popupOwners.clear();
@@ -582,6 +583,54 @@ void Form::setFocus() {
     if (!visible() || !m_state->enabled) throw HostError(5, "Invalid procedure call");
     SetActiveWindow(m_state->hwnd);
     SetFocus(m_state->hwnd);
+}
+
+namespace {
+
+const ControlDescription* arrayDescription(const std::vector<ControlDescription>& list, std::string_view name) {
+    for (const ControlDescription& d : list) {
+        if (d.index >= 0 && eqi(d.name, name)) return &d;
+        if (const ControlDescription* inside = arrayDescription(d.children, name)) return inside;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+HCTL Form::loadElement(std::string_view name, int index) {
+    State& st = *m_state;
+    load();
+    const ControlDescription* array = arrayDescription(st.description.children, name);
+    if (!array || eqi(array->type, "Menu") || index < 0 || index > 32767)
+        throw HostError(343, "Object not an array");
+    if (findControl(name, index)) throw HostError(360, "Object already loaded");
+    HCTL first = findControl(name, array->index);
+    HWND container = first ? GetParent(VBGetControlHwnd(first)) : st.hwnd;
+    ControlDescription element = *array;
+    element.index = index;
+    element.children.clear();
+    std::erase_if(element.properties, [](const PropertyText& p) { return eqi(p.name, "Visible"); });
+    {
+        LoadingScope loadingScope;
+        st.createChildren({element}, container, nullptr);
+    }
+    HCTL made = st.controls.back();
+    st.loadedElements.push_back(made);
+    setProperty(made, "Visible", std::int32_t(0));
+    notifyLoaded(made);
+    return made;
+}
+
+void Form::unloadElement(std::string_view name, int index) {
+    State& st = *m_state;
+    HCTL element = findControl(name, index);
+    if (!element) throw HostError(340, "Control array element does not exist");
+    auto loaded = std::find(st.loadedElements.begin(), st.loadedElements.end(), element);
+    if (loaded == st.loadedElements.end()) throw HostError(362, "Can't unload controls created at design time");
+    st.loadedElements.erase(loaded);
+    std::erase(st.controls, element);
+    dde::controlDestroyed(element);
+    destroyControl(element);
 }
 
 void Form::on(std::string_view control, std::string_view event, EventProcedure procedure, int index) {

@@ -3,8 +3,9 @@
 //
 // The guide is HTML with one anchor per topic, named by its context number
 // ("index.html#901"). For a help file "dir/name.hlp" it is the first of: the help file itself
-// when it is an HTML file; "dir/help/index.html"; "help/index.html" in the program directory;
-// the guide of the source tree this run time was built from.
+// when it is an HTML file; "dir/name.html" beside it (an installation puts the guide there, as
+// "tolvera.html" for "tolvera.hlp"); "dir/help/index.html"; "help/index.html" in the program
+// directory; the guide of the source tree this run time was built from.
 //
 // A program shows the error of a help call where it has room for one line (a status label, a
 // message box), so the texts are short and name what is missing (helpGuidePath tells where the
@@ -31,6 +32,14 @@ std::string directoryOf(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The path without the extension of its file name ("dir/name.hlp" -> "dir/name").
+std::string withoutExtension(const std::string& path) {
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of('/');
+    const bool none = dot == std::string::npos || (slash != std::string::npos && dot < slash);
+    return none ? path : path.substr(0, dot);
 }
 
 bool endsWithNoCase(const std::string& text, std::string_view suffix) {
@@ -73,7 +82,10 @@ std::string helpGuidePath(const std::string& helpFile) {
     if (helpFile.empty()) return {};
     std::string file = helpFile[0] == '/' ? helpFile : App::Path() + "/" + helpFile;
     std::vector<std::string> candidates;
-    if (endsWithNoCase(file, ".html") || endsWithNoCase(file, ".htm")) candidates.push_back(file);
+    if (endsWithNoCase(file, ".html") || endsWithNoCase(file, ".htm"))
+        candidates.push_back(file);
+    else
+        candidates.push_back(withoutExtension(file) + ".html");
     candidates.push_back(directoryOf(file) + "/help/index.html");
     candidates.push_back(App::Path() + "/help/index.html");
 #ifdef TOLVERA_HELP_DIR

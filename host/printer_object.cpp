@@ -62,6 +62,9 @@ const PrintSetup& printSetup() {
 }
 void setPrintSetup(const PrintSetup& setup) {
     setupState() = setup;
+    // A device made only to answer questions (the page size) goes, so that the next one is of
+    // the new setup; a document in progress keeps its own.
+    if (!Printer().inDocument()) Printer().killDoc();
 }
 
 PrinterObject& Printer() {
@@ -151,7 +154,9 @@ void PrinterObject::ensureDevice() {
     if (m_deviceSetup.printer == platform::printing::kPdfPrinterName && m_deviceSetup.outputPath.empty())
         m_deviceSetup.outputPath = "tolvera-print.pdf";
     const char* output = m_deviceSetup.outputPath.empty() ? nullptr : m_deviceSetup.outputPath.c_str();
-    m_dc = CreateDC(nullptr, m_deviceSetup.printer.c_str(), output, &mode);
+    m_dc = m_previewDotsPerInch
+               ? platform::printing::createPreviewDC(m_deviceSetup.printer.c_str(), &mode, m_previewDotsPerInch)
+               : CreateDC(nullptr, m_deviceSetup.printer.c_str(), output, &mode);
     if (!m_dc) fail(kErrPrinterUnavailable, "The printer \"" + m_deviceSetup.printer + "\" is not available");
     m_fontDirty = true;
 }
@@ -172,7 +177,7 @@ void PrinterObject::ensureDocument() {
     if (m_inDocument) return;
     DOCINFO info;
     info.lpszDocName = "Tolvera";
-    if (!m_deviceSetup.outputPath.empty()) info.lpszOutput = m_deviceSetup.outputPath.c_str();
+    if (!m_deviceSetup.outputPath.empty() && !previewing()) info.lpszOutput = m_deviceSetup.outputPath.c_str();
     if (StartDoc(m_dc, &info) <= 0) fail(kErrPrinter, "Printer error");
     m_inDocument = true;
     m_pageDrawn = false;
@@ -447,6 +452,25 @@ void PrinterObject::killDoc() {
     m_page = 1;
     m_x = m_y = 0;
     releaseDevice();
+}
+
+// ---- preview ----------------------------------------------------------------------------------
+
+void PrinterObject::startPreview(int dotsPerInch) {
+    if (dotsPerInch < 1 || dotsPerInch > 600) throw HostError(kErrInvalidValue, standardErrorText(kErrInvalidValue));
+    killDoc();
+    m_previewDotsPerInch = dotsPerInch;
+}
+
+void PrinterObject::endPreview() {
+    killDoc();
+    m_previewDotsPerInch = 0;
+}
+
+HBITMAP PrinterObject::takePreviewPage() {
+    if (!previewing() || !m_inDocument) return HBITMAP();
+    newPage();
+    return platform::printing::takePreviewPage(m_dc);
 }
 
 } // namespace host

@@ -122,6 +122,18 @@ public:
     // The printer's device context (made when first needed), as Printer.hDC.
     HDC hDC();
 
+    // ---- preview ----
+    // From startPreview until endPreview the Printer's documents go into page pictures of
+    // `dotsPerInch` instead of to the printer: the device answers as the chosen printer's does
+    // (its paper, units and printable area), and nothing is printed or written. Both throw away
+    // a document in progress.
+    void startPreview(int dotsPerInch);
+    void endPreview();
+    bool previewing() const { return m_previewDotsPerInch > 0; }
+    // Ends the page in progress of a preview (a blank one when nothing was drawn) and gives its
+    // picture, which the caller deletes; null outside a preview's document.
+    HBITMAP takePreviewPage();
+
 private:
     static PrintPart part(Continuation c) { return c; }
     static PrintPart part(const std::string& s) { return s; }
@@ -159,6 +171,7 @@ private:
     int m_page = 1;
     COLORREF m_foreColor = 0;
     int m_drawWidth = 1;
+    int m_previewDotsPerInch = 0;
 };
 
 // The program's Printer.

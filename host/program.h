@@ -119,6 +119,13 @@ public:
     HCTL findControl(std::string_view name, int index = -1) const; // null when none
     // The Controls collection: every control and menu, in the order of the description.
     std::vector<HCTL> controls() const;
+    // Load and Unload of a control-array element while the form runs: the new element gets the
+    // properties the description gives the array's first element, hidden, in the same container
+    // (Visible, Left and Top are the program's to set). Loading an element that exists is error
+    // 360; a name that is no array of the form's, or a menu, is 343. Only elements loaded this way
+    // can be unloaded (362 for one of the description).
+    HCTL loadElement(std::string_view name, int index);
+    void unloadElement(std::string_view name, int index);
 
     // Form properties: Caption, BorderStyle (0 none, 1 fixed single, 2 sizable, 3 fixed double),
     // ControlBox, MaxButton, MinButton, WindowState (0 normal, 1 minimised, 2 maximised),
@@ -151,7 +158,7 @@ Form* findForm(std::string_view name);
 Form& form(std::string_view name); // throws HostError 730
 // The form a control belongs to, null for none.
 Form* formOf(HCTL hctl);
-// Unloads every form (the end of the program).
+// Unloads every form (the end of the program) and forgets them with their event procedures.
 void unloadAllForms();
 // For tests: called when a modal form's loop has nothing to do.
 void setModalIdleHook(std::function<void(Form&)> hook);

@@ -33,10 +33,12 @@ void bindByeForm(host::Form& f) {
         WriteProfileString("Tolvera", "InstallDir", s.destination.c_str());
         WinExec(commandLineWord(platform::joinPath(s.destination, "tolvera.exe")).c_str(), SW_SHOW);
     });
-    f.on("ExitButton", "Click", [](host::EventArgs&) {
+    const auto exitSetup = [] {
         platform::deleteFile(platform::joinPath(platform::windowsDirectory(), kScriptName));
         endProgram();
-    });
+    };
+    f.on("ExitButton", "Click", [exitSetup](host::EventArgs&) { exitSetup(); });
+    onCloseBox(f, exitSetup);
 }
 
 } // namespace installer

@@ -5,7 +5,7 @@ Begin Form ByeForm
    MaxButton   = False
    MinButton   = False
    Width       = 6975
-   Height      = 4560
+   Height      = 4425
    Begin Image ProductPicture
       Left   = 300
       Top    = 300
@@ -63,7 +63,7 @@ Begin Form ByeForm
       Left        = 0
       Top         = 0
       Width       = 6975
-      Height      = 3960
+      Height      = 4005
       BevelWidth  = 2
       BorderWidth = 3
       BevelInner  = 1

@@ -36,9 +36,8 @@ void bindDirForm(host::Form& f) {
         host::form("InstallForm").show();
         f.unload();
     });
-    f.on("CancelButton", "Click", [](host::EventArgs&) {
-        if (askQuestion(text::kAbortQuestion)) abortInstallation();
-    });
+    f.on("CancelButton", "Click", [](host::EventArgs&) { confirmAbort(); });
+    onCloseBox(f, confirmAbort);
 }
 
 } // namespace installer

@@ -5,7 +5,7 @@ Begin Form DirForm
    MaxButton   = False
    MinButton   = False
    Width       = 5655
-   Height      = 2580
+   Height      = 2475
    Begin Label Prompt
       BackColor = &H8000000F&
       Caption = "Please enter destination directory"
@@ -41,7 +41,7 @@ Begin Form DirForm
       Left        = 0
       Top         = 0
       Width       = 5655
-      Height      = 2160
+      Height      = 2055
       BevelWidth  = 2
       BorderWidth = 3
       BevelInner  = 1

@@ -61,6 +61,7 @@ void bindGroupForm(host::Form& f) {
         finish(f);
     });
     f.on("SkipButton", "Click", [&f](host::EventArgs&) { finish(f); });
+    onCloseBox(f, [&f] { finish(f); });
 }
 
 } // namespace installer

@@ -5,7 +5,7 @@ Begin Form GroupForm
    MaxButton   = False
    MinButton   = False
    Width       = 6255
-   Height      = 4200
+   Height      = 3945
    Begin Label Prompt
       BackColor = &H8000000F&
       Caption = "Select to which Program Manager Group file you would like to add Tolvera's Icon to."
@@ -23,9 +23,9 @@ Begin Form GroupForm
    Begin CommandButton AddButton
       Caption = "&Add Icon to Program Manager Gourp"
       Default = True
-      Left    = 1650
+      Left    = 1350
       Top     = 2940
-      Width   = 3000
+      Width   = 3300
       Height  = 345
    End
    Begin CommandButton SkipButton
@@ -41,7 +41,7 @@ Begin Form GroupForm
       Left        = 0
       Top         = 0
       Width       = 6255
-      Height      = 3780
+      Height      = 3525
       BevelWidth  = 2
       BorderWidth = 3
       BevelInner  = 1

@@ -2,6 +2,7 @@
 #include "host/program.h"
 #include "installer/forms.h"
 #include "installer/pictures.h"
+#include "installer/session.h"
 #include "installer/window_helpers.h"
 
 namespace installer {
@@ -17,6 +18,7 @@ void bindImpressForm(host::Form& f) {
         host::setProperty(panel, "Picture", std::int32_t(picture.value()));
         VBFreePic(picture);
     });
+    onCloseBox(f, nullptr);
     f.on("SplashTimer", "Timer", [&f](host::EventArgs&) {
         HCTL timer = f.control("SplashTimer");
         if (std::get<std::int32_t>(host::getProperty(timer, "Interval")) != 1000) {
@@ -26,6 +28,7 @@ void bindImpressForm(host::Form& f) {
         }
         host::setProperty(timer, "Enabled", std::int32_t(0));
         host::form("NameF").show(host::vbModal);
+        if (session().ended) return; // left from the name window
         host::form("SourceForm").show();
         f.unload();
     });

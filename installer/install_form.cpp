@@ -20,8 +20,8 @@ void installFiles(host::Form& f) {
     char system[2048];
     GetSystemDirectory(system, sizeof system);
     const Directories directories{s.source, s.destination, platform::windowsDirectory(), system};
-    const EntryProgress progress{[&](const std::string& path) { setCaption(sourcePath, path); },
-                                 [&](const std::string& path) { setCaption(targetPath, path); }};
+    const EntryProgress progress{[&](const std::string& path) { setLiteralCaption(sourcePath, path); },
+                                 [&](const std::string& path) { setLiteralCaption(targetPath, path); }};
     int value = 0;
     for (int i = 0; i < s.fileCount; ++i) {
         FileEntry entry;
@@ -45,6 +45,8 @@ void installFiles(host::Form& f) {
         host::setProperty(gauge, "Value", std::int32_t(value));
         host::doEvents();
     }
+    // Hidden first: the group window may show a message as it loads.
+    f.hide();
     host::form("GroupForm").show();
     f.unload();
 }
@@ -63,8 +65,8 @@ void bindInstallForm(host::Form& f) {
         }
         s.gaugeStep = s.fileCount > 0 ? 100 / s.fileCount : 0;
         host::setProperty(f.control("Gauge"), "Value", std::int32_t(0));
-        setCaption(f.control("SourcePath"), s.source);
-        setCaption(f.control("DestinationPath"), s.destination);
+        setLiteralCaption(f.control("SourcePath"), s.source);
+        setLiteralCaption(f.control("DestinationPath"), s.destination);
     });
     f.on("StartButton", "Click", [&f](host::EventArgs&) {
         setEnabled(f.control("StartButton"), false);
@@ -74,6 +76,11 @@ void bindInstallForm(host::Form& f) {
         installFiles(f);
     });
     f.on("ExitButton", "Click", [](host::EventArgs&) { abortInstallation(); });
+    // While the files are copied Exit Setup is disabled, and so is the close box.
+    onCloseBox(f, [&f] {
+        if (std::get<std::int32_t>(host::getProperty(f.control("ExitButton"), "Enabled")))
+            abortInstallation();
+    });
 }
 
 } // namespace installer

@@ -5,7 +5,7 @@ Begin Form InstallForm
    MaxButton   = False
    MinButton   = False
    Width       = 6255
-   Height      = 3420
+   Height      = 3165
    Begin Label SourceLabel
       BackColor = &H8000000F&
       Caption = "Source:"
@@ -66,7 +66,7 @@ Begin Form InstallForm
       Left        = 0
       Top         = 0
       Width       = 6255
-      Height      = 3000
+      Height      = 2745
       BevelWidth  = 2
       BorderWidth = 3
       BevelInner  = 1

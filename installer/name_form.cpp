@@ -9,6 +9,7 @@ namespace installer {
 
 void bindNameForm(host::Form& f) {
     f.on("Form", "Load", [&f](host::EventArgs&) { prepareWindow(f); });
+    onCloseBox(f, confirmAbort);
     f.on("FName", "Change", [&f](host::EventArgs&) { setEnabled(f.control("OkButton"), !textOf(f.control("FName")).empty()); });
     f.on("OkButton", "Click", [&f](host::EventArgs&) {
         const std::string name = textOf(f.control("FName"));

@@ -5,7 +5,7 @@ Begin Form NameF
    MaxButton   = False
    MinButton   = False
    Width       = 5655
-   Height      = 2940
+   Height      = 2835
    Begin Label NameLabel
       BackColor = &H8000000F&
       Caption = "Last Name, First Name"
@@ -48,7 +48,7 @@ Begin Form NameF
       Left        = 0
       Top         = 0
       Width       = 5655
-      Height      = 2520
+      Height      = 2415
       BevelWidth  = 2
       BorderWidth = 3
       BevelInner  = 1

@@ -36,28 +36,33 @@ void tellSetupToClose() {
 void showMessage(const std::string& text) {
     host::Form& box = host::form("MessageForm");
     box.load();
-    setCaption(box.control("Message"), text);
+    setLiteralCaption(box.control("Message"), text);
     box.show(host::vbModal);
 }
 
 bool askQuestion(const std::string& text) {
     host::Form& box = host::form("YesNoQuestion");
     box.load();
-    setCaption(box.control("Question"), text);
+    setLiteralCaption(box.control("Question"), text);
     g_answer = false;
     box.show(host::vbModal);
     return g_answer;
 }
 
 void endProgram() {
+    session().ended = true;
     session().programManager.reset();
-    host::unloadAllForms();
+    unloadWindows();
 }
 
 void abortInstallation() {
     session().script.close();
     tellSetupToClose();
     endProgram();
+}
+
+void confirmAbort() {
+    if (askQuestion(text::kAbortQuestion)) abortInstallation();
 }
 
 void stopForScript(const ScriptError& error) {
@@ -68,10 +73,12 @@ void stopForScript(const ScriptError& error) {
 void bindMessageForm(host::Form& f) {
     f.on("Form", "Load", [&f](host::EventArgs&) { prepareWindow(f); });
     f.on("OkButton", "Click", [&f](host::EventArgs&) { f.unload(); });
+    onCloseBox(f, [&f] { f.unload(); });
 }
 
 void bindYesNoQuestion(host::Form& f) {
     f.on("Form", "Load", [&f](host::EventArgs&) { prepareWindow(f); });
+    onCloseBox(f, [&f] { f.unload(); }); // No
     f.on("YesButton", "Click", [&f](host::EventArgs&) {
         g_answer = true;
         f.unload();

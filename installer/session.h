@@ -21,6 +21,7 @@ struct Session {
     int fileCount = 0;
     int gaugeStep = 0;
     std::unique_ptr<ProgramManager> programManager;
+    bool ended = false; // endProgram ran: no window may be shown any more
 };
 
 Session& session();
@@ -40,10 +41,14 @@ void tellSetupToClose();
 void showMessage(const std::string& text);
 bool askQuestion(const std::string& text);
 
-// Unloads every window: the program's loop ends.
+// Unloads every window: the program's loop ends. The windows stay defined, so that the window
+// whose event procedure ends the program is still there when the procedure returns.
 void endProgram();
+void unloadWindows();
 // "Cancel" and "Exit Setup", and the aborts: the script closed, SETUP told, the program ended.
 void abortInstallation();
+// "Cancel": the question, and on Yes abortInstallation.
+void confirmAbort();
 // A script that cannot be read on: its message, then abortInstallation.
 void stopForScript(const ScriptError& error);
 

@@ -21,9 +21,8 @@ void bindSourceForm(host::Form& f) {
         host::form("DirForm").show();
         f.unload();
     });
-    f.on("CancelButton", "Click", [](host::EventArgs&) {
-        if (askQuestion(text::kAbortQuestion)) abortInstallation();
-    });
+    f.on("CancelButton", "Click", [](host::EventArgs&) { confirmAbort(); });
+    onCloseBox(f, confirmAbort);
 }
 
 } // namespace installer

@@ -5,7 +5,7 @@ Begin Form SourceForm
    MaxButton   = False
    MinButton   = False
    Width       = 5655
-   Height      = 2580
+   Height      = 2475
    Begin Label Prompt
       BackColor = &H8000000F&
       Left   = 300
@@ -40,7 +40,7 @@ Begin Form SourceForm
       Left        = 0
       Top         = 0
       Width       = 5655
-      Height      = 2160
+      Height      = 2055
       BevelWidth  = 2
       BorderWidth = 3
       BevelInner  = 1

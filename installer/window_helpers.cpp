@@ -36,6 +36,21 @@ void setCaption(HCTL control, const std::string& caption) {
     host::setProperty(control, "Caption", caption);
 }
 
+void setLiteralCaption(HCTL control, const std::string& text) {
+    std::string caption;
+    for (char c : text)
+        caption += c == '&' ? std::string("&&") : std::string(1, c);
+    setCaption(control, caption);
+}
+
+void onCloseBox(host::Form& form, std::function<void()> action) {
+    form.on("Form", "QueryUnload", [action = std::move(action)](host::EventArgs& args) {
+        if (args.integer(1) != host::vbFormControlMenu) return;
+        args.integer(0) = 1; // Cancel
+        if (action) action();
+    });
+}
+
 void setEnabled(HCTL control, bool enabled) {
     host::setProperty(control, "Enabled", std::int32_t(enabled ? -1 : 0));
 }

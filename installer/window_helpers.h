@@ -1,6 +1,7 @@
 // Small helpers the setup program's windows share.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "host/program.h"
@@ -17,6 +18,14 @@ void prepareWindow(host::Form& form);
 std::string textOf(HCTL control);
 void setText(HCTL control, const std::string& text); // Text of a text box
 void setCaption(HCTL control, const std::string& caption);
+// A label's caption that shows the text as it is: a label takes "&" for the mark of its access
+// key, so a name or a path with "&" in it would lose the character and underline the next.
+void setLiteralCaption(HCTL control, const std::string& text);
 void setEnabled(HCTL control, bool enabled);
+
+// The window manager's close box of the window: the window stays and `action` runs instead (the
+// window's Cancel or Exit; nothing when null), so that the setup program never ends without
+// telling SETUP, whose backdrop would otherwise stay over the screen.
+void onCloseBox(host::Form& form, std::function<void()> action);
 
 } // namespace installer

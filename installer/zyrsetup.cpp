@@ -18,21 +18,35 @@
 
 namespace installer {
 
+namespace {
+
+struct Window {
+    std::string_view description;
+    const char* name;
+    void (*bind)(host::Form&);
+};
+const Window kWindows[] = {
+    {frm::impress_form, "ImpressForm", bindImpressForm},
+    {frm::name_form, "NameF", bindNameForm},
+    {frm::source_form, "SourceForm", bindSourceForm},
+    {frm::dir_form, "DirForm", bindDirForm},
+    {frm::install_form, "InstallForm", bindInstallForm},
+    {frm::group_form, "GroupForm", bindGroupForm},
+    {frm::bye_form, "ByeForm", bindByeForm},
+    {frm::message_form, "MessageForm", bindMessageForm},
+    {frm::yes_no_question, "YesNoQuestion", bindYesNoQuestion},
+};
+
+} // namespace
+
 void defineForms() {
-    struct Window {
-        std::string_view description;
-        const char* name;
-        void (*bind)(host::Form&);
-    };
-    const Window windows[] = {
-        {frm::impress_form, "ImpressForm", bindImpressForm},   {frm::name_form, "NameF", bindNameForm},
-        {frm::source_form, "SourceForm", bindSourceForm},      {frm::dir_form, "DirForm", bindDirForm},
-        {frm::install_form, "InstallForm", bindInstallForm},   {frm::group_form, "GroupForm", bindGroupForm},
-        {frm::bye_form, "ByeForm", bindByeForm},               {frm::message_form, "MessageForm", bindMessageForm},
-        {frm::yes_no_question, "YesNoQuestion", bindYesNoQuestion},
-    };
-    for (const Window& w : windows)
+    for (const Window& w : kWindows)
         if (!host::findForm(w.name)) w.bind(host::defineForm(w.description));
+}
+
+void unloadWindows() {
+    for (const Window& w : kWindows)
+        if (host::Form* f = host::findForm(w.name); f && f->loaded()) f->unload();
 }
 
 bool startSetupProgram(const std::string& commandLine) {
@@ -50,6 +64,11 @@ bool startSetupProgram(const std::string& commandLine) {
     }
     resetSession(commandLine);
     defineForms();
+    // The windows hand over one to the next, each unloading itself once it has shown the next,
+    // so the first one (the splash) does not stand for the program: the closing window does,
+    // whose unloading ends it. Before it is loaded the program ends when no window is left (the
+    // aborts unload them all).
+    host::setStartupForm(host::form("ByeForm"));
     host::form("ImpressForm").show();
     return true;
 }

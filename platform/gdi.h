@@ -2,6 +2,8 @@
 // Classic names, numbers and semantics; coordinates are logical units of the DC (pixels).
 #pragma once
 
+#include <string>
+
 #include "platform/types.h"
 
 // ---- structures ----------------------------------------------------------------------------
@@ -423,6 +425,17 @@ void GrayString(HDC dc, HBRUSH brush, void* outputProc, LPARAM data, int count, 
 // Writes the bitmap, or an area of what a DC shows, as a PNG file. Returns TRUE on success.
 BOOL SaveBitmapAsPng(HBITMAP bitmap, LPCSTR path);
 BOOL SaveDCAreaAsPng(HDC dc, const RECT* area, LPCSTR path);
+
+// ---- which face the text engine shows ---------------------------------------------------------
+
+namespace platform::fonts {
+// The family text in this font is drawn with: the face itself when the system has it, the
+// stand-in of a classic face ("Arial" is drawn with a metric-compatible sans), or the family
+// chosen by the pitch and family bits for a face the system lacks. "" when no font file loads.
+std::string shownFamily(const LOGFONT& font);
+// Whether the system has the face itself, or a stand-in made for that classic face.
+bool faceAvailable(const std::string& faceName);
+} // namespace platform::fonts
 
 namespace platform::testing {
 // The census of drawing objects and device contexts, for tests that prove a drawing routine

@@ -7,12 +7,12 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libcairo2-dev libpng-dev libmspack-dev
-  libicu-dev libxml2-dev
+  libicu-dev libxml2-dev libcurl4-openssl-dev libsecret-1-dev
   fonts-liberation2 fonts-dejavu-core
-  poppler-utils cups-client abook
-  xvfb xdotool xclip x11-utils xdg-utils
-  passwd
+  poppler-utils cups-client abook tidy
+  xvfb xdotool xclip x11-utils xdg-utils openbox
   python3 python3-vobject glabels-data
+  radicale python3-requests openssl
 )
 
 missing=()

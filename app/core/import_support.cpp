@@ -62,7 +62,12 @@ void setField(ContactRecord& record, Field field, std::string_view text, int& cu
     std::string value = fieldText(field, text);
     std::size_t width = fieldWidth(field);
     if (width && value.size() > width) {
-        value = trimBlanks(std::string_view(value).substr(0, width)); // no blank left at the cut
+        std::string_view kept = std::string_view(value).substr(0, width);
+        // Every line end is CR LF by now: a cut between the two would leave a lone CR, which a
+        // writer of line ends (vCard's "\n") gives back as a whole line end, a byte longer.
+        if (kept.ends_with('\r'))
+            kept.remove_suffix(1);
+        value = trimBlanks(kept); // no blank left at the cut
         ++cut;
     }
     fieldOf(record, field) = std::move(value);

@@ -20,7 +20,8 @@ std::size_t fieldWidth(Field field);
 // Address and Note keep their lines (every line end becomes CR LF); other members get one line,
 // a line end becoming a blank. Blanks at both ends go.
 std::string fieldText(Field field, std::string_view text);
-// Sets the member to fieldText(text) cut to the field's width; counts a cut in `cut`.
+// Sets the member to fieldText(text) cut to the field's width (never between the CR and LF of a
+// line end); counts a cut in `cut`.
 void setField(ContactRecord& record, Field field, std::string_view text, int& cut);
 
 // The message of an import that would grow the database past kMaxRecords.

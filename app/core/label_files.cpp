@@ -1,5 +1,6 @@
 // The ".VOF" and ".FFO" text formats.
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 
@@ -260,9 +261,7 @@ LabelLoad parseLabelFile(std::string_view text, const std::string& name) {
     for (long long i = 0; i < *count; ++i) {
         std::optional<LabelObject> object = readObject(lines);
         if (!object) {
-            load.message = "The label " + name +
-                           " was loaded but not sucessfully.  It could be that the label is formatted with some "
-                           "fonts you have removed from Windows since you saved the file.";
+            load.message = labelLoadedWithProblemsMessage(name);
             break;
         }
         object->Control = std::int16_t(label.objects.size() + 1);
@@ -292,6 +291,21 @@ std::optional<std::string> saveLabelFile(const LabelDesign& label, const std::st
     if (!writeTextFile(path, *text))
         return "Unable to open the file " + path + " for output.  Please check correct spelling.";
     return std::nullopt;
+}
+
+std::string labelLoadedWithProblemsMessage(const std::string& name) {
+    return "The label " + name +
+           " was loaded but not sucessfully.  It could be that the label is formatted with some fonts you have "
+           "removed from Windows since you saved the file.";
+}
+
+std::string formatInches(double inches) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4f", inches);
+    std::string text = buffer;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
 }
 
 std::string labelDesignCaption(const std::string& fileName) {

@@ -1,5 +1,6 @@
 #include "app/core/label_print.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,40 @@ int toDevice(HDC dc, double twips) {
     return int(std::lround(twips * dotsPerInch(dc) / kTwipsPerInch));
 }
 
+// The fonts of label objects, made once per face, size and style: a form print asks for the
+// same few fonts thousands of times. Fonts do not belong to a DC; the cache holds a few and
+// deletes the oldest when full.
+class LabelFonts {
+public:
+    ~LabelFonts() {
+        for (const Entry& e : m_entries) DeleteObject(HGDIOBJ(e.font));
+    }
+    HFONT fontFor(const LOGFONT& wanted) {
+        for (const Entry& e : m_entries)
+            if (std::memcmp(&e.logFont, &wanted, sizeof wanted) == 0) return e.font;
+        if (m_entries.size() >= kKept) {
+            DeleteObject(HGDIOBJ(m_entries.front().font));
+            m_entries.erase(m_entries.begin());
+        }
+        m_entries.push_back({wanted, CreateFontIndirect(&wanted)});
+        return m_entries.back().font;
+    }
+
+private:
+    static constexpr std::size_t kKept = 16;
+    struct Entry {
+        LOGFONT logFont;
+        HFONT font;
+    };
+    std::vector<Entry> m_entries;
+};
+
+LabelFonts& labelFonts() {
+    // Never destroyed: the platform's object tables may be gone before static destructors run.
+    static LabelFonts* fonts = new LabelFonts;
+    return *fonts;
+}
+
 class FontSelection {
 public:
     FontSelection(HDC dc, const LabelObject& object) : m_dc(dc) {
@@ -54,19 +89,14 @@ public:
         font.lfUnderline = object.underline;
         font.lfStrikeOut = object.strikethrough;
         std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", object.FontName.empty() ? "Arial" : object.FontName.c_str());
-        m_font = CreateFontIndirect(&font);
-        m_old = SelectObject(dc, m_font);
+        m_old = SelectObject(dc, labelFonts().fontFor(font));
     }
-    ~FontSelection() {
-        SelectObject(m_dc, m_old);
-        DeleteObject(HGDIOBJ(m_font));
-    }
+    ~FontSelection() { SelectObject(m_dc, m_old); }
     FontSelection(const FontSelection&) = delete;
     FontSelection& operator=(const FontSelection&) = delete;
 
 private:
     HDC m_dc;
-    HFONT m_font;
     HFONT m_old;
 };
 
@@ -93,13 +123,16 @@ std::string shownText(const LabelObject& object, const ContactRecord* record, co
     }
 }
 
-bool printLabel(HDC dc, const LabelDesign& label, POINT origin, const ContactRecord* record,
-                const TemplateText& templateText) {
+} // namespace
+
+bool printLabelObjects(HDC dc, const LabelDesign& label, POINT origin, const std::vector<std::string>& shownTexts) {
     bool ok = true;
-    SetBkMode(dc, TRANSPARENT);
-    for (const LabelObject& object : label.objects) {
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const double toTwips = kTwipsPerInch / dotsPerInch(dc);
+    for (std::size_t i = 0; i < label.objects.size() && i < shownTexts.size(); ++i) {
+        const LabelObject& object = label.objects[i];
         FontSelection font(dc, object);
-        std::vector<std::string> lines = linesOf(shownText(object, record, templateText));
+        std::vector<std::string> lines = linesOf(shownTexts[i]);
         int width = 0, lineHeight = 0;
         for (const std::string& line : lines) {
             SIZE size{};
@@ -107,18 +140,44 @@ bool printLabel(HDC dc, const LabelDesign& label, POINT origin, const ContactRec
             width = std::max(width, int(size.cx));
             lineHeight = std::max(lineHeight, int(size.cy));
         }
-        const double toTwips = kTwipsPerInch / dotsPerInch(dc);
         Position at = applyAlignment(object.Alignment, {object.left, object.top}, label.width * kTwipsPerInch,
                                      label.height * kTwipsPerInch, width * toTwips,
                                      double(lineHeight) * double(lines.size()) * toTwips);
         const int x = origin.x + toDevice(dc, at.left); // device units of a page fit 16 bits
         int y = origin.y + toDevice(dc, at.top);
         for (const std::string& line : lines) {
-            ok = TextOut(dc, x, y, line.c_str(), int(line.size())) && ok;
+            if (!line.empty()) ok = TextOut(dc, x, y, line.c_str(), int(line.size())) && ok;
             y += lineHeight;
         }
     }
+    SetBkMode(dc, oldMode);
     return ok;
+}
+
+POINT devicePoint(HDC dc, double xTwips, double yTwips) {
+    POINT at;
+    at.x = SHORT(std::clamp(toDevice(dc, xTwips), -32768, 32767));
+    at.y = SHORT(std::clamp(toDevice(dc, yTwips), -32768, 32767));
+    return at;
+}
+
+bool drawLabelFrame(HDC dc, const LabelDesign& label, POINT origin) {
+    const int right = origin.x + toDevice(dc, label.width * kTwipsPerInch);
+    const int bottom = origin.y + toDevice(dc, label.height * kTwipsPerInch);
+    HBRUSH oldBrush = SelectObject(dc, HBRUSH(GetStockObject(NULL_BRUSH)));
+    const bool ok = Rectangle(dc, origin.x, origin.y, right + 1, bottom + 1);
+    SelectObject(dc, oldBrush);
+    return ok;
+}
+
+namespace {
+
+bool printLabel(HDC dc, const LabelDesign& label, POINT origin, const ContactRecord* record,
+                const TemplateText& templateText) {
+    std::vector<std::string> shown;
+    for (const LabelObject& object : label.objects)
+        shown.push_back(shownText(object, record, templateText));
+    return printLabelObjects(dc, label, origin, shown);
 }
 
 } // namespace

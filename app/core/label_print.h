@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/labels.h"
 #include "platform/gdi.h"
@@ -44,6 +45,17 @@ POINT labelDevicePosition(HDC dc, const PlacedLabel& label, double zoom, Printer
 // template object for a record (Compose of its ".ELF" file).
 using LabelSource = std::function<std::optional<LabelDesign>(const std::string& labelFile)>;
 using TemplateText = std::function<std::string(const std::string& templateFile, const ContactRecord* record)>;
+
+// A position in twips from the corner of the printable area, in the DC's device units.
+POINT devicePoint(HDC dc, double xTwips, double yTwips);
+
+// Prints one label at `origin` (device units of the DC, from the corner of its printable area):
+// each object with its shown text (`shownTexts`, one per object in order), in its font, aligned
+// on the label as measured on this DC, line under line from the object's left edge. False when
+// the device failed.
+bool printLabelObjects(HDC dc, const LabelDesign& label, POINT origin, const std::vector<std::string>& shownTexts);
+// Draws the outline of a label of `label`'s size at `origin` (the test print's sample frame).
+bool drawLabelFrame(HDC dc, const LabelDesign& label, POINT origin);
 
 // Prints every step of the plan, a page at a time, onto a DC whose document is started (the
 // caller ends it). Each object prints as the Label Design window prints it: field objects merged

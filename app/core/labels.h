@@ -87,6 +87,10 @@ LabelLoad loadLabelFile(const std::string& path);
 
 // nullopt on success, else the message.
 std::optional<std::string> saveLabelFile(const LabelDesign& label, const std::string& path);
+// The message after a load that lost something on the way (an object, a font).
+std::string labelLoadedWithProblemsMessage(const std::string& name);
+// A size in inches as the size boxes show it: "3.5", "1", "2.625".
+std::string formatInches(double inches);
 // The caption of the Label Design window.
 std::string labelDesignCaption(const std::string& fileName); // "" gives "Label Design"
 
@@ -199,6 +203,8 @@ inline constexpr const char* kFormPrintErrorMessage =
     "Form Print Error: Either you have no labels on the form, or all labels are set to be skipped.";
 inline constexpr const char* kFormUnableToPrintMessage = "Form Error:  Unable to print.  Canceling print job.";
 inline constexpr const char* kNoPrinterMessage = "Please install a printer using Window's Control Panel.";
+// The Printer object's error when the printer of Print Setup cannot be opened.
+constexpr int kPrinterUnavailableError = 484;
 const char* printingCaption(MergeMethod method); // "Printing (Record Per Label)..." ...
 
 // The walk of a form print. `indexOrder` holds the record numbers of the working view in the

@@ -1,13 +1,20 @@
 #include "app/forms/contact_book.h"
 
+#include "app/forms/category_dialog.h"
+#include "app/forms/category_setup.h"
 #include "app/forms/dial_form.h"
+#include "app/forms/file_chooser.h"
 #include "app/forms/fns_form.h"
+#include "app/forms/form_design.h"
 #include "app/forms/global_form.h"
 #include "app/forms/index_form.h"
+#include "app/forms/label_design.h"
+#include "app/forms/mark_forms.h"
 #include "app/forms/message_form.h"
 #include "app/forms/modem_form.h"
 #include "app/forms/notepad_form.h"
 #include "app/forms/progress_form.h"
+#include "app/forms/search_form.h"
 #include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.h"
 #include "app/forms/tutorial_form.h"
@@ -37,10 +44,13 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
         }
         defineMessageForms();
         defineProgressForm();
+        defineCategoryDialog();
+        defineCategorySetup();
+        defineMarkForms();
         m_main = std::make_unique<TolveraForm>(m_options.programDirectory);
-        m_index = std::make_unique<IndexForm>(m_main->session(),
-                                              [this](int record) { m_main->displayRecord(record); });
+        defineSearchForm(m_main->session());
         m_tutorial = std::make_unique<TutorialForm>();
+        m_index = std::make_unique<IndexForm>(*m_main, *m_tutorial);
         m_main->attach(*m_index, *m_tutorial);
         Session& session = m_main->session();
         m_global = std::make_unique<GlobalForm>(session, [this] { m_main->globalSettingsApplied(); });
@@ -49,6 +59,10 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
         m_dial = std::make_unique<DialForm>(session, *m_modem);
         m_notepad = std::make_unique<NotepadForm>(session);
         m_main->attachCompanions({*m_global, *m_fns, *m_modem, *m_dial, *m_notepad});
+        defineFileChooser();
+        m_labelDesign = std::make_unique<LabelDesignWindow>(m_main->session(), *m_tutorial);
+        m_formDesign = std::make_unique<FormDesignWindow>(*m_main, *m_labelDesign, *m_tutorial);
+        m_main->attachDesigners(*m_labelDesign, *m_formDesign);
     } catch (...) {
         close();
         throw;
@@ -61,10 +75,7 @@ ContactBook::~ContactBook() {
 
 void ContactBook::close() {
     if (m_main) m_main->abandon();
-    host::unloadAllForms();
-    for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion",
-                             "GlobalForm", "FNSForm", "ModemForm", "DialForm", "NotepadForm"})
-        host::unbindEvents(name);
+    host::unloadAllForms(); // with every form's event procedures
     system::removeDesktopProperty("TolveraWorking");
     for (const std::string& module : m_modules)
         host::unloadControlModule(module);

@@ -16,6 +16,8 @@ class FNSForm;
 class ModemForm;
 class DialForm;
 class NotepadForm;
+class LabelDesignWindow;
+class FormDesignWindow;
 
 struct StartOptions {
     // Where the settings, the loader and the form designs are; the program's own directory
@@ -48,6 +50,8 @@ public:
     ModemForm& modemWindow() { return *m_modem; }
     DialForm& dialWindow() { return *m_dial; }
     NotepadForm& notepadWindow() { return *m_notepad; }
+    LabelDesignWindow& labelDesignWindow() { return *m_labelDesign; }
+    FormDesignWindow& formDesignWindow() { return *m_formDesign; }
 
 private:
     // Everything the constructor made goes again: forms, event procedures, modules.
@@ -63,6 +67,8 @@ private:
     std::unique_ptr<ModemForm> m_modem;
     std::unique_ptr<DialForm> m_dial;
     std::unique_ptr<NotepadForm> m_notepad;
+    std::unique_ptr<LabelDesignWindow> m_labelDesign;
+    std::unique_ptr<FormDesignWindow> m_formDesign;
 };
 
 } // namespace tlv20

@@ -1,10 +1,6 @@
-// The rows of a form's choice list (a RededuList3D) as app/core reads and changes them. The form
-// and the list are named, and looked up at every call: the rows are wherever the window keeps
-// them, and there are none while the form is not loaded. A settings window's list is therefore
-// the one place its settings live; everything else reads them through one of these.
+// The rows of a window's RededuList3D as app/core reads and changes them (tlv::ChoiceRows),
+// through the list's host properties: ListCount, List, InsertList, Remove.
 #pragma once
-
-#include <string>
 
 #include "app/core/choice_list_file.h"
 #include "host/program.h"
@@ -13,26 +9,17 @@ namespace tlv20 {
 
 class ListRows final : public tlv::ChoiceRows {
 public:
-    ListRows(std::string form, std::string list);
-
-    // Null while the form is not loaded.
-    HCTL control() const;
+    explicit ListRows(HCTL list) : m_list(list) {}
 
     std::size_t size() const override;
-    // Throws host::HostError 381 for a row that does not exist.
     HGLOBAL item(std::size_t i) const override;
-    // The list takes the item; with no list to take it, the item is destroyed.
     void append(HGLOBAL item) override;
     void replace(std::size_t i, HGLOBAL item) override;
-
-    // Every row goes (with its item); then the rows of `rows` come, and the list is painted once.
-    void fill(tlv::ChoiceList&& rows);
-    // Paints every row again (after app/core changed values).
-    void refresh();
+    // Every row goes, with its item.
+    void clear();
 
 private:
-    std::string m_form;
-    std::string m_list;
+    HCTL m_list;
 };
 
 } // namespace tlv20

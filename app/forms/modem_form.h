@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/core/dial_sequence.h"
-#include "app/forms/list_rows.h"
+#include "app/forms/form_list_rows.h"
 #include "app/forms/session.h"
 #include "host/program.h"
 
@@ -30,7 +30,7 @@ private:
 
     Session& m_session;
     host::Form& m_form;
-    ListRows m_rows{"ModemForm", "Con"};
+    FormListRows m_rows{"ModemForm", "Con"};
 };
 
 } // namespace tlv20

@@ -55,7 +55,7 @@ std::string NotepadForm::file() const {
 void NotepadForm::load() {
     if (m_form.loaded()) return;
     m_form.load();
-    const ListRows& g = m_session.globalSettings;
+    const FormListRows& g = m_session.globalSettings;
     placeOnScreen(
         m_form, tlv::windowPlace(g, tlv::global::NotepadLeft), tlv::windowPlace(g, tlv::global::NotepadTop),
         tlv::windowPlace(g, tlv::global::NotepadWidth), tlv::windowPlace(g, tlv::global::NotepadHeight));
@@ -93,7 +93,7 @@ bool NotepadForm::saveText() {
 
 void NotepadForm::storePlace() {
     if (!m_form.loaded() || std::get<std::int32_t>(m_form.get("WindowState")) != 0) return;
-    ListRows& g = m_session.globalSettings;
+    FormListRows& g = m_session.globalSettings;
     if (g.size() != tlv::kGlobalSettingsItems) return;
     for (auto [item, property] : {std::pair{tlv::global::NotepadLeft, "Left"},
                                   {tlv::global::NotepadTop, "Top"},

@@ -13,7 +13,7 @@
 #include "app/core/database_file.h"
 #include "app/core/record.h"
 #include "app/core/settings.h"
-#include "app/forms/list_rows.h"
+#include "app/forms/form_list_rows.h"
 #include "host/host.h"
 
 namespace tlv20 {
@@ -40,8 +40,8 @@ struct Session {
     // (the ".fns" companion) of the open database: the rows of the settings windows' lists
     // (GlobalForm's GSet, FNSForm's FNS), which are loaded hidden at start-up and hold them;
     // everything else reads them by position through these. And the category names (".CAT").
-    ListRows globalSettings{"GlobalForm", "GSet"};
-    ListRows databaseSettings{"FNSForm", "FNS"};
+    FormListRows globalSettings{"GlobalForm", "GSet"};
+    FormListRows databaseSettings{"FNSForm", "FNS"};
     tlv::CategoryNames categoryNames;
     bool globalBoolean(std::size_t item) const {
         return item < globalSettings.size() && globalSettings.boolean(item) != 0;
@@ -65,8 +65,10 @@ struct Session {
         std::string text;
         bool moves = false;
     } textDrag;
-    // The Search window's "Search for" text; Find Next and Find Previous need one.
+    // The Search window's "Search for" text and "Search in" choice; Find Next and Find Previous
+    // need a text.
     std::string searchText;
+    int searchIn = 0;
     // True while a save is writing: closing the program is refused meanwhile.
     bool saving = false;
 };

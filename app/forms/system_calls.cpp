@@ -1,10 +1,15 @@
 #include "app/forms/system_calls.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "app/resources/pictures.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/module.h"
 #include "platform/user.h"
+#include "zized/record_helpers.h"
 
 namespace tlv20::system {
 
@@ -37,6 +42,13 @@ bool isOnForm(HCTL control, const host::Form& form) {
     return hwnd && GetParent(hwnd) == form.hwnd();
 }
 
+void dragByCaption(const host::Form& form) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ReleaseCapture();
+    SendMessage(form.hwnd(), WM_NCLBUTTONDOWN, WPARAM(HTCAPTION), MAKELPARAM(WORD(cursor.x), WORD(cursor.y)));
+}
+
 namespace {
 
 // The one main window of the program is subclassed; its previous procedure is kept here.
@@ -57,6 +69,76 @@ LRESULT activatingProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 void answerSecondStarts(host::Form& form) {
     g_formProcedure = WNDPROC(SetWindowLongPtr(form.hwnd(), GWL_WNDPROC, LONG_PTR(&activatingProcedure)));
+}
+
+namespace {
+
+LOGFONT logFontOf(const ScreenFont& font) {
+    LOGFONT lf;
+    lf.lfHeight = SHORT(-std::lround(font.size * 96.0 / 72.0));
+    lf.lfWeight = SHORT(font.bold ? FW_BOLD : FW_NORMAL);
+    lf.lfItalic = font.italic ? 1 : 0;
+    std::strncpy(lf.lfFaceName, font.name.c_str(), LF_FACESIZE - 1);
+    return lf;
+}
+
+} // namespace
+
+TextExtent screenTextExtent(const ScreenFont& font, std::string_view text) {
+    LOGFONT lf = logFontOf(font);
+    HFONT handle = CreateFontIndirect(&lf);
+    HDC dc = GetDC(HWND());
+    HGDIOBJ old = SelectObject(dc, handle);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    long widest = 0, lines = 0;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        SIZE size{};
+        if (!line.empty()) GetTextExtentPoint(dc, line.data(), int(line.size()), &size);
+        widest = std::max<long>(widest, size.cx);
+        ++lines;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(HWND(), dc);
+    DeleteObject(handle);
+    return {widest * 15, lines * long(tm.tmHeight) * 15};
+}
+
+bool fontAvailable(const std::string& name) {
+    return platform::fonts::faceAvailable(name);
+}
+
+std::string shownFontFamily(const ScreenFont& font) {
+    return platform::fonts::shownFamily(logFontOf(font));
+}
+
+void drawGrid(HCTL area, int dx, int dy) {
+    if (dx > 0 && dy > 0) DrawGrid(VBGetControlHwnd(area), SHORT(std::min(dx, 32767)), SHORT(std::min(dy, 32767)));
+}
+
+TextExtent bitmapSize(HBITMAP bitmap) {
+    BITMAP info{};
+    if (!bitmap || !GetObject(bitmap, sizeof info, &info)) return {};
+    return {long(info.bmWidth) * 15, long(info.bmHeight) * 15};
+}
+
+void showBitmap(HCTL picture, HBITMAP bitmap) {
+    if (!bitmap) {
+        host::setProperty(picture, "Picture", std::int32_t(0));
+        return;
+    }
+    PIC pic;
+    pic.picType = PICTYPE_BITMAP;
+    pic.picData.bmp.hbitmap = bitmap;
+    HPIC hpic = VBAllocPic(&pic);
+    host::setProperty(picture, "Picture", std::int32_t(hpic.value()));
+    VBFreePic(hpic); // the property keeps its own reference
 }
 
 void registerProgramPictures() {

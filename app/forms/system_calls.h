@@ -5,6 +5,7 @@
 // file of the windows that reaches the platform; everything else goes through the host.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "host/program.h"
@@ -33,8 +34,36 @@ bool acceptsInput(const host::Form& form);
 // Whether a control sits right on the form (not inside a panel or frame).
 bool isOnForm(HCTL control, const host::Form& form);
 
+// The left button went down on a control of the form that stands for its caption: the window
+// moves with the mouse as its caption would make it (WM_NCLBUTTONDOWN with HTCAPTION).
+void dragByCaption(const host::Form& form);
+
 // The form comes to the front when a second start of the program posts it "TolveraActivate".
 void answerSecondStarts(host::Form& form);
+
+// Fonts on the screen, for the label designer: the extent of a text (lines broken at LF or
+// CR LF) in twips, whether the system has a face (or its stand-in), and the family the screen
+// draws it with.
+struct ScreenFont {
+    std::string name;
+    double size = 10; // points
+    bool bold = false;
+    bool italic = false;
+};
+struct TextExtent {
+    long width = 0; // twips
+    long height = 0;
+};
+TextExtent screenTextExtent(const ScreenFont& font, std::string_view text);
+bool fontAvailable(const std::string& name);
+std::string shownFontFamily(const ScreenFont& font);
+// ZIZED's dotted alignment grid over a control's window, every dx by dy pixels.
+void drawGrid(HCTL area, int dx, int dy);
+
+// A bitmap's size in twips; showing it on a picture box, which takes it (null clears the
+// picture). Size the box first: a picture box keeps what it shows at the size it had.
+TextExtent bitmapSize(HBITMAP bitmap);
+void showBitmap(HCTL picture, HBITMAP bitmap);
 
 // The pictures of the program's resources: registered once, then shown on picture buttons.
 void registerProgramPictures();

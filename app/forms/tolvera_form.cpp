@@ -69,6 +69,11 @@ void TolveraForm::attachCompanions(const Companions& companions) {
     m_notepad = &companions.notepad;
 }
 
+void TolveraForm::attachDesigners(LabelDesignWindow& labelDesign, FormDesignWindow& formDesign) {
+    m_labelDesign = &labelDesign;
+    m_formDesign = &formDesign;
+}
+
 void TolveraForm::bindEvents() {
     bindFieldEvents();
     bindCommands();
@@ -87,8 +92,8 @@ void TolveraForm::bindEvents() {
     m_form.on("Form", "Unload", [this](host::EventArgs&) {
         if (m_index) m_index->unload();
         // The settings windows go last: their lists hold the settings the others write.
-        for (const char* other : {"TForm", "MP", "NotepadForm", "DialForm", "MessageForm", "YesNoQuestion",
-                                  "ModemForm", "FNSForm", "GlobalForm"})
+        for (const char* other : {"SearchForm", "SMForm", "MForm", "CatForm", "CEForm", "TForm", "MP", "NotepadForm",
+                                  "DialForm", "MessageForm", "YesNoQuestion", "ModemForm", "FNSForm", "GlobalForm"})
             if (host::Form* f = host::findForm(other)) f->unload();
         system::removeDesktopProperty("TolveraWorking");
     });
@@ -188,7 +193,9 @@ void TolveraForm::refreshScrollBar() {
     std::optional<int> position =
         m_index ? m_index->currentPosition(m_session.CurrentRecord()) : std::nullopt;
     m_movingScrollBar = true;
-    if (!m_session.databaseLoaded || entries == 0) {
+    // The folders of the folder display have no place on a scroll bar of records.
+    const bool folders = m_index && m_index->mode() == tlv::IndexMode::Folders;
+    if (!m_session.databaseLoaded || entries == 0 || folders) {
         setEnabled(srs, false);
     } else {
         setEnabled(srs, true);
@@ -231,14 +238,14 @@ void TolveraForm::enableRecordCommands() {
 // The places kept in the global settings, in twips: the main window's top ("AX") and left ("AY"),
 // the index window's "X Location", "Y Location", "Width", "Height". Minimised windows keep theirs.
 void TolveraForm::showWindowLayout() {
-    const ListRows& g = m_session.globalSettings;
+    const FormListRows& g = m_session.globalSettings;
     if (std::get<std::int32_t>(m_form.get("WindowState")) != 1)
         placeOnScreen(m_form, tlv::windowPlace(g, tlv::global::MainLeft),
                       tlv::windowPlace(g, tlv::global::MainTop));
 }
 
 void TolveraForm::storeWindowLayout() {
-    ListRows& g = m_session.globalSettings;
+    FormListRows& g = m_session.globalSettings;
     if (g.size() != tlv::kGlobalSettingsItems) return;
     if (m_notepad) m_notepad->storePlace();
     auto store = [&](std::size_t item, const host::Form& form, std::string_view property) {

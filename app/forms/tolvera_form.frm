@@ -653,6 +653,9 @@ Begin Form TolveraForm
             Caption     = "&Windows Card File..."
          End
       End
+      Begin Menu mnuSync
+         Caption     = "S&ync..."
+      End
       Begin Menu mnuFileSep2
          Caption     = "-"
       End

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "app/core/database_file.h"
+#include "app/core/index.h"
 #include "app/forms/session.h"
 #include "host/program.h"
 
@@ -32,6 +33,8 @@ class FNSForm;
 class ModemForm;
 class DialForm;
 class NotepadForm;
+class LabelDesignWindow;
+class FormDesignWindow;
 
 // One record field of the window: its control, the member it shows, its caption label FL(n).
 struct RecordField {
@@ -71,6 +74,8 @@ public:
         NotepadForm& notepad;
     };
     void attachCompanions(const Companions& companions);
+    void attachDesigners(LabelDesignWindow& labelDesign, FormDesignWindow& formDesign);
+    IndexForm& indexWindow() const { return *m_index; }
 
     // Start-up after the loader handshake: the window loaded, "TolveraWorking" set, the global
     // settings and the index window loaded, the layout applied, the window shown, the start-up
@@ -120,6 +125,32 @@ public:
     void autoSaveTick();
     void setUpAutoSave();
 
+    // ---- categories (tolvera_form_categories.cpp) ----
+    // "D&ataBase Category Setup...": the names of the open database's categories.
+    void setUpCategories();
+    // A click on MemberShip: the current record's categories through the category dialog.
+    void assignRecordCategories();
+    // "&Change Category..." under "&All Marked Records".
+    void changeMarkedCategories();
+    // "&Working Category..." (and the index window's button with CONTROL held): the working view
+    // through the category dialog.
+    void chooseWorkingView();
+    // The working view becomes `view`: the index rebuilt for it, a new record offered when it
+    // lists nothing.
+    void applyWorkingView(int view);
+
+    // ---- search and marks (tolvera_form_search.cpp) ----
+    // What a search that finds nothing shows: the message, or (ENTER in the index) a beep.
+    enum class NotFound { Message, Beep };
+    // Find Next / Find Previous: the next record entry holding `searchFor` in the "Search in"
+    // choice's text is selected, and the text found selected in its field.
+    void findNext(tlv::Direction direction, std::string_view searchFor, int searchIn,
+                  NotFound notFound = NotFound::Message);
+    // "&Mark Records...": the marks of the index's records through Record Marking.
+    void markRecords();
+    // "&Delete" under "&All Marked Records", after its question.
+    void deleteAllMarked();
+
     // ---- commands (tolvera_form_commands.cpp) ----
     // The command channel: what setting Comm's caption to `text` runs.
     void command(std::string_view text);
@@ -167,6 +198,12 @@ private:
     std::optional<std::string> askFileName(const char* title, bool save);
     void showSaveMessages(const tlv::SaveResult& result);
 
+    // tolvera_form_search.cpp
+    void selectFoundText(const tlv::SearchHit& hit);
+    // After a change of many records: the index rebuilt, falling back to all categories with
+    // `message` when the working view is left empty, and the current record selected again.
+    void rebuildIndexAfterChange(const char* message);
+
     // tolvera_form_commands.cpp
     void runProgram(std::size_t settingItem);
     void openDialer();
@@ -180,6 +217,8 @@ private:
     host::Form& m_form;
     IndexForm* m_index = nullptr;
     TutorialForm* m_tutorial = nullptr;
+    LabelDesignWindow* m_labelDesign = nullptr;
+    FormDesignWindow* m_formDesign = nullptr;
     tlv::AutoSaveCounter m_autoSave;
     std::optional<int> m_autoSaveLimit;
     bool m_abandoned = false;

@@ -8,12 +8,16 @@
 #include "app/core/settings.h"
 #include "app/forms/dial_form.h"
 #include "app/forms/fns_form.h"
+#include "app/forms/form_design.h"
 #include "app/forms/form_support.h"
 #include "app/forms/global_form.h"
 #include "app/forms/index_form.h"
+#include "app/forms/label_design.h"
 #include "app/forms/message_form.h"
 #include "app/forms/modem_form.h"
 #include "app/forms/notepad_form.h"
+#include "app/forms/search_form.h"
+#include "app/forms/sync_form.h"
 #include "app/forms/system_calls.h"
 #include "app/forms/text_drag.h"
 #include "app/forms/tolvera_form.h"
@@ -65,14 +69,15 @@ void TolveraForm::bindCommands() {
         {"mnuSaveAs", [](TolveraForm& f) { f.saveAs(); }},
         {"mnuClose", validated([](TolveraForm& f) { f.closeDatabase(); })},
         {"mnuFieldComposer", validated(later("The Field Composer"))},
-        {"mnuLabelDesign", later("Label Design")},
-        {"mnuFormDesign", later("Form Design")},
+        {"mnuLabelDesign", [](TolveraForm& f) { f.m_labelDesign->show(); }},
+        {"mnuFormDesign", [](TolveraForm& f) { f.m_formDesign->show(); }},
         {"mnuMergeTolvera", validated(later("Merging a Tolvera DataBase file"))},
         {"mnuMergeDelimited", validated(later("Merging a comma delimited file"))},
         {"mnuMergeCardFile", validated(later("Merging a Windows Card File"))},
+        {"mnuSync", validated([](TolveraForm& f) { syncWithAddressBook(f); })},
         {"mnuNotepad", [](TolveraForm& f) { f.m_notepad->show(); }},
         {"mnuSwitchIndex", [](TolveraForm& f) { f.m_index->focus(); }},
-        {"mnuWorkingCategory", later("Choosing the working categories")},
+        {"mnuWorkingCategory", [](TolveraForm& f) { f.chooseWorkingView(); }},
         {"mnuExit", [](TolveraForm& f) { f.form().unload(); }},
         // Edit: the clipboard keys go to the focused field.
         {"mnuEdit",
@@ -102,15 +107,15 @@ void TolveraForm::bindCommands() {
         {"mnuDeleteRecord", [](TolveraForm& f) { f.deleteRecord(); }},
         {"mnuUndelete", [](TolveraForm& f) { f.undeleteRecord(); }},
         {"mnuNewRecord", [](TolveraForm& f) { f.newRecord(); }},
-        {"mnuFind", validated(later("The Search window"))},
+        {"mnuFind", validated([](TolveraForm&) { showSearchForm(); })},
         {"mnuFindNext", [](TolveraForm& f) { f.command("SearchNext"); }},
         {"mnuFindPrevious", [](TolveraForm& f) { f.command("SearchPrev"); }},
         {"mnuToggleMark", [](TolveraForm& f) { f.toggleMark(); }},
         {"mnuUnmarkAll", [](TolveraForm& f) { f.unmarkAll(); }},
-        {"mnuMarkRecords", later("Record Marking")},
-        {"mnuMarkedDelete", later("Deleting the marked records")},
+        {"mnuMarkRecords", [](TolveraForm& f) { f.markRecords(); }},
+        {"mnuMarkedDelete", [](TolveraForm& f) { f.deleteAllMarked(); }},
         {"mnuMarkedCopy", later("Copying the marked records through the Field Composer")},
-        {"mnuMarkedCategory", later("Changing the category of the marked records")},
+        {"mnuMarkedCategory", [](TolveraForm& f) { f.changeMarkedCategories(); }},
         {"mnuMarkedAppend", validated(later("Adding the marked records to a Tolvera DataBase file"))},
         {"mnuMarkedExport", validated(later("Writing the marked records to a text file"))},
         // Options
@@ -118,7 +123,7 @@ void TolveraForm::bindCommands() {
         {"mnuDatabaseSetup", validated([](TolveraForm& f) {
              if (f.session().databaseLoaded) f.m_fns->show();
          })},
-        {"mnuCategorySetup", later("The DataBase Category Setup window")},
+        {"mnuCategorySetup", [](TolveraForm& f) { f.setUpCategories(); }},
         {"mnuModem", [](TolveraForm& f) { f.m_modem->show(); }},
         // Help
         {"mnuGettingStarted", [](TolveraForm& f) { f.showHelpTopic(901); }},
@@ -141,12 +146,12 @@ void TolveraForm::bindCommands() {
         {"Button3D1", [](TolveraForm& f) { f.newRecord(); }},
         {"Button3D3", [](TolveraForm& f) { f.deleteRecord(); }},
         {"Button3D8", [](TolveraForm& f) { f.undeleteRecord(); }},
-        {"Button3D7", validated(later("The Search window"))},
+        {"Button3D7", validated([](TolveraForm&) { showSearchForm(); })},
         {"Button3D9", [](TolveraForm& f) { f.command("SearchNext"); }},
         {"Button3D10", [](TolveraForm& f) { f.command("SearchPrev"); }},
         {"Button3D19", validated(later("The Field Composer"))},
-        {"Button3D12", later("Label Design")},
-        {"Button3D13", later("Form Design")},
+        {"Button3D12", [](TolveraForm& f) { f.runCommandOf("mnuLabelDesign"); }},
+        {"Button3D13", [](TolveraForm& f) { f.runCommandOf("mnuFormDesign"); }},
         {"Button3D11", [](TolveraForm& f) { f.quickFormPrint(); }},
         {"Button3D18", [](TolveraForm& f) { f.runCommandOf("mnuCopyRecord"); }},
         {"Button3D17", [](TolveraForm& f) { f.openDialer(); }},
@@ -161,11 +166,14 @@ void TolveraForm::bindCommands() {
         m_commands[action.control] = run;
     }
     m_form.on("FileMAL", "Click", [this](host::EventArgs& a) { openQuickAccess(a.index()); });
-    m_form.on("QPF", "Click", [](host::EventArgs&) { laterWindow("Printing a form design"); });
+    m_form.on("QPF", "Click", [this](host::EventArgs& a) {
+        const std::string entry = textOf(a.source(), "Caption");
+        m_formDesign->printFormFile(m_session.programFile(entry.substr(entry.find('\t') + 1)));
+    });
     // A click on MemberShip (a 3D frame, which reports the button coming up) assigns the
     // record's categories.
-    m_form.on("MemberShip", "MouseUp", [](host::EventArgs& a) {
-        if (a.integer(0) == 1) laterWindow("Assigning the record's categories");
+    m_form.on("MemberShip", "MouseUp", [this](host::EventArgs& a) {
+        if (a.integer(0) == 1) assignRecordCategories();
     });
     // Text dragged from a field onto the notepad button goes to the notepad.
     m_form.on("Button3D14", "DragDrop", [this](host::EventArgs& a) {
@@ -181,8 +189,8 @@ void TolveraForm::runCommandOf(const std::string& control) {
 
 void TolveraForm::command(std::string_view text) {
     if (text == "SearchNext" || text == "SearchPrev") {
-        Hourglass hourglass;
-        if (validateCurrentRecord()) laterWindow("Searching");
+        findNext(text == "SearchNext" ? tlv::Direction::Forward : tlv::Direction::Backward, m_session.searchText,
+                 m_session.searchIn);
     } else if (text == "ListBox") {
         if (m_session.databaseLoaded) m_index->build();
     } else if (text == "DelCREC") {

@@ -140,7 +140,11 @@ void TolveraForm::loadCompanions() {
     m_session.categoryNames = tlv::loadCategoryNames(path);
     m_session.db.workingView =
         std::uint16_t(tlv::normaliseView(tlv::categoryViewOf(m_session.databaseSettings)));
-    if (m_session.db.workingView == 0) m_session.db.workingView = tlv::kAllCategories;
+    // A stored view of no category is said to be wrong (with its beep) and becomes all of them.
+    if (!tlv::viewName(m_session.db.workingView, m_session.categoryNames)) {
+        showMessage(tlv::kIncorrectViewMessage);
+        m_session.db.workingView = tlv::kAllCategories;
+    }
 }
 
 // ---- Save, Save As -----------------------------------------------------------------------------
@@ -156,11 +160,19 @@ bool TolveraForm::saveDatabase(const std::string& file) {
     tlv::SaveOptions options;
     options.automaticBackup = m_session.globalBoolean(tlv::global::AutomaticBackup);
     tlv::SaveResult result;
-    {
+    auto save = [&] {
         Hourglass hourglass;
         m_session.saving = true;
         result = tlv::saveDatabase(m_session.db, file, options);
         m_session.saving = false;
+    };
+    save();
+    // A file the user marked read-only is replaced only when the user says so; a No keeps the
+    // changes unsaved, as any failed save does.
+    if (result.readOnlyTarget) {
+        if (!askYesNo("The file " + result.path + " is read-only.  Replace it anyway?")) return false;
+        options.replaceReadOnly = true;
+        save();
     }
     showSaveMessages(result);
     if (!result.saved) return false;

@@ -1,19 +1,19 @@
-// vCard with 30,000 contacts. Importing them: this program's import run as a whole process
-// against python3-vobject reading the same file as a whole process, in alternating runs; the
-// goal is to be ahead. Exporting them: the export against writing the same bytes through the
-// same safe writer, alternating in this process; the goal is at most 3 times the floor.
+// vCard with 30,000 contacts. Exporting them: the export against writing the same bytes through
+// the same safe writer, alternating in this process; the goal is at most 3 times the floor.
+// Importing them: this program's import run as a whole process against python3-vobject reading
+// the same file as a whole process, in alternating runs; the goal is to take no longer.
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/core/vcard.h"
+#include "bench/app/large_database.h"
+#include "bench/support/compare.h"
 #include "platform/safe_write.h"
 
 namespace {
@@ -21,30 +21,24 @@ namespace {
 constexpr int kRecords = 30000;
 constexpr int kRounds = 5;
 constexpr int kProcessRounds = 3; // python3-vobject takes about ten seconds a round
-using Clock = std::chrono::steady_clock;
 
+// The contact book's large database with what a card carries beyond it filled in too, names with
+// letters outside ASCII (two UTF-8 bytes each in the file) and commas to escape, in three
+// categories, every record marked for the export.
 tlv::Database sampleDatabase() {
-    const char* first[] = {"Ann", "Bob", "C\xE9line", "Dana", "Eve", "Fran\xE7ois", "Gwen", "Hal"};
-    const char* last[] = {"Lee", "Smith", "Ng", "Okafor", "Berg", "Rossi", "M\xFCller", "Dubois"};
-    tlv::Database db;
-    for (int i = 0; i < kRecords; ++i) {
-        tlv::ContactRecord r;
-        r.FirstName = first[i % 8];
-        r.LastName = std::string(last[(i / 8) % 8]) + std::to_string(i);
-        r.Organization = "Company " + std::to_string(i % 997) + ", Inc.";
+    tlv::Database db = benchdata::largeDatabase(kRecords);
+    for (std::size_t i = 0; i < db.records.size(); ++i) {
+        tlv::ContactRecord& r = db.records[i];
+        if (r.FirstName == "Cyril") r.FirstName = "C\xE9line";
+        if (r.FirstName == "Frank") r.FirstName = "Fran\xE7ois";
+        if (r.LastName.starts_with("Kowalski")) r.LastName = "M\xFCller" + r.LastName.substr(8);
+        r.Organization += ", Inc.";
         r.Title = "Manager";
-        r.Address = std::to_string(i) + " Main Street\r\nSuite " + std::to_string(i % 40);
-        r.City = "Springfield";
-        r.State = "IL";
-        r.ZipCode = std::to_string(60000 + i % 999);
         r.Country = "USA";
-        r.Phone = "217-555-" + std::to_string(1000 + i % 9000);
         r.SecondPhone = "217-556-" + std::to_string(1000 + i % 9000);
         r.AddInfo = "contact" + std::to_string(i) + "@example.com";
-        r.Note = "Met at the trade fair; follow up about the order of " + std::to_string(i) + " units.";
-        r.Mark = "1";
+        tlv::toggleMark(r); // every record goes out
         r.Category = std::uint16_t(1 << (i % 3));
-        db.records.push_back(std::move(r));
     }
     return db;
 }
@@ -57,31 +51,19 @@ tlv::CategoryNames names() {
     return n;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Runs argv to its end; its wall time in seconds, or -1 when it failed.
-double timedProcess(const std::vector<std::string>& args) {
+// Runs argv to its end; false when it failed.
+bool runProcess(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const auto start = Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
         execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return seconds(start);
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The child of the import comparison: reads the file into a database, as the import does.
@@ -94,72 +76,54 @@ int importAsChild(const char* file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--import") == 0)
-        return importAsChild(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--import") == 0) return importAsChild(argv[2]);
+    bench::Report report("bench_vcard");
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tlv_bench_vcard_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string vcf = (folder / "contacts.vcf").string();
     const std::string floorFile = (folder / "floor.vcf").string();
-    tlv::Database db = sampleDatabase();
-    int status = 0;
+    const tlv::Database db = sampleDatabase();
 
-    // Export against the floor, alternating.
-    std::vector<double> exports, floors;
     std::string bytes;
     for (const tlv::ContactRecord& r : db.records)
         tlv::appendVCard(r, names(), tlv::VCardVersion::V3, bytes);
-    for (int round = 0; round < kRounds; ++round) {
-        auto start = Clock::now();
-        tlv::VCardExportResult result = tlv::exportVCards(db, names(), vcf, tlv::VCardVersion::V3);
-        exports.push_back(seconds(start));
-        if (result.written != kRecords)
-            status = 1;
-        start = Clock::now();
-        if (!platform::writeFileSafely(floorFile, bytes))
-            status = 1;
-        floors.push_back(seconds(start));
-    }
-    const double exportRatio = median(exports) / median(floors);
-    std::printf("exporting %d records to vCard 3.0 (%.1f MB): %.0f ms; writing the same bytes: %.0f ms\n", kRecords,
-                bytes.size() / 1e6, median(exports) * 1000, median(floors) * 1000);
-    std::printf("%-24s %.2fx %-20s (limit 3x): %s\n", "exportVCards", exportRatio, "writeSameBytes",
-                exportRatio <= 3 ? "met" : "MISSED");
-    if (exportRatio > 3)
-        status = 1;
+    report.note("30,000 records as vCard 3.0: " + std::to_string(bytes.size() / 1000) + " kB");
+    bool exported = true, written = true;
+    report.compare(
+        {"exportVCards, 30,000 records",
+         [&] { exported &= tlv::exportVCards(db, names(), vcf, tlv::VCardVersion::V3).written == kRecords; }},
+        {"writing the same bytes", [&] { written &= platform::writeFileSafely(floorFile, bytes); }},
+        bench::AtMost{3}, {.runs = kRounds});
+    if (!exported || !written)
+        report.fail(exported ? "the floor's bytes could not be written"
+                             : "the export did not write every record");
 
-    // Import against python3-vobject, each a whole process, alternating.
+    // The import reads what the export writes, whichever comparisons run.
+    if (!platform::writeFileSafely(vcf, bytes)) report.fail("the cards could not be written for the import");
     const std::string python = "/usr/bin/python3";
     const std::string vobjectRead =
         "import sys, vobject\n"
         "n = sum(1 for _ in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()))\n"
-        "sys.exit(0 if n == " + std::to_string(kRecords) + " else 1)\n";
-    const bool haveVobject = timedProcess({python, "-c", "import vobject"}) >= 0;
-    std::vector<double> ours, theirs;
-    for (int round = 0; round < kProcessRounds; ++round) {
-        ours.push_back(timedProcess({argv[0], "--import", vcf}));
-        if (haveVobject)
-            theirs.push_back(timedProcess({python, "-c", vobjectRead, vcf}));
-    }
-    if (std::count(ours.begin(), ours.end(), -1.0) > 0) {
-        std::printf("the import did not read every card\n");
-        status = 1;
+        "sys.exit(0 if n == " +
+        std::to_string(kRecords) + " else 1)\n";
+    if (!runProcess({python, "-c", "import vobject"})) {
+        report.note("python3-vobject is not installed: the import has nothing to compare with");
+        if (!runProcess({argv[0], "--import", vcf})) report.fail("the import did not read every card");
     } else {
-        std::printf("importing %d vCards (one process): %.0f ms\n", kRecords, median(ours) * 1000);
-    }
-    if (!haveVobject) {
-        std::printf("python3-vobject is not installed: no comparison\n");
-    } else if (std::count(theirs.begin(), theirs.end(), -1.0) > 0) {
-        std::printf("python3-vobject did not read the file\n");
-        status = 1;
-    } else {
-        const double ahead = median(theirs) / median(ours);
-        std::printf("python3-vobject reading the same file (one process): %.0f ms\n", median(theirs) * 1000);
-        std::printf("%-24s %.1fx faster than %s (goal: ahead): %s\n", "importVCardFile", ahead, "python3-vobject",
-                    ahead > 1 ? "met" : "MISSED");
-        if (ahead <= 1)
-            status = 1;
+        bool imported = true, peerRead = true;
+        report.compare({"importVCardFile, 30,000 cards (a process)",
+                        [&] {
+                            imported &= runProcess({argv[0], "--import", vcf});
+                        }},
+                       {"python3-vobject reading the same file (a process)",
+                        [&] {
+                            peerRead &= runProcess({python, "-c", vobjectRead, vcf});
+                        }},
+                       bench::AtMost{1}, {.runs = kProcessRounds});
+        if (!imported) report.fail("the import did not read every card");
+        if (!peerRead) report.fail("python3-vobject did not read the file");
     }
     std::filesystem::remove_all(folder);
-    return status;
+    return report.finish();
 }

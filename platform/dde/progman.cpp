@@ -247,7 +247,12 @@ std::string desktopExecValue(const std::string& commandLine) {
 Server* startProgramManager() {
     static std::unique_ptr<Server> server;
     static std::shared_ptr<ProgramManager> manager;
-    if (server) return server.get();
+    static std::string registry; // where it was published
+    // Clients look for it in the desktop registry of the moment: a program whose registry
+    // changed (tests give each test one of its own) starts it afresh there.
+    if (server && registry == desktop::registryDirectory()) return server.get();
+    server.reset();
+    registry = desktop::registryDirectory();
     manager = std::make_shared<ProgramManager>();
     ServerHandlers handlers;
     handlers.request = [m = manager](const std::string&, const std::string& item) { return m->request(item); };

@@ -204,11 +204,16 @@ struct Conversation::State {
 
 namespace {
 
+// A socket the program's servers listen on, in one desktop registry.
+struct Listener {
+    int fd = -1;
+    std::string path;
+};
+
 struct Engine {
-    int listenFd = -1;
-    pid_t listenPid = 0; // a forked child must not serve on its parent's socket
+    std::vector<Listener> listeners;
+    pid_t listenPid = 0; // a forked child must not serve on its parent's sockets
     std::chrono::steady_clock::time_point acceptPausedUntil;
-    std::string socketPath;
     int nextId = 1;
     std::vector<Server::State*> servers;
     std::vector<std::unique_ptr<ServerConnection>> connections;
@@ -237,8 +242,10 @@ Engine& engine() {
     return *instance;
 }
 
-void removeSocket() {
-    if (!engine().socketPath.empty()) unlink(engine().socketPath.c_str());
+void removeSockets() {
+    if (engine().listenPid != getpid()) return; // a forked child's exit leaves its parent's alone
+    for (const Listener& l : engine().listeners)
+        unlink(l.path.c_str());
 }
 
 // The sockets of programs that ended without removing theirs (killed): "dde-PID.sock" whose
@@ -257,16 +264,22 @@ void removeStaleSockets(const std::string& directory) {
     }
 }
 
+// The socket is where clients look for it: in the desktop registry of the moment. A program
+// whose registry changed (tests give each test one of its own) listens in the new one as well,
+// so that servers published in the old one stay reachable; a forked child never serves on its
+// parent's sockets.
 bool listen() {
     Engine& e = engine();
-    if (e.listenFd >= 0 && e.listenPid == getpid()) return true;
-    if (e.listenFd >= 0) {
-        close(e.listenFd);
-        e.listenFd = -1;
-        e.socketPath.clear();
+    if (e.listenPid != getpid()) {
+        for (const Listener& l : e.listeners)
+            close(l.fd);
+        e.listeners.clear();
+        e.listenPid = getpid();
     }
-    if (const std::string directory = desktop::registryDirectory(); !directory.empty()) removeStaleSockets(directory);
     const std::string path = socketPathOf(getpid());
+    for (const Listener& l : e.listeners)
+        if (l.path == path) return true;
+    if (const std::string directory = desktop::registryDirectory(); !directory.empty()) removeStaleSockets(directory);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.empty() || path.size() >= sizeof address.sun_path) return false;
@@ -280,10 +293,9 @@ bool listen() {
         close(fd);
         return false;
     }
-    e.listenFd = fd;
-    e.listenPid = getpid();
-    e.socketPath = path;
-    std::atexit(removeSocket);
+    e.listeners.push_back({fd, path});
+    static const bool removedAtExit = std::atexit(removeSockets) == 0;
+    (void)removedAtExit;
     return true;
 }
 
@@ -418,7 +430,9 @@ std::optional<Frame> callAndWait(Conversation::State& state, const Frame& call, 
 std::vector<int> eventDescriptors() {
     Engine& e = engine();
     std::vector<int> fds;
-    if (e.listenFd >= 0) fds.push_back(e.listenFd);
+    if (e.listenPid == getpid())
+        for (const Listener& l : e.listeners)
+            fds.push_back(l.fd);
     for (auto& c : e.connections)
         fds.push_back(c->fd);
     for (Conversation::State* c : e.clients)
@@ -435,10 +449,11 @@ bool processEvents(int timeoutMs) {
     };
     std::vector<pollfd> fds;
     std::vector<Watched> watched;
-    if (e.listenFd >= 0 && std::chrono::steady_clock::now() >= e.acceptPausedUntil) {
-        fds.push_back({e.listenFd, POLLIN, 0});
-        watched.push_back({Kind::Listener, 0});
-    }
+    if (e.listenPid == getpid() && std::chrono::steady_clock::now() >= e.acceptPausedUntil)
+        for (std::size_t i = 0; i < e.listeners.size(); ++i) {
+            fds.push_back({e.listeners[i].fd, POLLIN, 0});
+            watched.push_back({Kind::Listener, int(i)});
+        }
     for (auto& c : e.connections) {
         fds.push_back({c->fd, POLLIN, 0});
         watched.push_back({Kind::Connection, c->id});
@@ -457,7 +472,8 @@ bool processEvents(int timeoutMs) {
         const Watched w = watched[i];
         if (w.kind == Kind::Listener) {
             for (;;) {
-                const int fd = accept4(e.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                const int fd = accept4(e.listeners[std::size_t(w.id)].fd, nullptr, nullptr,
+                                       SOCK_CLOEXEC | SOCK_NONBLOCK);
                 if (fd < 0) {
                     if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                         debugLog("DDE: no descriptor for another conversation: %s", std::strerror(errno));

@@ -18,8 +18,10 @@ namespace display {
 using NativeId = std::uint32_t; // 0 = none
 
 enum class NativeKind : std::uint8_t {
-    Framed,    // a top-level window: the native window manager draws caption and frame
-    Borderless // popups: menus, drop-down lists, in-place editors, 3D popups and calendars
+    Framed,     // a top-level window: the native window manager draws caption and frame
+    Borderless, // popups: menus, drop-down lists, in-place editors, 3D popups and calendars
+    Plain       // a window of its own without a frame (an unowned popup: a backdrop, a splash):
+                // the window manager stacks and activates it like any other, and draws nothing
 };
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle };

@@ -151,10 +151,13 @@ int SdlBackend::screenHeight() const {
 NativeId SdlBackend::createNative(NativeKind kind, const gdi::Rect& rect, const std::string& titleUtf8) {
     if (!m_videoStarted) return 0;
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (kind == NativeKind::Framed)
-        flags |= SDL_WINDOW_RESIZABLE;
-    else
+    switch (kind) {
+    case NativeKind::Framed: flags |= SDL_WINDOW_RESIZABLE; break;
+    case NativeKind::Borderless:
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+        break;
+    case NativeKind::Plain: flags |= SDL_WINDOW_BORDERLESS; break;
+    }
     const int s = m_scale;
     SDL_Window* window =
         SDL_CreateWindow(titleUtf8.c_str(), rect.left * s, rect.top * s, std::max(1, rect.width()) * s,
@@ -205,7 +208,12 @@ void SdlBackend::setNativeTitle(NativeId id, const std::string& titleUtf8) {
 }
 
 void SdlBackend::raiseNative(NativeId id) {
-    if (Native* n = find(id); n && n->visible) SDL_RaiseWindow(n->window);
+    Native* n = find(id);
+    if (!n || !n->visible) return;
+    SDL_RaiseWindow(n->window);
+    // Raising asks the window manager for the focus; without one nobody would give it, and the
+    // keyboard would stay with no window once the window that had it went (a closed dialog).
+    if (n->kind != NativeKind::Borderless) SDL_SetWindowInputFocus(n->window);
 }
 
 void SdlBackend::setNativeResizable(NativeId id, bool resizable) {

@@ -5,6 +5,13 @@
 
 namespace display {
 
+namespace {
+// Framed and plain windows are the window manager's to stack and activate; popups are not.
+bool managed(NativeKind kind) {
+    return kind != NativeKind::Borderless;
+}
+} // namespace
+
 TestBackend::TestBackend(int screenWidth, int screenHeight)
     : m_screenWidth(screenWidth), m_screenHeight(screenHeight) {}
 
@@ -44,10 +51,10 @@ void TestBackend::injectMouseMove(int x, int y) {
 
 void TestBackend::injectMouseButton(MouseButton button, Press press, int x, int y) {
     if (x != m_pointerX || y != m_pointerY) injectMouseMove(x, y);
-    // A click into an inactive framed window activates it first, as window managers do.
+    // A click into an inactive framed or plain window activates it first, as window managers do.
     if (press == Press::Down) {
         NativeId target = nativeAt(x, y);
-        if (const TestNative* n = native(target); n && n->kind == NativeKind::Framed && target != m_active) {
+        if (const TestNative* n = native(target); n && managed(n->kind) && target != m_active) {
             raiseNative(target);
             activate(target);
         }
@@ -195,7 +202,7 @@ void TestBackend::showNative(NativeId id, bool visible) {
     TestNative* n = find(id);
     if (!n || n->visible == visible) return;
     n->visible = visible;
-    if (n->kind != NativeKind::Framed) return;
+    if (!managed(n->kind)) return;
     if (visible)
         activate(id);
     else if (m_active == id)
@@ -218,7 +225,7 @@ void TestBackend::raiseNative(NativeId id) {
 
 void TestBackend::keepPopupsOnTop() {
     std::stable_partition(m_natives.begin(), m_natives.end(),
-                          [](const TestNative& n) { return n.kind == NativeKind::Framed; });
+                          [](const TestNative& n) { return managed(n.kind); });
 }
 
 void TestBackend::setNativeResizable(NativeId id, bool resizable) {

@@ -272,6 +272,22 @@ FontRealization* selectedFont(const DeviceContext& dc) {
 
 } // namespace gdi
 
+namespace platform::fonts {
+
+std::string shownFamily(const LOGFONT& font) {
+    std::unique_ptr<gdi::FontRealization> made = gdi::realize(font);
+    return made ? made->face->familyName() : std::string();
+}
+
+bool faceAvailable(const std::string& faceName) {
+    LOGFONT font;
+    std::strncpy(font.lfFaceName, faceName.c_str(), LF_FACESIZE - 1);
+    const std::string face = gdi::faceNameOf(font);
+    return !face.empty() && (gdi::substitutionOf(face) || gdi::matchFamily(face, false, false, true));
+}
+
+} // namespace platform::fonts
+
 // fontconfig loses a block or two while it parses its configuration (FcInit), which
 // LeakSanitizer reports in every sanitizer run of a program that draws text. The blocks are
 // fontconfig's own and freed by nobody; FcFini at exit would free them but asserts while other

@@ -16,6 +16,15 @@ gdi::Rect nativeRectOf(const Window& w) {
     return {w.rect.left + insets.left, w.rect.top + insets.top, w.rect.right - insets.right, w.rect.bottom - insets.bottom};
 }
 
+// A frameless window that belongs to no other and does not ask to stay on top is a program's
+// own window (SETUP's backdrop, a splash), not a menu or a drop-down: the window manager must
+// stack it with the others, or it would cover every other program's windows.
+display::NativeKind nativeKindOf(const Window& w) {
+    if (w.framed) return display::NativeKind::Framed;
+    if (!w.owner && !(w.exStyle & WS_EX_TOPMOST)) return display::NativeKind::Plain;
+    return display::NativeKind::Borderless;
+}
+
 } // namespace
 
 std::string titleUtf8(const std::string& cp1252) { return platform::cp1252ToUtf8(cp1252); }
@@ -25,8 +34,7 @@ void createNative(Window& w) {
     gdi::Rect r = nativeRectOf(w);
     w.surface = std::make_unique<gdi::Surface>(std::max(1, r.width()), std::max(1, r.height()), 32);
     std::fill(w.surface->pixels.begin(), w.surface->pixels.end(), gdi::kWhitePixel);
-    w.native = display::backend().createNative(w.framed ? display::NativeKind::Framed : display::NativeKind::Borderless,
-                                               r, titleUtf8(w.text));
+    w.native = display::backend().createNative(nativeKindOf(w), r, titleUtf8(w.text));
     if (w.framed) display::backend().setNativeResizable(w.native, (w.style & WS_THICKFRAME) != 0);
     const Window* owner = windowOrNull(w.owner);
     display::backend().setNativeOwner(w.native, owner ? owner->native : 0);

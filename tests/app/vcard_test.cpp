@@ -186,6 +186,42 @@ TEST(VCardImport, NamesFromFnCutsAndLostCharacters) {
     EXPECT_NE(report.text().find("Characters with no Windows ANSI form, written as \"?\": 1\n"), std::string::npos);
 }
 
+// A line end of any form just past a field's width is cut whole: what is kept writes out and
+// reads back as the same record, with nothing more to report.
+TEST(VCardImport, ACutAtTheWidthKeepsNoHalfLineEnd) {
+    struct Case {
+        const char* what;
+        std::string property;
+        tlv::Field field;
+        std::size_t width;
+    };
+    const std::string street(131, 'a');
+    const std::string note(3009, 'n');
+    const std::vector<Case> cases = {
+        {"a lone line feed", "ADR;ENCODING=QUOTED-PRINTABLE:;;" + street + "=0Ab;Town", tlv::Field::Address,
+         132},
+        {"a lone carriage return", "ADR;ENCODING=QUOTED-PRINTABLE:;;" + street + "=0Db;Town",
+         tlv::Field::Address, 132},
+        {"CR LF", "ADR;ENCODING=QUOTED-PRINTABLE:;;" + street + "=0D=0Ab;Town", tlv::Field::Address, 132},
+        {"an escaped line end", "ADR:;;" + street + "\\nb;Town", tlv::Field::Address, 132},
+        {"a note's line end", "NOTE;ENCODING=QUOTED-PRINTABLE:" + note + "=0Ax", tlv::Field::Note, 3010},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tlv::VCardImportReport report;
+        tlv::ContactRecord r =
+            fill("BEGIN:VCARD\r\nN:Lee;Ann\r\n" + c.property + "\r\nEND:VCARD\r\n", report);
+        EXPECT_EQ(tlv::fieldOf(r, c.field),
+                  std::string(c.width - 1, c.field == tlv::Field::Note ? 'n' : 'a'));
+        EXPECT_EQ(report.textsCut, 1);
+        for (tlv::VCardVersion version : {tlv::VCardVersion::V3, tlv::VCardVersion::V4}) {
+            tlv::VCardImportReport again;
+            EXPECT_EQ(fill(tlv::formatVCard(r, someNames(), version), again), r);
+            EXPECT_EQ(again.text(), "");
+        }
+    }
+}
+
 std::vector<tlv::ContactRecord> roundTripRecords() {
     tlv::ContactRecord full;
     full.FirstName = "Ren\xE9";

@@ -9,6 +9,7 @@
 #include "app/core/csv_file.h"
 #include "app/core/database_file.h"
 #include "app/core/template_file.h"
+#include "tests/support/carddav_server.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -180,3 +181,52 @@ TEST_F(Cli, ImportsACardfileAndReportsWhatItCouldNotKeep) {
 }
 
 } // namespace
+
+// tolvera-cli sync against a real CardDAV server (radicale on 127.0.0.1): the password comes
+// from a descriptor the user names, never from the command line.
+TEST_F(Cli, SyncsWithACardDavServer) {
+    testsupport::CardDavServer server;
+    std::string whyNot;
+    if (!server.start(whyNot)) {
+        if (testsupport::inCi())
+            FAIL() << "no CardDAV server: " << whyNot;
+        GTEST_SKIP() << "no CardDAV server: " << whyNot;
+    }
+    const std::string book = server.makeBook("cli");
+    ASSERT_FALSE(book.empty());
+    auto sync = [&](const std::string& password, const std::vector<std::string>& args) {
+        testsupport::writeFileBytes(file("password"), password + "\n");
+        std::vector<std::string> argv = {"/bin/sh", "-c", "f=$1; shift; exec \"$0\" \"$@\" 2>&1 3<\"$f\"", TOLVERA_CLI,
+                                         file("password"), "sync", database()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        CliRun run;
+        run.output = testsupport::runProgram(argv, std::chrono::seconds(120), run.status);
+        return run;
+    };
+    const std::vector<std::string> fd = {"--password-fd", "3"};
+
+    CliRun wrong = sync("wrong", {"--url", server.origin() + "/", "--user", "alice", "--password-fd", "3"});
+    EXPECT_EQ(wrong.status, 5);
+    EXPECT_NE(wrong.output.find("refused the user name or the password"), std::string::npos) << wrong.output;
+    CliRun first = sync(testsupport::CardDavServer::kPassword, {"--url", server.origin() + "/", "--user", "alice", "--password-fd", "3"});
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("In the address book: 44 added, 0 changed, 0 deleted."), std::string::npos) << first.output;
+    EXPECT_EQ(testsupport::peerListing(book).size(), 44u);
+    CliRun second = sync(testsupport::CardDavServer::kPassword, fd); // the address and user of the last sync
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find(book + ": 1 request in "), std::string::npos) << second.output;
+
+    CliRun argument = cli({"sync", database(), "--password", "secret"});
+    EXPECT_EQ(argument.status, 2);
+    EXPECT_NE(argument.output.find("never taken from the command line"), std::string::npos);
+    CliRun plain = sync("x", {"--url", "http://dav.example.org/", "--user", "alice", "--password-fd", "3"});
+    EXPECT_EQ(plain.status, 5);
+    EXPECT_NE(plain.output.find("Plain HTTP to dav.example.org"), std::string::npos) << plain.output;
+    // No --password-fd, and no terminal to ask on (a session of its own has none).
+    CliRun noTerminal;
+    noTerminal.output = testsupport::runProgram({"/usr/bin/setsid", "-w", "/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1",
+                                                 TOLVERA_CLI, "sync", database()},
+                                                std::chrono::seconds(60), noTerminal.status);
+    EXPECT_EQ(noTerminal.status, 2);
+    EXPECT_NE(noTerminal.output.find("--password-fd"), std::string::npos) << noTerminal.output;
+}

@@ -352,3 +352,42 @@ TEST_F(FormsTest, TheProgramEndsWhenItsStartupFormUnloads) {
     EXPECT_EQ(unloads, (std::vector<std::string>{"main", "other"}));
     EXPECT_FALSE(other.loaded()) << "a hidden form does not keep the program alive";
 }
+
+TEST_F(FormsTest, ControlArrayElementsLoadAndUnloadWhileTheFormRuns) {
+    host::Form& f = define(kMainForm);
+    int clicks = 0;
+    f.on("Choice", "Click", [&](host::EventArgs& e) { clicks += e.index(); });
+    f.show();
+    HCTL three = f.loadElement("Choice", 3);
+    // In the first element's container, with its described properties, hidden until shown.
+    EXPECT_EQ(GetParent(VBGetControlHwnd(three)), VBGetControlHwnd(f.control("Box")));
+    EXPECT_EQ(text(three, "Caption"), "One");
+    EXPECT_EQ(number(three, "Visible"), 0);
+    EXPECT_EQ(f.control("Choice", 3), three);
+    host::moveControl(three, 120, 880);
+    host::setProperty(three, "Visible", std::int32_t(-1));
+    click(three); // the array's event procedure serves the new element too
+    EXPECT_EQ(clicks, 3);
+
+    EXPECT_EQ(raisedBy([&] { f.loadElement("Choice", 3); }).number, 360);
+    EXPECT_EQ(raisedBy([&] { f.loadElement("Name", 1); }).number, 343);
+    EXPECT_EQ(raisedBy([&] { f.loadElement("QPF", 1); }).number, 343);
+    EXPECT_EQ(raisedBy([&] { f.unloadElement("Choice", 1); }).number, 362);
+    f.unloadElement("Choice", 3);
+    EXPECT_EQ(f.findControl("Choice", 3), nullptr);
+    EXPECT_EQ(raisedBy([&] { f.unloadElement("Choice", 3); }).number, 340);
+    // Elements loaded at run time go with the form; the next load starts from the description.
+    f.loadElement("Choice", 4);
+    f.unload();
+    f.load();
+    EXPECT_EQ(f.findControl("Choice", 4), nullptr);
+}
+
+TEST_F(FormsTest, AFormDefinedAgainAfterTheEndStartsWithoutTheOldEventProcedures) {
+    int oldLoads = 0;
+    define(kMainForm).on("Form", "Load", [&](host::EventArgs&) { ++oldLoads; });
+    host::unloadAllForms();
+    host::Form& again = host::defineForm(kMainForm);
+    again.load();
+    EXPECT_EQ(oldLoads, 0) << "the procedure of the forgotten form ran";
+}

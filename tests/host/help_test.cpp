@@ -13,27 +13,11 @@
 #include "host/program.h"
 #include "platform/gdi.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
-// Sets an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        m_had = std::getenv(name) != nullptr;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_had) ::setenv(m_name.c_str(), m_old.c_str(), 1);
-        else ::unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name, m_old;
-    bool m_had = false;
-};
+using testsupport::ScopedEnv;
 
 class HelpTest : public ::testing::Test {
 protected:
@@ -63,6 +47,16 @@ TEST_F(HelpTest, OpensTheGuideBesideTheHelpFileAtTheTopic) {
     ScopedEnv record("HELP_RECORD", dir.file("record").c_str());
     host::showHelp(901);
     EXPECT_EQ(recorded(), "file://" + dir.file("help/index.html") + "#901");
+}
+
+TEST_F(HelpTest, TheInstalledGuideOfTheHelpFilesNameComesBeforeTheHelpFolder) {
+    testsupport::writeFileBytes(dir.file("tolvera.html"), "<h2 id=\"901\">Getting Started</h2>\n");
+    EXPECT_EQ(host::helpGuidePath(dir.file("tolvera.hlp")), dir.file("tolvera.html"));
+    // Only the file name's extension goes: a dot in a folder name stays.
+    std::filesystem::create_directories(dir.path() / "v1.2");
+    testsupport::writeFileBytes(dir.file("v1.2/tolvera.html"), "guide");
+    EXPECT_EQ(host::helpGuidePath(dir.file("v1.2/tolvera")), dir.file("v1.2/tolvera.html"));
+    EXPECT_EQ(host::helpGuidePath(dir.file("v1.2/tolvera.hlp")), dir.file("v1.2/tolvera.html"));
 }
 
 TEST_F(HelpTest, AnHtmlHelpFileIsTheGuideAndTheSourceGuideIsTheLastResort) {

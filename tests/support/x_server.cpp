@@ -16,6 +16,15 @@ std::string missingPrograms(const std::vector<std::string>& programs, const std:
     return test + " needs " + missing + "(scripts/deps.sh installs them)";
 }
 
+std::string xdotool(const std::vector<std::string>& args, int* status) {
+    std::vector<std::string> argv{findProgram("xdotool")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    int rc = 0;
+    std::string out = runProgram(argv, std::chrono::seconds(20), rc);
+    if (status) *status = rc;
+    return out;
+}
+
 bool XServer::start(const std::string& screen) {
     const std::string xvfb = findProgram("Xvfb");
     if (xvfb.empty()) return false;

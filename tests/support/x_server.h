@@ -13,6 +13,10 @@ namespace testsupport {
 // they come from; "" when all are there.
 std::string missingPrograms(const std::vector<std::string>& programs, const std::string& test);
 
+// Runs xdotool (from PATH) with these arguments, bounded in time; what it printed, and its exit
+// status in `status` when given.
+std::string xdotool(const std::vector<std::string>& args, int* status = nullptr);
+
 class XServer {
 public:
     // Starts Xvfb with a screen of that geometry and points DISPLAY at it (unsetting what would

@@ -24,7 +24,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using testsupport::findProgram;
 
 std::vector<std::string> linesOf(const std::string& path) {
     std::ifstream in(path);
@@ -43,18 +42,11 @@ protected:
             if (testsupport::inCi()) FAIL() << reason;
             GTEST_SKIP() << reason;
         }
-        m_xdotool = findProgram("xdotool");
         ASSERT_TRUE(m_server.start()) << "Xvfb did not start";
         setenv("TOLVERA_SCALE", "1", 1);
     }
-    // xdotool with these arguments; its output.
-    std::string xdo(const std::vector<std::string>& args, int* status = nullptr) {
-        std::vector<std::string> argv{m_xdotool};
-        argv.insert(argv.end(), args.begin(), args.end());
-        int rc = 0;
-        std::string out = testsupport::runProgram(argv, std::chrono::seconds(20), rc);
-        if (status) *status = rc;
-        return out;
+    static std::string xdo(const std::vector<std::string>& args, int* status = nullptr) {
+        return testsupport::xdotool(args, status);
     }
     // The X window of the first visible window with that title, "" when none came.
     std::string windowNamed(const std::string& title) {
@@ -83,7 +75,6 @@ protected:
             << testsupport::readFileBytes(log);
     }
 
-    std::string m_xdotool;
     testsupport::XServer m_server;
 };
 

@@ -58,7 +58,8 @@ TEST_F(CommandsTest, EntriesOfWindowsStillToComeSaySo) {
     EXPECT_EQ(
         shown,
         (Shown{"message: The Field Composer is not available yet.",
-               "message: Assigning the record's categories is not available yet.",
+               "message: You have not defined any categories for this DataBase file.  See DataBase Category Setup "
+               "under the Options Menu.",
                "message: You must fill at least one of the fields FirstName, LastName or Organization before "
                "you do anything else for they are used to Index records."}));
 }

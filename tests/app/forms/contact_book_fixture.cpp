@@ -50,6 +50,9 @@ Answer chooseFile(std::string name) {
 Answer cancel() {
     return {Answer::Cancel, ""};
 }
+Answer act(std::function<void(host::Form&)> act) {
+    return {Answer::Act, "", std::move(act)};
+}
 
 } // namespace booktest
 
@@ -81,14 +84,16 @@ std::string windowText(HWND hwnd) {
     return text;
 }
 
-void clickCentre(HCTL control) {
+} // namespace
+
+void booktest::clickControl(HCTL control) {
     HWND hwnd = VBGetControlHwnd(control);
     RECT rc;
     GetClientRect(hwnd, &rc);
     testdisplay::clickWindow(hwnd, rc.right / 2, rc.bottom / 2);
 }
 
-} // namespace
+using booktest::clickControl;
 
 using booktest::Answer;
 
@@ -111,7 +116,7 @@ void ContactBookTest::SetUp() {
 
 void ContactBookTest::TearDown() {
     m_answers.clear();
-    m_driveForm = nullptr;
+    onModalForm = nullptr;
     m_driveDialogs = nullptr;
     m_book.reset();
     host::setModalIdleHook(nullptr);
@@ -160,17 +165,31 @@ std::string ContactBookTest::caption(const std::string& name, int index) {
     return std::get<std::string>(host::getProperty(control(name, index), "Caption"));
 }
 
-std::vector<std::string> ContactBookTest::indexCaptions() {
+namespace {
+std::vector<std::string> captionsOf(HCTL list, bool withFolders) {
     std::vector<std::string> captions;
-    HCTL list = index().form().control("Index");
     int count = std::get<std::int32_t>(host::getProperty(list, "ListCount"));
     for (int i = 0; i < count; ++i) {
         LONG item = std::get<std::int32_t>(host::getProperty(list, "List", i));
+        if (!withFolders && CLB_GetTag(item) == 0) continue;
         HLSTR caption = CLB_GetCaption(item);
         captions.push_back(host::hlstrText(caption));
         VBDestroyHlstr(caption);
     }
     return captions;
+}
+} // namespace
+
+std::vector<std::string> ContactBookTest::indexCaptions() {
+    return captionsOf(index().form().control("Index"), false);
+}
+
+std::vector<std::string> ContactBookTest::indexRows() {
+    return captionsOf(index().form().control("Index"), true);
+}
+
+void ContactBookTest::writeSortedIndexSettings(const std::string& database) {
+    writeDatabaseSettings(database, [](tlv::ChoiceList& fns) { fns.setBoolean(tlv::fns::FolderMode, 0); });
 }
 
 void ContactBookTest::answer(std::vector<Answer> answers) {
@@ -178,9 +197,17 @@ void ContactBookTest::answer(std::vector<Answer> answers) {
 }
 
 void ContactBookTest::driveForm(const std::string& name, std::function<void(host::Form&)> drive) {
-    m_drivenForm = name;
-    m_driveForm = std::move(drive);
-    m_driveTurns = 0;
+    constexpr int kMostTurns = 20000;
+    onModalForm = [name, drive = std::move(drive), turns = 0](host::Form& form) mutable {
+        if (form.name() != name) return false;
+        if (++turns > kMostTurns) {
+            ADD_FAILURE() << "the test lost its way in " << form.name();
+            form.hide();
+        } else {
+            drive(form);
+        }
+        return true;
+    };
 }
 
 void ContactBookTest::driveDialogs(std::function<void(HWND)> drive) {
@@ -188,16 +215,7 @@ void ContactBookTest::driveDialogs(std::function<void(HWND)> drive) {
 }
 
 void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
-    constexpr int kMostTurns = 20000;
-    if (form && m_driveForm && form->name() == m_drivenForm) {
-        if (++m_driveTurns > kMostTurns) {
-            ADD_FAILURE() << "the test lost its way in " << form->name();
-            form->hide();
-            return;
-        }
-        m_driveForm(*form);
-        return;
-    }
+    if (form && onModalForm && onModalForm(*form)) return;
     if (!form && m_driveDialogs) {
         m_driveDialogs(dialog);
         return;
@@ -211,11 +229,19 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
     if (form && form->name() == "MessageForm") {
         shown.push_back("message: " +
                         std::get<std::string>(host::getProperty(form->control("Message"), "Caption")));
-        clickCentre(form->control("OK"));
+        clickControl(form->control("OK"));
     } else if (form && form->name() == "YesNoQuestion") {
         shown.push_back("question: " +
                         std::get<std::string>(host::getProperty(form->control("Prompt"), "Caption")));
-        clickCentre(form->control(answered && next.kind == Answer::Yes ? "Yes" : "No"));
+        clickControl(form->control(answered && next.kind == Answer::Yes ? "Yes" : "No"));
+    } else if (form && form->name() == "SFile") {
+        shown.push_back("chooser: " + std::get<std::string>(form->get("Caption")));
+        if (answered && next.kind == Answer::FileName) {
+            host::setProperty(form->control("FileName"), "Text", next.fileName);
+            clickControl(form->control("Confirm"));
+        } else {
+            clickControl(form->control("Dismiss"));
+        }
     } else if (!form) {
         shown.push_back("dialog: " + windowText(dialog));
         if (answered && next.kind == Answer::FileName) {
@@ -223,6 +249,13 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
             SendMessage(dialog, WM_COMMAND, IDOK, 0);
         } else {
             SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    } else if (answered && next.kind == Answer::Act) {
+        shown.push_back("form: " + std::get<std::string>(form->get("Caption")));
+        next.act(*form);
+        if (form->visible()) {
+            ADD_FAILURE() << form->name() << " was left open";
+            form->hide();
         }
     } else {
         ADD_FAILURE() << "unexpected modal window " << form->name();

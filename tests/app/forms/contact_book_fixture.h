@@ -39,16 +39,22 @@ std::string databaseBytes(const std::vector<tlv::ContactRecord>& records);
 // One answer to a modal window, taken in order. A message is answered with OK; a question with
 // Yes or No; a file dialog with a file name (typed into it, then OK) or Cancel.
 struct Answer {
-    enum Kind { Ok, Yes, No, FileName, Cancel } kind = Ok;
+    enum Kind { Ok, Yes, No, FileName, Cancel, Act } kind = Ok;
     std::string fileName;
+    std::function<void(host::Form&)> act; // Act: what the user does in a window of the program
 };
 Answer yes();
 Answer no();
 Answer ok();
 Answer chooseFile(std::string name);
 Answer cancel();
+// Any other modal window of the program: `act` works it as a user would and closes it.
+Answer act(std::function<void(host::Form&)> act);
+// Clicks a control of a form at its centre (a button, a list line's window...).
+void clickControl(HCTL control);
 
-// What a modal window showed: "message: TEXT", "question: TEXT" or "dialog: TITLE".
+// What a modal window showed: "message: TEXT", "question: TEXT", "dialog: TITLE" or, for the
+// program's other windows, "form: CAPTION".
 using Shown = std::vector<std::string>;
 
 } // namespace booktest
@@ -60,6 +66,8 @@ protected:
 
     // Settings written as "Tolvera.gfg" before the start; `change` edits the defaults.
     void writeGlobalSettings(const std::function<void(tlv::ChoiceList&)>& change);
+    // A database's ".fns" with the index shown as one sorted list (the defaults otherwise).
+    void writeSortedIndexSettings(const std::string& database);
     // Writes a database into the program directory; its full path.
     std::string writeDatabase(const std::string& name, const std::vector<tlv::ContactRecord>& records);
     // The ".fns" of a database with its defaults changed by `change`.
@@ -76,15 +84,22 @@ protected:
     HCTL control(const std::string& name, int index = -1) { return main().control(name, index); }
     std::string text(const std::string& field);
     std::string caption(const std::string& control, int index = -1);
+    // The captions of the index's record entries in list order (folders left out), and of every
+    // row with the folders.
     std::vector<std::string> indexCaptions();
+    std::vector<std::string> indexRows();
 
     // The modal windows of the next steps are answered in this order; what they showed is
     // collected in `shown`. A modal window without an answer left is closed (OK, No, Cancel).
     void answer(std::vector<booktest::Answer> answers);
+    // Tried first for every modal window of the program; true when it answered the window (the
+    // windows of a test's own, such as the designers' dialogs).
+    std::function<bool(host::Form&)> onModalForm;
     // A modal form other than a message or a question (a settings window, the dialer), or the
     // platform's dialogs (file dialogs, a choice list's editors), driven by the test itself:
     // `drive` is called whenever its loop has nothing to do, until it closes. A form still open
-    // after many turns is a test that lost its way: it fails and the form is hidden.
+    // after many turns is a test that lost its way: it fails and the form is hidden. (The form's
+    // driver is onModalForm.)
     void driveForm(const std::string& name, std::function<void(host::Form&)> drive);
     void driveDialogs(std::function<void(HWND)> drive);
     // Clicks a menu entry or toolbar button by name (as the mouse or its shortcut does).
@@ -106,10 +121,7 @@ protected:
 private:
     void handleModal(HWND dialog, host::Form* form);
     std::deque<booktest::Answer> m_answers;
-    std::string m_drivenForm;
-    std::function<void(host::Form&)> m_driveForm;
     std::function<void(HWND)> m_driveDialogs;
-    int m_driveTurns = 0;
     bool m_started = false;
     std::filesystem::path m_workingDirectory;
 };

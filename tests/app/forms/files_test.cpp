@@ -209,29 +209,44 @@ TEST_F(FilesTest, BadFilesLeaveTheOpenDatabaseAlone) {
     EXPECT_EQ(readFileBytes(home.file("LETTER.TDB")), "Dear Ann,\r\nsee you on Friday.\r\n");
 }
 
-TEST_F(FilesTest, AFileThatCannotBeWrittenKeepsTheChangesAndClosingAsksAgain) {
+// A file marked read-only is replaced only on the user's Yes; a No keeps the changes, and the
+// exit that wanted the save asks again.
+TEST_F(FilesTest, AReadOnlyFileIsReplacedOnlyWhenTheUserSaysSo) {
     std::string file = book();
     std::string before = readFileBytes(file);
     startOn(file);
     edit("Title", "Dr");
     ::chmod(file.c_str(), 0444);
+    const std::string readOnly = "question: The file " + file + " is read-only.  Replace it anyway?";
+    answer({no()});
     testdisplay::pressKey(VK_F2);
-    EXPECT_EQ(shown, Shown{"message: Unable to open BOOK.TDB for output.  Check path and filename."});
+    EXPECT_EQ(shown, Shown{readOnly});
     EXPECT_TRUE(session().DirtyFlag());
     EXPECT_EQ(readFileBytes(file), before);
 
-    // The exit's save fails the same way: the program stays, with the changes.
     shown.clear();
-    answer({yes()});
+    answer({yes(), no()});
     choose("mnuExit");
-    EXPECT_EQ(shown, (Shown{"question: Would you like to save the file \"" + file + "\"?",
-                            "message: Unable to open BOOK.TDB for output.  Check path and filename."}));
+    EXPECT_EQ(shown, (Shown{"question: Would you like to save the file \"" + file + "\"?", readOnly}));
     EXPECT_TRUE(main().form().loaded());
     EXPECT_EQ(text("Title"), "Dr");
 
-    // A full disk: the file may grow no further than it is.
-    ::chmod(file.c_str(), 0644);
     shown.clear();
+    answer({yes()});
+    choose("mnuSave");
+    EXPECT_EQ(shown, Shown{readOnly});
+    EXPECT_FALSE(session().DirtyFlag());
+    EXPECT_EQ(tlv::unpackRecord(readFileBytes(file).data()).Title, "Dr");
+    EXPECT_EQ(readFileBytes(home.file("BOOK.BAK")), before);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none)
+        << "it stays read-only";
+}
+
+// A full disk: the file may grow no further than it is.
+TEST_F(FilesTest, AFullDiskKeepsTheChangesAndClosingAsksAgain) {
+    std::string file = book();
+    std::string before = readFileBytes(file);
+    startOn(file);
     edit("Note", std::string(200, 'n'));
     rlimit saved;
     ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -246,10 +261,12 @@ TEST_F(FilesTest, AFileThatCannotBeWrittenKeepsTheChangesAndClosingAsksAgain) {
     EXPECT_TRUE(session().DirtyFlag());
     EXPECT_EQ(readFileBytes(file), before);
 
+    shown.clear();
     answer({yes()});
     choose("mnuExit");
+    EXPECT_EQ(shown, Shown{"question: Would you like to save the file \"" + file + "\"?"});
     EXPECT_FALSE(main().form().loaded());
-    EXPECT_EQ(tlv::unpackRecord(readFileBytes(file).data()).Title, "Dr");
+    EXPECT_EQ(tlv::unpackRecord(readFileBytes(file).data()).Note, std::string(200, 'n'));
 }
 
 TEST_F(FilesTest, NewDatabaseAsksBeforeReplacingAFile) {

@@ -28,7 +28,10 @@ protected:
     void startWith(const std::vector<tlv::ContactRecord>& records, bool confirmDeleting = false) {
         writeGlobalSettings(
             [&](tlv::ChoiceList& g) { g.setBoolean(tlv::global::ConfirmDeleting, confirmDeleting ? 1 : 0); });
-        start(writeDatabase("BOOK.TDB", records));
+        // The sorted list: the scroll bar and the list positions stand for records alone.
+        std::string book = writeDatabase("BOOK.TDB", records);
+        writeSortedIndexSettings(book);
+        start(book);
         ASSERT_TRUE(started());
         clickField("City"); // the index window has the focus after the open
     }

@@ -266,7 +266,7 @@ TEST_F(SettingsTest, ModemSetupPresetsOkAndCancel) {
     host::Form& modem = window("ModemForm");
     ASSERT_TRUE(modem.visible());
     EXPECT_EQ(testdisplay::nativeTitle(modem.hwnd()), "Modem Setup");
-    tlv20::ListRows rows("ModemForm", "Con");
+    tlv20::FormListRows rows("ModemForm", "Con");
     onDialogs({[](HWND dropDown) { pickChoice(dropDown, 4); }, // "US Robotics"
                [](HWND editor) { retype(editor, "ATZ^M"); }});
     editRowWithSpace(modem, "Con", 0);

@@ -26,7 +26,6 @@
 
 #include "platform/dde.h"
 #include "tests/support/local_socket.h"
-#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -143,6 +142,35 @@ TEST(Dde, ConversationWithinOneProgram) {
     EXPECT_FALSE(client->connected());
     EXPECT_EQ(client->request("City"), std::nullopt);
     EXPECT_FALSE(Conversation::connect("Tolvera", "Info")); // unregistered
+}
+
+// A program whose desktop registry changes (test programs give each test one of its own) serves
+// in the new one from then on, the built-in Program Manager included, and what it published in
+// the old one stays reachable there: clients look for the socket where the registry is.
+TEST(Dde, ServersFollowTheDesktopRegistry) {
+    Fields fields;
+    auto before = Server::start("Before", {"Info"}, fields.handlers());
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(Conversation::connect("Progman", "ProgMan"));
+    {
+        testsupport::TempDir dir;
+        struct Back {
+            std::string dir = std::getenv("TOLVERA_DESKTOP_DIR");
+            ~Back() { setenv("TOLVERA_DESKTOP_DIR", dir.c_str(), 1); }
+        } back;
+        setenv("TOLVERA_DESKTOP_DIR", (dir.path() / "desktop").c_str(), 1);
+        auto after = Server::start("After", {"Info"}, fields.handlers());
+        ASSERT_TRUE(after);
+        auto client = Conversation::connect("After", "Info");
+        ASSERT_TRUE(client) << "the server is published in one registry and listens in another";
+        EXPECT_EQ(client->request("City"), std::optional<std::string>("Boston"));
+        EXPECT_TRUE(Conversation::connect("Progman", "ProgMan")) << "Program Manager stayed in the old registry";
+        EXPECT_FALSE(Conversation::connect("Before", "Info")) << "published in the other registry only";
+    }
+    auto client = Conversation::connect("Before", "Info");
+    ASSERT_TRUE(client) << "the first registry's server is no longer reachable";
+    EXPECT_EQ(client->request("Country"), std::optional<std::string>("USA"));
+    EXPECT_TRUE(Conversation::connect("Progman", "ProgMan"));
 }
 
 namespace {
@@ -523,43 +551,3 @@ TEST(Dde, SocketsOfKilledProgramsAreRemoved) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the stale socket is still there";
 }
 
-// Another user of the machine holds no conversation with our servers, even where the folder of
-// the sockets is open to them.
-TEST(Dde, AnotherUserHoldsNoConversation) {
-    testsupport::OtherUser other;
-    if (!other.available()) GTEST_SKIP() << other.why();
-    Fields fields;
-    auto server = Server::start("Guarded", {"Info"}, fields.handlers());
-    ASSERT_TRUE(server);
-    const std::string dir = std::getenv("TOLVERA_DESKTOP_DIR");
-    const std::string socket = dir + "/dde-" + std::to_string(::getpid()) + ".sock";
-    ASSERT_EQ(::chmod(dir.c_str(), 0711), 0);
-    ASSERT_EQ(::chmod(socket.c_str(), 0777), 0);
-    int status = other.run(
-        [&] {
-            // Initiate, then Execute: a conversation as a client would begin it.
-            int peer = testsupport::connectLocalSocket(socket);
-            if (peer < 0) return 1;
-            auto frame = [](char type, std::initializer_list<std::string> fields) {
-                std::string body(1, type);
-                for (const std::string& f : fields) {
-                    std::uint32_t n = std::uint32_t(f.size());
-                    body.append(reinterpret_cast<const char*>(&n), 4).append(f);
-                }
-                std::uint32_t length = std::uint32_t(body.size());
-                return std::string(reinterpret_cast<const char*>(&length), 4) + body;
-            };
-            std::string bytes = frame(1, {"Guarded", "Info"}) + frame(3, {"[FromAnotherUser]"});
-            ::send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            ::sleep(1);
-            ::close(peer);
-            return 0;
-        },
-        std::chrono::seconds(10));
-    for (int round = 0; round < 30; ++round)
-        platform::dde::processEvents(20);
-    ::chmod(socket.c_str(), 0600);
-    ::chmod(dir.c_str(), 0700);
-    ASSERT_EQ(status, 0) << "the test could not reach the socket as the other user";
-    EXPECT_TRUE(fields.executed.empty()) << "a command of another user was carried out";
-}

@@ -1,4 +1,5 @@
 // Messages posted to a window of another program, found through a desktop property.
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -17,7 +19,7 @@
 #include "tests/platform/user/user_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/local_socket.h"
-#include "tests/support/other_user.h"
+#include "tests/support/unprivileged.h"
 
 using namespace usertest;
 
@@ -229,39 +231,48 @@ TEST_F(RemoteTest, PostingToAProgramThatTakesNothingNeverBlocks) {
 namespace {
 
 // Another user of the machine reaches no window of ours: the registry folder (0700) keeps them
-// from the socket, and were it open, the socket refuses a peer that is not the same user.
+// from the socket, and were it open, the socket refuses a peer that is not the same user: it
+// closes the connection without reading what was sent.
 TEST_F(RemoteTest, AnotherUserReachesNoWindowOfOurs) {
-    testsupport::OtherUser other;
-    if (!other.available()) GTEST_SKIP() << other.why();
+    if (!testsupport::runningAsRoot()) GTEST_SKIP() << "only root can post as another user";
     registerLogging("RemoteLog");
     HWND mine = CreateWindow("RemoteLog", "", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
     ASSERT_TRUE(mine);
     const std::string frame = RawPeer::frame(mine, WM_USER + 9, 1, 2);
     auto postAsOther = [&] {
-        return other.run(
+        std::optional<std::string> seen = testsupport::runUnprivileged(
             [&] {
                 int fd = RawPeer::connectTo(mine);
-                if (fd < 0) return 1;
-                bool sent = ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
+                if (fd < 0) return std::string("no connection");
+                ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                std::string outcome = "still open";
+                while (outcome == "still open" && std::chrono::steady_clock::now() < deadline) {
+                    pollfd pfd{fd, POLLIN, 0};
+                    if (::poll(&pfd, 1, 100) <= 0) continue;
+                    char byte;
+                    if (::recv(fd, &byte, 1, 0) <= 0) outcome = "closed";
+                }
                 ::close(fd);
-                return sent ? 0 : 2;
+                return outcome;
             },
-            std::chrono::seconds(10));
+            [&] { pump(); });
+        return seen.value_or("the peer could not run as another user");
     };
-    EXPECT_EQ(postAsOther(), 1) << "another user connected through the private folder";
+    EXPECT_EQ(postAsOther(), "no connection") << "another user connected through the private folder";
 
-    const std::string socket = user::wire::socketPath(kDesktopDir, mine.value() / user::wire::kHandlesPerBlock);
+    // The modes go back whatever happens: the registry refuses a folder others may enter.
+    struct OpenModes {
+        std::string socket;
+        ~OpenModes() {
+            ::chmod(socket.c_str(), 0600);
+            ::chmod(kDesktopDir.c_str(), 0700);
+        }
+    } modes{user::wire::socketPath(kDesktopDir, mine.value() / user::wire::kHandlesPerBlock)};
     ASSERT_EQ(::chmod(kDesktopDir.c_str(), 0711), 0);
-    ASSERT_EQ(::chmod(socket.c_str(), 0777), 0);
-    int status = postAsOther();
-    ::chmod(socket.c_str(), 0600);
-    ::chmod(kDesktopDir.c_str(), 0700);
-    ASSERT_EQ(status, 0) << "the test could not reach the socket as the other user";
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (std::chrono::steady_clock::now() < until) {
-        pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_EQ(::chmod(modes.socket.c_str(), 0777), 0);
+    EXPECT_EQ(postAsOther(), "closed") << "another user's connection was kept";
+    pump();
     EXPECT_EQ(countOf(mine, WM_USER + 9), 0) << "a message of another user was taken";
 }
 
