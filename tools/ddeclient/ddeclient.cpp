@@ -104,14 +104,15 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    auto current = conversation->request(item);
-    if (!current) return 1;
-    show(*current);
+    // The link first, then the current value: a change made after the value is read cannot fall
+    // between the two. A notice that comes while the value is asked is older than its answer.
     long seen = 0;
     bool ended = false;
+    bool current = false;
     conversation->onTerminated([&] { ended = true; });
     platform::dde::Conversation* link = conversation.get();
     const bool linked = conversation->advise(item, kind, [&](const std::string&, const std::optional<std::string>& value) {
+        if (!current) return;
         if (value) {
             show(*value);
         } else if (auto asked = link->request(item)) {
@@ -120,6 +121,10 @@ int main(int argc, char** argv) {
         ++seen;
     });
     if (!linked) return 1;
+    auto value = conversation->request(item);
+    if (!value) return 1;
+    show(*value);
+    current = true;
     if (stall) {
         show("stalled");
         for (;;)
