@@ -107,7 +107,7 @@ TEST_F(SettingsTest, WithoutTheFileTheDefaultsComeWithTheWinIniName) {
     EXPECT_EQ(g.fileName(tlv::global::CalculatorIcon), "CALC.EXE");
     EXPECT_FALSE(fs::exists(home.file(tlv::kGlobalSettingsFile))) << "the defaults are not written at start";
     // They are the list of the Global Settings window, which is loaded hidden.
-    EXPECT_EQ(numberOf(window("GlobalForm").control("GSet"), "ListCount"), 37);
+    EXPECT_EQ(numberOf(window("GlobalForm").control("GSet"), "ListCount"), long(tlv::kGlobalSettingsItems));
     EXPECT_FALSE(window("GlobalForm").visible());
 
     // The name comes from WIN.INI at every start, whatever the file holds.
