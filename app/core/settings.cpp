@@ -120,7 +120,7 @@ std::vector<SettingRow> globalSettingsDefaults() {
         choice("AutoSave Every", kAutoSaveChoices, 0),
         fileName("File Manager Icon", "WINFILE.EXE", kExeFilter),
         fileName("Calculator Icon", "CALC.EXE", kExeFilter),
-        choice("Display Scale (from the next start)", kScaleChoices, 0),
+        choice("Scale at Next Start", kScaleChoices, 0),
     };
 }
 

@@ -81,7 +81,7 @@ const std::vector<Row> kGlobal = {
     {Choice, "AutoSave Every", "Disabled\0Minute\0Five minutes\0Ten minutes\0Fifteen minutes\0Half an hour\0Hour\0\0"sv, 0},
     {File, "File Manager Icon", "WINFILE.EXE", 0, false, 1, kExe},
     {File, "Calculator Icon", "CALC.EXE", 0, false, 1, kExe},
-    {Choice, "Display Scale (from the next start)", "Desktop\0" "1\0" "2\0" "3\0" "4\0\0"sv, 0},
+    {Choice, "Scale at Next Start", "Desktop\0" "1\0" "2\0" "3\0" "4\0\0"sv, 0},
 };
 
 const std::vector<Row> kDatabase = {
