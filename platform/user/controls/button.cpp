@@ -430,8 +430,11 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case BM_SETSTATE: setPushed(hwnd, wParam != 0); return 0;
     case BM_SETSTYLE: {
+        // The dialog keyboard gives the focused push button the default look and takes it back;
+        // an owner-drawn button draws its look itself and stays owner-drawn (else its owner
+        // would never be asked to draw it again).
         DWORD style = DWORD(GetWindowLong(hwnd, GWL_STYLE));
-        style = (style & ~BS_TYPEMASK) | (DWORD(wParam) & BS_TYPEMASK);
+        if ((style & BS_TYPEMASK) != BS_OWNERDRAW) style = (style & ~BS_TYPEMASK) | (DWORD(wParam) & BS_TYPEMASK);
         SetWindowLong(hwnd, GWL_STYLE, LONG_PTR(style));
         if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
         return 0;

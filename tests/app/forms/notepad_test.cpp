@@ -4,6 +4,7 @@
 #include "tests/app/forms/contact_book_fixture.h"
 
 #include <filesystem>
+#include <set>
 
 #include "app/core/notepad.h"
 #include "platform/keys.h"
@@ -158,4 +159,25 @@ TEST_F(NotepadTest, DraggedTextGoesBetweenTheFieldsTheNotepadAndItsButton) {
     EXPECT_EQ(text("Title"), "Acme");
     EXPECT_EQ(session().db.record(1).Title, "Acme");
     EXPECT_EQ(notes(), ": Paris");
+}
+
+// The notepad button, clicked, has the focus for a moment and loses it to a field: it keeps its
+// picture (the default look the keyboard gives a focused button left it drawn without one).
+TEST_F(NotepadTest, TheNotepadButtonKeepsItsPictureAfterUse) {
+    startBook();
+    HWND button = VBGetControlHwnd(control("Button3D14"));
+    auto colours = [&] {
+        std::set<COLORREF> seen;
+        for (int y = 4; y < 18; ++y)
+            for (int x = 4; x < 18; ++x)
+                seen.insert(testdisplay::windowPixel(button, x, y));
+        return seen.size();
+    };
+    ASSERT_GT(colours(), 2u) << "the picture at the start";
+    click(control("Button3D14"));
+    EXPECT_TRUE(notepad().visible());
+    clickField("City");
+    InvalidateRect(button, nullptr, TRUE);
+    testdisplay::pumpUntilIdle();
+    EXPECT_GT(colours(), 2u);
 }

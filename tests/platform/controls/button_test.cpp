@@ -122,6 +122,16 @@ TEST_F(ButtonTest, OwnerDrawActionsAndStates) {
     testdisplay::pumpUntilIdle();
     ASSERT_FALSE(parent().heard.empty());
     EXPECT_EQ(parent().heard.back().itemState, ODS_DISABLED);
+
+    // The default look the dialog keyboard gives a focused button leaves it owner-drawn.
+    SendMessage(b, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    SendMessage(b, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    EXPECT_EQ(DWORD(GetWindowLong(b, GWL_STYLE)) & BS_TYPEMASK, DWORD(BS_OWNERDRAW));
+    parent().heard.clear();
+    InvalidateRect(b, nullptr, FALSE);
+    testdisplay::pumpUntilIdle();
+    ASSERT_FALSE(parent().heard.empty());
+    EXPECT_EQ(parent().heard.back().message, WM_DRAWITEM);
 }
 
 TEST_F(ButtonTest, PushButtonLooksRaisedAndPressedAndDefaultHasTheDoubleOutline) {
