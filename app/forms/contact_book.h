@@ -16,6 +16,7 @@ class FNSForm;
 class ModemForm;
 class DialForm;
 class NotepadForm;
+class FieldComposer;
 class LabelDesignWindow;
 class FormDesignWindow;
 
@@ -50,6 +51,7 @@ public:
     ModemForm& modemWindow() { return *m_modem; }
     DialForm& dialWindow() { return *m_dial; }
     NotepadForm& notepadWindow() { return *m_notepad; }
+    FieldComposer& fieldComposer() { return *m_composer; }
     LabelDesignWindow& labelDesignWindow() { return *m_labelDesign; }
     FormDesignWindow& formDesignWindow() { return *m_formDesign; }
 
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<ModemForm> m_modem;
     std::unique_ptr<DialForm> m_dial;
     std::unique_ptr<NotepadForm> m_notepad;
+    std::unique_ptr<FieldComposer> m_composer;
     std::unique_ptr<LabelDesignWindow> m_labelDesign;
     std::unique_ptr<FormDesignWindow> m_formDesign;
 };

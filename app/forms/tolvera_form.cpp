@@ -7,6 +7,7 @@
 #include "app/core/categories.h"
 #include "app/core/notepad.h"
 #include "app/core/settings.h"
+#include "app/forms/field_composer.h"
 #include "app/forms/fns_form.h"
 #include "app/forms/form_support.h"
 #include "app/forms/global_form.h"
@@ -90,10 +91,13 @@ void TolveraForm::bindEvents() {
         if (!queryExit()) a.integer(0) = 1;
     });
     m_form.on("Form", "Unload", [this](host::EventArgs&) {
+        // The template is saved while the message and file windows it may need are still there.
+        if (m_composer && !m_abandoned) m_composer->closeAtProgramEnd();
         if (m_index) m_index->unload();
         // The settings windows go last: their lists hold the settings the others write.
-        for (const char* other : {"SearchForm", "SMForm", "MForm", "CatForm", "CEForm", "TForm", "MP", "NotepadForm",
-                                  "DialForm", "MessageForm", "YesNoQuestion", "ModemForm", "FNSForm", "GlobalForm"})
+        for (const char* other : {"SearchForm", "SMForm", "MForm", "CatForm", "CEForm", "CRForm", "SFile",
+                                  "CRDNOTICE", "CRDFF", "CSVMap", "TForm", "MP", "NotepadForm", "DialForm",
+                                  "MessageForm", "YesNoQuestion", "ModemForm", "FNSForm", "GlobalForm"})
             if (host::Form* f = host::findForm(other)) f->unload();
         system::removeDesktopProperty("TolveraWorking");
     });
@@ -229,7 +233,7 @@ void TolveraForm::enableRecordCommands() {
     const bool undelete = open && !m_session.undeleteBuffer.empty();
     setEnabled(control("Button3D8"), undelete);
     setEnabled(control("mnuUndelete"), undelete);
-    for (const char* entry : {"mnuSave", "mnuSaveAs", "mnuClose", "Button3D6", "mnuDatabaseSetup"})
+    for (const char* entry : {"mnuSave", "mnuSaveAs", "mnuClose", "Button3D6", "mnuMerge", "mnuDatabaseSetup"})
         setEnabled(control(entry), open);
 }
 
