@@ -54,7 +54,7 @@ public:
     std::string run(std::vector<std::string> args, int* status = nullptr) {
         args.insert(args.begin(), m_program);
         int rc = 0;
-        std::string out = testsupport::runProgram(args, 20s, rc);
+        std::string out = testsupport::runProgram(args, 60s, rc); // a loaded machine starts programs slowly
         if (status)
             *status = rc;
         else
