@@ -1,6 +1,8 @@
 #include "app/core/settings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <stdexcept>
 
 #include "app/core/database_file.h"
 #include "platform/profile.h"
@@ -131,26 +133,57 @@ void refreshUserInformation(ChoiceRows& global) {
     global.setText(global::FullName, profileString("Name"));
 }
 
+namespace {
+
+constexpr const char* kDisplaySection = "Display";
+constexpr const char* kScaleKey = "Scale";
+
+std::string programSettingsBeside(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + kProgramSettingsFile;
+}
+
+// The scale's selection in the list: 0 the desktop's, 1 to 4; anything else is the desktop's.
+int storedScaleSelection(const std::string& path) {
+    const UINT scale = GetPrivateProfileInt(kDisplaySection, kScaleKey, 0, programSettingsBeside(path).c_str());
+    return scale >= 1 && scale <= 4 ? int(scale) : 0;
+}
+
+// The first rows of a list, as a list of their own for the writer.
+class FirstRows final : public ChoiceRows {
+public:
+    FirstRows(const ChoiceRows& rows, std::size_t count) : m_rows(rows), m_count(std::min(count, rows.size())) {}
+    std::size_t size() const override { return m_count; }
+    HGLOBAL item(std::size_t i) const override { return m_rows.item(i); }
+    void append(HGLOBAL) override { throw std::logic_error("FirstRows is read-only"); }
+    void replace(std::size_t, HGLOBAL) override { throw std::logic_error("FirstRows is read-only"); }
+
+private:
+    const ChoiceRows& m_rows;
+    std::size_t m_count;
+};
+
+} // namespace
+
 LoadedList loadGlobalSettings(const std::string& path) {
     const std::vector<SettingRow> defaults = globalSettingsDefaults();
     const std::vector<SettingRow> base(defaults.begin(), defaults.begin() + kBaseGlobalSettingsItems);
-    LoadedList loaded;
-    if (std::optional<ChoiceList> read = readChoiceListFile(path);
-        read && read->size() == kBaseGlobalSettingsItems && matchesTable(*read, base, CountRule::Exactly)) {
-        // A file without our items: the user's settings kept, ours at their defaults.
-        ChoiceList({defaults.begin() + kBaseGlobalSettingsItems, defaults.end()}).moveTo(*read);
-        loaded.list = std::move(*read);
-    } else {
-        loaded = loadSettingsList(path, defaults, CountRule::Exactly, WriteBack::No);
-    }
+    LoadedList loaded = loadSettingsList(path, base, CountRule::Exactly, WriteBack::No);
+    ChoiceList({defaults.begin() + kBaseGlobalSettingsItems, defaults.end()}).moveTo(loaded.list);
+    loaded.list.setSelection(global::DisplayScale, storedScaleSelection(path));
     refreshUserInformation(loaded.list);
     return loaded;
 }
 
+bool writeGlobalSettings(const std::string& path, const ChoiceRows& global) {
+    if (global.size() != kGlobalSettingsItems) return false;
+    if (!writeChoiceListFile(path, FirstRows(global, kBaseGlobalSettingsItems))) return false;
+    const std::string scale = std::to_string(global.selection(global::DisplayScale));
+    return WritePrivateProfileString(kDisplaySection, kScaleKey, scale.c_str(), programSettingsBeside(path).c_str()) != 0;
+}
+
 std::optional<int> storedDisplayScale(const std::string& path) {
-    const LoadedList loaded = loadGlobalSettings(path);
-    const int scale = loaded.list.selection(global::DisplayScale);
-    if (scale >= 1 && scale <= 4) return scale;
+    if (const int scale = storedScaleSelection(path)) return scale;
     return std::nullopt;
 }
 

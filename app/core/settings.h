@@ -15,10 +15,12 @@ namespace tlv {
 
 // ---- global settings --------------------------------------------------------------------------
 inline constexpr const char* kGlobalSettingsFile = "Tolvera.gfg";
-// The 37 items every settings file has, and ours after them (so far the display scale). A file
-// of the 37 alone is taken with ours at their defaults.
+// The global list holds the 37 items of the settings file and ours after them (so far the display
+// scale). Ours are kept beside the file, in the program directory's "TOLVERA.INI", so that
+// "Tolvera.gfg" stays the 37-item file every version of the program reads.
 constexpr std::size_t kBaseGlobalSettingsItems = 37;
 constexpr std::size_t kGlobalSettingsItems = 38;
+inline constexpr const char* kProgramSettingsFile = "TOLVERA.INI";
 
 namespace global {
 constexpr std::size_t CompanyName = 1;
@@ -55,13 +57,17 @@ constexpr std::size_t DisplayScale = 37; // 0 the desktop's, 1 to 4; taken at th
 
 // The 38 defaults; items 1 and 2 are empty here and refreshed from WIN.INI after every load.
 std::vector<SettingRow> globalSettingsDefaults();
-// Reads the global list; a file that cannot be read, holds other than 37 or 38 items or has an
-// item of another type at a fixed position silently gives the defaults (not written back). Then
-// items 1 and 2 are refreshed from WIN.INI.
+// Reads the global list from the settings file `path` and ours from "TOLVERA.INI" beside it; a
+// file that cannot be read, holds other than 37 items or has an item of another type at a fixed
+// position silently gives the defaults (not written back). Then items 1 and 2 are refreshed
+// from WIN.INI.
 LoadedList loadGlobalSettings(const std::string& path);
+// Writes the 37 items to the settings file `path` and ours to "TOLVERA.INI" beside it; false
+// when either cannot be written.
+bool writeGlobalSettings(const std::string& path, const ChoiceRows& global);
 
-// The display scale the global settings in `path` ask for, 1 to 4; nullopt for the desktop's
-// (the default, and what a missing or unreadable file gives).
+// The display scale the global settings beside `path` ask for, 1 to 4; nullopt for the
+// desktop's (the default, and what a missing or unreadable file gives).
 std::optional<int> storedDisplayScale(const std::string& path);
 // Items 1 and 2 from WIN.INI, section "Tolvera", keys "Company" and "Name" ("" when absent).
 void refreshUserInformation(ChoiceRows& global);

@@ -9,8 +9,7 @@ std::string Session::programFile(std::string_view name) const {
 }
 
 bool Session::saveGlobalSettings() const {
-    if (globalSettings.size() != tlv::kGlobalSettingsItems) return false;
-    return tlv::writeChoiceListFile(programFile(tlv::kGlobalSettingsFile), globalSettings);
+    return tlv::writeGlobalSettings(programFile(tlv::kGlobalSettingsFile), globalSettings);
 }
 
 } // namespace tlv20

@@ -81,7 +81,6 @@ const std::vector<Row> kGlobal = {
     {Choice, "AutoSave Every", "Disabled\0Minute\0Five minutes\0Ten minutes\0Fifteen minutes\0Half an hour\0Hour\0\0"sv, 0},
     {File, "File Manager Icon", "WINFILE.EXE", 0, false, 1, kExe},
     {File, "Calculator Icon", "CALC.EXE", 0, false, 1, kExe},
-    {Choice, "Scale at Next Start", "Desktop\0" "1\0" "2\0" "3\0" "4\0\0"sv, 0},
 };
 
 const std::vector<Row> kDatabase = {
@@ -219,9 +218,10 @@ TEST_F(SettingsTest, GlobalDefaultsByteForByteWithTheUserFromWinIni) {
         EXPECT_EQ(loaded.list.text(tlv::global::FullName), "Ann Lee");
         EXPECT_FALSE(tlv::checkGlobalSettings(loaded.list));
         EXPECT_FALSE(tlv::autoSaveLimit(loaded.list));
-        ASSERT_TRUE(tlv::writeChoiceListFile(path, loaded.list));
+        ASSERT_TRUE(tlv::writeGlobalSettings(path, loaded.list));
     }
-    EXPECT_EQ(withoutHandles(readFileBytes(path)), expectedFile(kGlobal));
+    EXPECT_EQ(withoutHandles(readFileBytes(path)), expectedFile(kGlobal)) << "the 37 items alone";
+    EXPECT_EQ(readFileBytes(m_dir.file("TOLVERA.INI")), "[Display]\r\nScale=0\r\n");
 
     // Read back: kept; items 1 and 2 follow WIN.INI whatever the file says.
     ASSERT_TRUE(WriteProfileString("Tolvera", "Name", "Bo Chen"));
@@ -238,10 +238,11 @@ TEST_F(SettingsTest, GlobalDefaultsByteForByteWithTheUserFromWinIni) {
     EXPECT_EQ(tlv::checkGlobalSettings(again.list).value_or(""), "Please enter your name in the \"Full Name\" field.");
 }
 
-// A file of the 37 items without ours keeps what the user set and gains the display scale at
-// "Desktop"; the scale chosen is what the next start takes.
-TEST_F(SettingsTest, TheDisplayScaleJoinsAnOlderFileAndIsReadBeforeTheStart) {
+// The display scale is kept beside the settings file, which stays the 37-item file every version
+// reads; the scale chosen is what the next start takes.
+TEST_F(SettingsTest, TheDisplayScaleIsKeptBesideTheSettingsFileAndReadBeforeTheStart) {
     const std::string path = m_dir.file("Tolvera.gfg");
+    const std::string ini = m_dir.file("TOLVERA.INI");
     EXPECT_EQ(tlv::storedDisplayScale(path), std::nullopt) << "no file: the desktop's";
 
     std::vector<tlv::SettingRow> older = tlv::globalSettingsDefaults();
@@ -253,15 +254,16 @@ TEST_F(SettingsTest, TheDisplayScaleJoinsAnOlderFileAndIsReadBeforeTheStart) {
     ASSERT_EQ(loaded.list.size(), tlv::kGlobalSettingsItems);
     EXPECT_EQ(loaded.list.text(tlv::global::LocalAreaCode), "617");
     EXPECT_EQ(loaded.list.selectedChoice(tlv::global::DisplayScale), "Desktop");
-    EXPECT_EQ(tlv::storedDisplayScale(path), std::nullopt);
 
     loaded.list.setSelection(tlv::global::DisplayScale, 2);
-    ASSERT_TRUE(tlv::writeChoiceListFile(path, loaded.list));
+    ASSERT_TRUE(tlv::writeGlobalSettings(path, loaded.list));
     EXPECT_EQ(tlv::storedDisplayScale(path), 2);
-    // A selection past the choices (a hand-edited file) is the desktop's.
-    loaded.list.setSelection(tlv::global::DisplayScale, 9);
-    ASSERT_TRUE(tlv::writeChoiceListFile(path, loaded.list));
+    EXPECT_EQ(tlv::readChoiceListFile(path)->size(), tlv::kBaseGlobalSettingsItems);
+    EXPECT_EQ(tlv::loadGlobalSettings(path).list.selectedChoice(tlv::global::DisplayScale), "2");
+    // A scale past the choices (a hand-edited file) is the desktop's.
+    ASSERT_TRUE(WritePrivateProfileString("Display", "Scale", "9", ini.c_str()));
     EXPECT_EQ(tlv::storedDisplayScale(path), std::nullopt);
+    EXPECT_EQ(tlv::loadGlobalSettings(path).list.selectedChoice(tlv::global::DisplayScale), "Desktop");
 }
 
 TEST_F(SettingsTest, DatabaseDefaultsByteForByteAndTheTwentyTwoItemFileReplaced) {
@@ -301,6 +303,13 @@ TEST_F(SettingsTest, DatabaseDefaultsByteForByteAndTheTwentyTwoItemFileReplaced)
     EXPECT_EQ(tlv::categoryViewOf(longer.list), 5);
 }
 
+// The 37 items of the settings file.
+std::vector<tlv::SettingRow> baseGlobalSettings() {
+    std::vector<tlv::SettingRow> rows = tlv::globalSettingsDefaults();
+    rows.resize(tlv::kBaseGlobalSettingsItems);
+    return rows;
+}
+
 TEST_F(SettingsTest, AnItemOfAnotherTypeAtAFixedPositionFallsBack) {
     struct Case {
         const char* name;
@@ -310,7 +319,7 @@ TEST_F(SettingsTest, AnItemOfAnotherTypeAtAFixedPositionFallsBack) {
         bool writtenBack;
     };
     std::vector<Case> cases = {
-        {"Tolvera.gfg", tlv::globalSettingsDefaults(), tlv::global::ModemPort, tlv::loadGlobalSettings, false},
+        {"Tolvera.gfg", baseGlobalSettings(), tlv::global::ModemPort, tlv::loadGlobalSettings, false},
         {"FRIENDS.fns", tlv::databaseSettingsDefaults(), tlv::fns::CategoryView, tlv::loadDatabaseSettings, true},
         {"MODEM.CFG", tlv::modemSetupDefaults(), 2, tlv::loadModemSetup, true},
         {"LDS.CFG", tlv::labelSetupDefaults(), 3,
@@ -331,7 +340,7 @@ TEST_F(SettingsTest, AnItemOfAnotherTypeAtAFixedPositionFallsBack) {
         tlv::LoadedList loaded = c.load(path);
         EXPECT_TRUE(loaded.rebuilt);
         EXPECT_EQ(loaded.rewritten, c.writtenBack);
-        ASSERT_EQ(loaded.list.size(), c.defaults.size());
+        ASSERT_GE(loaded.list.size(), c.defaults.size()); // the global list has ours after the file's
         EXPECT_EQ(loaded.list.itemType(c.position), tlv::itemTypeOf(c.defaults[c.position].type));
         if (c.writtenBack) {
             EXPECT_TRUE(tlv::matchesTable(*tlv::readChoiceListFile(path), c.defaults, tlv::CountRule::Exactly));

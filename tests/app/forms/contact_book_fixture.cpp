@@ -145,7 +145,7 @@ void ContactBookTest::TearDown() {
 void ContactBookTest::writeGlobalSettings(const std::function<void(tlv::ChoiceList&)>& change) {
     tlv::ChoiceList list(tlv::globalSettingsDefaults());
     change(list);
-    ASSERT_TRUE(tlv::writeChoiceListFile(home.file(tlv::kGlobalSettingsFile), list));
+    ASSERT_TRUE(tlv::writeGlobalSettings(home.file(tlv::kGlobalSettingsFile), list));
 }
 
 std::string ContactBookTest::writeDatabase(const std::string& name,

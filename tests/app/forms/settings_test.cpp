@@ -144,7 +144,7 @@ TEST_F(SettingsTest, TheUserInformationIsNotEditedAndOkWritesTheFile) {
     EXPECT_FALSE(window("GlobalForm").visible());
     std::optional<tlv::ChoiceList> saved = fileList(tlv::kGlobalSettingsFile);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->size(), tlv::kGlobalSettingsItems);
+    EXPECT_EQ(saved->size(), tlv::kBaseGlobalSettingsItems) << "the file of every version; ours beside it";
     EXPECT_EQ(saved->boolean(tlv::global::SaveLayout), 0);
     EXPECT_EQ(saved->text(tlv::global::FullName), "Ann Lee");
     EXPECT_TRUE(shown.empty());
