@@ -1,0 +1,605 @@
+// The contact book as a user meets it, under a real X server and a window manager (openbox),
+// driven with xdotool only: the mouse at the controls' places, the keys typed; nothing inside the
+// programs is reached. Tolvera is installed with SETUP.EXE from a distribution made the way
+// `make dist` makes it, then started with the command of its desktop entry. A database is made,
+// five contacts typed into it and given their categories; the Search window and typing into the
+// index find them; records are marked and their labels printed into a PDF file, whose text is
+// read back; the program is left and started again, and its window and quick access entry are
+// still there. Every step saves a picture of the screen (e2e-NN-step.png in the working
+// directory) and checks the window it expects by its title, and by its pixels where that shows
+// what happened. What a step wrote is read back from the files.
+//
+// Without Xvfb, xdotool, xclip, openbox or pdftotext the test is skipped with the reason, except
+// in CI (CI=true), where that fails. Every process started here is bounded in time and ended at
+// the end, whatever happened.
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/core/database_file.h"
+#include "app/core/labels.h"
+#include "tests/e2e/x_screen.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pdf_words.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/x_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+using testsupport::findProgram;
+using testsupport::readFileBytes;
+
+constexpr int kTwipsPerPixel = 15;
+// The contact book's windows draw their own menu bar at the top of the native window; the
+// positions of the form descriptions count from below it.
+constexpr int kMenuBar = 20;
+constexpr int kListRow = 12; // a line of a list box in the dialogs' font
+constexpr std::uint32_t kHighlight = 0x000080;
+
+// A point of a window from its form description's twips.
+int px(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+std::vector<pid_t> processesOf(const std::string& program) {
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = pid_t(std::atoi(entry->d_name));
+        if (pid <= 0) continue;
+        char exe[PATH_MAX];
+        const ssize_t n = readlink(("/proc/" + std::string(entry->d_name) + "/exe").c_str(), exe, sizeof exe - 1);
+        if (n > 0 && std::string(exe, std::size_t(n)) == program) found.push_back(pid);
+    }
+    closedir(proc);
+    return found;
+}
+
+// The command of a desktop entry's Exec line as its words (double quotes and their escapes
+// undone, as the desktop entry specification reads them).
+std::vector<std::string> execWords(const std::string& entry) {
+    std::vector<std::string> words;
+    for (const std::string& line : linesOf(entry)) {
+        if (!line.starts_with("Exec=")) continue;
+        std::string word;
+        bool quoted = false, any = false;
+        for (std::size_t i = 5; i < line.size(); ++i) {
+            const char c = line[i];
+            if (quoted && c == '\\' && i + 1 < line.size()) {
+                word += line[++i];
+            } else if (c == '"') {
+                quoted = !quoted;
+                any = true;
+            } else if (c == ' ' && !quoted) {
+                if (any || !word.empty()) words.push_back(word);
+                word.clear();
+                any = false;
+            } else {
+                word += c;
+            }
+        }
+        if (any || !word.empty()) words.push_back(word);
+        break;
+    }
+    return words;
+}
+
+struct Contact {
+    std::string first, last, organization, city, country, phone;
+    int category; // 1 Family, 2 Work
+};
+
+const std::vector<Contact> kContacts = {
+    {"Ada", "Lovelace", "Analytical Engines", "London", "United Kingdom", "+44 20 7946 0001", 1},
+    {"Grace", "Hopper", "US Navy", "Arlington", "USA", "+1 703 555 0102", 2},
+    {"Alan", "Turing", "Bletchley Park", "Bletchley", "United Kingdom", "+44 1908 555 013", 2},
+    {"Hedy", "Lamarr", "", "Vienna", "Austria", "+43 1 555 0104", 1},
+    {"Edsger", "Dijkstra", "Eindhoven University", "Nuenen", "Netherlands", "+31 40 555 0105", 2},
+};
+
+class UserStoryXvfb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string reason = testsupport::missingPrograms(
+            {"Xvfb", "xdotool", "xclip", "openbox", "xprop", "pdftotext"}, "the end-to-end test");
+        if (!reason.empty()) {
+            if (testsupport::inCi()) FAIL() << reason;
+            GTEST_SKIP() << reason;
+        }
+        ASSERT_TRUE(m_server.start()) << "Xvfb did not start";
+        ASSERT_TRUE(m_windowManager.start({findProgram("openbox")}));
+        ASSERT_TRUE(waitFor([] {
+            int rc = 0;
+            return testsupport::runProgram({findProgram("xprop"), "-root", "_NET_SUPPORTING_WM_CHECK"}, 5s, rc)
+                       .find("window id") != std::string::npos;
+        })) << "openbox did not come up";
+        m_screen.emplace();
+        ASSERT_TRUE(m_screen->open());
+        for (const char* d : {"win", "home", "data", "desktop"})
+            fs::create_directories(m_dir.file(d));
+        fs::permissions(m_dir.file("desktop"), fs::perms::owner_all, fs::perm_options::replace);
+        setenv("TOLVERA_WINDIR", m_dir.file("win").c_str(), 1);
+        setenv("HOME", m_dir.file("home").c_str(), 1);
+        setenv("XDG_DATA_HOME", m_dir.file("data").c_str(), 1);
+        setenv("TOLVERA_DESKTOP_DIR", m_dir.file("desktop").c_str(), 1);
+        setenv("TOLVERA_SCALE", "1", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("TOLVERA_HOME");
+    }
+    void TearDown() override {
+        m_started.clear();
+        for (const std::string& program : {m_dir.file("win/ZYRSETUP.EXE"), destination() + "/tolvera.exe",
+                                           destination() + "/TLV20.EXE"})
+            for (pid_t pid : processesOf(program))
+                kill(pid, SIGKILL);
+    }
+
+    std::string destination() const { return m_dir.file("home/Tolvera"); }
+    std::string book() const { return m_dir.file("home/FRIENDS.TDB"); }
+    std::string labelsPdf() const { return m_dir.file("home/labels.pdf"); }
+
+    static std::string xdo(const std::vector<std::string>& args, int* status = nullptr) {
+        return testsupport::xdotool(args, status);
+    }
+
+    // The visible window whose title is exactly `title`, once it is there ("" when it did not
+    // come); the step's picture of the screen is saved then.
+    std::string window(const std::string& title, const std::string& picture = "") {
+        std::string found;
+        waitFor([&] {
+            const std::vector<std::string> ids = linesOf(xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}));
+            if (!ids.empty() && !ids.front().empty()) found = ids.front();
+            return !found.empty();
+        });
+        if (!found.empty() && !picture.empty()) {
+            waitForQuiet();
+            screenshot(picture);
+        }
+        return found;
+    }
+    // The next window of that title not met before (the installer's windows share one title).
+    std::string nextWindow(const std::string& title) {
+        std::string found;
+        waitFor([&] {
+            for (const std::string& id : linesOf(xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}))) {
+                if (id.empty() || m_seen.count(id)) continue;
+                if (xdo({"getwindowgeometry", "--shell", id}).find("WIDTH=1024\n") != std::string::npos) continue;
+                found = id;
+                return true;
+            }
+            return false;
+        });
+        if (!found.empty()) m_seen.insert(found);
+        return found;
+    }
+    bool windowGone(const std::string& title) {
+        return waitFor([&] {
+            int rc = 0;
+            xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}, &rc);
+            return rc != 0;
+        });
+    }
+    // Until the screen shows the same twice in a row: the windows have painted what they were
+    // given to paint.
+    void waitForQuiet() {
+        std::optional<e2e::ScreenImage> last = m_screen->capture();
+        waitFor(
+            [&] {
+                std::optional<e2e::ScreenImage> now = m_screen->capture();
+                const bool same = now && last && now->pixels == last->pixels;
+                last = std::move(now);
+                return same;
+            },
+            10s);
+    }
+    void screenshot(const std::string& step) {
+        std::optional<e2e::ScreenImage> shot = m_screen->capture();
+        ASSERT_TRUE(shot);
+        char name[64];
+        std::snprintf(name, sizeof name, "e2e-%02d-%s.png", ++m_pictures, step.c_str());
+        EXPECT_TRUE(shot->savePng(testsupport::screenshotPath(name))) << name;
+    }
+    // A picture of one window with its frame, for the user guide (docs/ with TOLVERA_UPDATE_DOCS).
+    void guidePicture(const std::string& window, const std::string& name) {
+        waitForQuiet();
+        std::optional<e2e::ScreenImage> shot = m_screen->capture();
+        std::optional<e2e::ScreenRect> frame = m_screen->frameArea(e2e::windowId(window));
+        ASSERT_TRUE(shot && frame);
+        EXPECT_TRUE(shot->crop(*frame).savePng(testsupport::screenshotPath(name))) << name;
+    }
+    // The colour at a point of a window's client area.
+    std::uint32_t pixel(const std::string& window, int x, int y) {
+        waitForQuiet();
+        std::optional<e2e::ScreenImage> shot = m_screen->capture();
+        std::optional<e2e::ScreenRect> area = m_screen->windowArea(e2e::windowId(window));
+        if (!shot || !area) return 0xFFFFFFFF;
+        return shot->at(area->x + x, area->y + y);
+    }
+
+    void activate(const std::string& window) { xdo({"windowactivate", "--sync", window}); }
+    void click(const std::string& window, int x, int y, int times = 1) {
+        xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "--repeat",
+             std::to_string(times), "--delay", "80", "1"});
+    }
+    // A click at a control of a dialog, given by its form's twips (left, top, width, height).
+    void clickControl(const std::string& window, int left, int top, int width, int height, int menuBar = 0) {
+        click(window, px(left + width / 2), menuBar + px(top + height / 2));
+    }
+    void keys(const std::string& names) {
+        std::vector<std::string> args{"key", "--delay", "60"};
+        std::istringstream in(names);
+        for (std::string name; in >> name;)
+            args.push_back(name);
+        xdo(args);
+    }
+    void type(const std::string& text) { xdo({"type", "--delay", "15", text}); }
+
+    // The main window's fields, at their places in its form (left and top in twips).
+    struct FieldPlace {
+        int left, top;
+    };
+    static constexpr FieldPlace kFirstName{1410, 630}, kLastName{5820, 630}, kOrganization{5820, 1005},
+        kCity{5820, 1380}, kPhone{1410, 2505}, kCountry{5820, 2505};
+    void clickField(const std::string& main, FieldPlace field) {
+        click(main, px(field.left) + 8, kMenuBar + px(field.top) + 10);
+    }
+    void typeInto(const std::string& main, FieldPlace field, const std::string& text) {
+        if (text.empty()) return;
+        clickField(main, field);
+        keys("Home shift+End Delete");
+        type(text);
+    }
+    // A field's text, as the user reads it out of the window: selected, copied with Ctrl+C and
+    // taken from the desktop's clipboard.
+    std::string fieldText(const std::string& main, FieldPlace field) {
+        activate(main);
+        clickField(main, field);
+        keys("Home shift+End ctrl+c");
+        std::string text;
+        waitFor(
+            [&] {
+                int rc = 0;
+                text = testsupport::runProgram({findProgram("xclip"), "-o", "-selection", "clipboard"}, 5s, rc);
+                return rc == 0 && !text.empty();
+            },
+            10s);
+        keys("End");
+        return text;
+    }
+
+    // Starts Tolvera with the command of its desktop entry; the main window once it is there.
+    std::string startFromTheDesktopEntry(const std::string& picture) {
+        const std::string entry = m_dir.file("data/applications/Tolvera/Tolvera.desktop");
+        const std::vector<std::string> command = execWords(readFileBytes(entry));
+        EXPECT_FALSE(command.empty()) << readFileBytes(entry);
+        if (command.empty()) return {};
+        m_started.emplace_back(std::make_unique<testsupport::ChildProcess>());
+        EXPECT_TRUE(m_started.back()->start(command));
+        // The loader ends once the contact book's window runs.
+        EXPECT_EQ(m_started.back()->wait(60s), 0) << "the loader did not report the contact book running";
+        return window("Tolvera Book", picture);
+    }
+    // File, Exit from the keyboard (F10 opens the menu bar), until the contact book has ended.
+    void exitTheProgram(const std::string& main) {
+        activate(main);
+        keys("F10 f x");
+        EXPECT_TRUE(waitFor([&] { return processesOf(destination() + "/TLV20.EXE").empty(); }))
+            << "the contact book did not end";
+    }
+
+    void install();
+    void writeLabelAndForm();
+
+    testsupport::XServer m_server;
+    testsupport::ChildProcess m_windowManager;
+    testsupport::ChildProcess m_setup;
+    std::vector<std::unique_ptr<testsupport::ChildProcess>> m_started;
+    std::optional<e2e::XScreen> m_screen;
+    testsupport::TempDir m_dir;
+    std::set<std::string> m_seen;
+    int m_pictures = 0;
+};
+
+// SETUP.EXE from the distribution, through every window of the setup program, to the contact
+// book it starts from the destination.
+void UserStoryXvfb::install() {
+    ASSERT_TRUE(m_setup.start({std::string(TOLVERA_TEST_DISTRIBUTION) + "/SETUP.EXE"}));
+    const std::string name = nextWindow("ZYR Setup");
+    ASSERT_FALSE(name.empty()) << "the name window did not come";
+    click(name, px(2000), px(660));
+    type("Lee, Ann");
+    keys("Tab");
+    type("Lee Consulting");
+    keys("Return");
+    ASSERT_FALSE(nextWindow("ZYR Setup").empty()) << "the question did not come";
+    keys("Return");
+    ASSERT_FALSE(nextWindow("ZYR Setup").empty()) << "the source window did not come";
+    keys("Return");
+    const std::string directory = nextWindow("ZYR Setup");
+    ASSERT_FALSE(directory.empty()) << "the destination window did not come";
+    click(directory, px(2000), px(990));
+    keys("Home shift+End Delete");
+    type(destination());
+    keys("Return");
+    const std::string start = nextWindow("ZYR Setup");
+    ASSERT_FALSE(start.empty()) << "the installation window did not come";
+    click(start, px(2650 + 900), px(2160 + 170)); // "Start Installation"
+    ASSERT_FALSE(nextWindow("GroupSetup").empty()) << "the group window did not come";
+    keys("Return");
+    const std::string bye = nextWindow("ZYR Setup");
+    ASSERT_FALSE(bye.empty()) << "the closing window did not come";
+    screenshot("installed");
+    click(bye, px(5225 + 690), px(3360 + 170)); // "Exit Setup"
+    EXPECT_EQ(m_setup.wait(20s), 0) << "SETUP did not end";
+}
+
+// A label of the first and last name, and a form of two labels on the page, as Label Design and
+// Form Design save them, in the program directory where Quick Form Print finds them.
+void UserStoryXvfb::writeLabelAndForm() {
+    tlv::LabelDesign label;
+    label.width = 3;
+    label.height = 1;
+    label.description = "Name label";
+    for (const char* field : {"FirstName", "LastName"}) {
+        tlv::LabelObject object;
+        object.Text = field;
+        object.FontName = "Arial";
+        object.fontSize = 12;
+        object.left = label.objects.empty() ? 0 : 1440;
+        label.objects.push_back(object);
+    }
+    ASSERT_FALSE(tlv::saveLabelFile(label, destination() + "/NAME.VOF"));
+    tlv::FormDesign form;
+    form.description = "Name labels";
+    constexpr double kFileZoom = 0.4; // the zoom at which form files keep their positions
+    for (double top : {0.5, 2.5})
+        form.labels.push_back({"NAME.VOF", 0.5 * 1440 * kFileZoom, top * 1440 * kFileZoom, false});
+    ASSERT_FALSE(tlv::saveFormFile(form, destination() + "/NAMES.FFO"));
+}
+
+TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
+    // ---- Installed with SETUP.EXE; the contact book it started is left through File, Exit.
+    ASSERT_NO_FATAL_FAILURE(install());
+    {
+        const std::string first = window("Tolvera Book", "started-by-setup");
+        ASSERT_FALSE(first.empty()) << "the contact book setup started shows no window";
+        exitTheProgram(first);
+    }
+    // The printer is a PDF file, as WIN.INI names it; the designs are in the program directory.
+    {
+        std::string ini = readFileBytes(m_dir.file("win/WIN.INI"));
+        ini += "\r\n[windows]\r\ndevice=PDF file,," + labelsPdf() + "\r\n";
+        testsupport::writeFileBytes(m_dir.file("win/WIN.INI"), ini);
+    }
+    ASSERT_NO_FATAL_FAILURE(writeLabelAndForm());
+
+    // ---- Started with the desktop entry's command: no database open yet.
+    const std::string main = startFromTheDesktopEntry("started-from-the-desktop-entry");
+    ASSERT_FALSE(main.empty()) << "no main window after the desktop entry's command";
+
+    // ---- A new database with the toolbar's New File button.
+    activate(main);
+    click(main, px(90 + 180), kMenuBar + px(75 + 165));
+    const std::string newFile = window("New File...", "new-file");
+    ASSERT_FALSE(newFile.empty()) << "no New File dialog";
+    activate(newFile);
+    type(book());
+    keys("Return");
+    ASSERT_FALSE(window("Tolvera Book - FRIENDS.TDB").empty()) << "the new database is not open";
+    const std::string index = window("Index \\[All\\]", "new-database");
+    ASSERT_FALSE(index.empty()) << "no index window";
+
+    // ---- The categories named in DataBase Category Setup (Options menu): a double click on a
+    // name's value edits it in place.
+    activate(main);
+    keys("F10 o a");
+    const std::string setup = window("DataBase Category Setup");
+    ASSERT_FALSE(setup.empty()) << "no category setup window";
+    for (int k = 0; k < 2; ++k) {
+        click(setup, 222, px(150) + 8 + 15 * (k + 1), 2);
+        type(k == 0 ? "Family" : "Work");
+        keys("Return");
+    }
+    guidePicture(setup, "tolvera-category-setup.png");
+    clickControl(setup, 2400, 2970, 1125, 345); // Ok
+    ASSERT_TRUE(windowGone("DataBase Category Setup"));
+
+    // ---- Five contacts typed in: the blank record of the new database first, then F7 for each
+    // new one; each gets its category by a click on the membership button.
+    for (std::size_t i = 0; i < kContacts.size(); ++i) {
+        SCOPED_TRACE(kContacts[i].first);
+        const Contact& c = kContacts[i];
+        activate(main);
+        if (i > 0) keys("F7");
+        typeInto(main, kFirstName, c.first);
+        typeInto(main, kLastName, c.last);
+        typeInto(main, kOrganization, c.organization);
+        if (c.organization.empty()) {
+            clickField(main, kOrganization);
+            keys("Home shift+End Delete");
+        }
+        typeInto(main, kCity, c.city);
+        typeInto(main, kCountry, c.country);
+        typeInto(main, kPhone, c.phone);
+        click(main, px(2460 + 600), kMenuBar + px(5310 + 165)); // MemberShip
+        const std::string assignment = window("Record Assignment");
+        ASSERT_FALSE(assignment.empty()) << "no category assignment";
+        // One click on the category's line selects it alone.
+        click(assignment, 60, px(150) + kListRow * (c.category - 1) + 7);
+        if (i == 0) guidePicture(assignment, "tolvera-record-assignment.png");
+        clickControl(assignment, 3060, 150, 1500, 345); // Ok
+        ASSERT_TRUE(windowGone("Record Assignment"));
+    }
+    activate(main);
+    keys("F2");
+    ASSERT_TRUE(waitFor([&] { return fs::exists(m_dir.file("home/FRIENDS.BAK")); })) << "F2 did not save";
+    screenshot("five-contacts");
+    {
+        tlv::Database db;
+        ASSERT_TRUE(waitFor([&] {
+            db = {};
+            return tlv::openDatabase(db, book()).status == tlv::OpenStatus::Opened && db.recordCount() == 5;
+        })) << "the saved database does not hold the five contacts";
+        for (int k = 1; k <= 5; ++k) {
+            const tlv::ContactRecord& r = db.record(k);
+            const Contact& c = kContacts[std::size_t(k - 1)];
+            EXPECT_EQ(r.FirstName, c.first);
+            EXPECT_EQ(r.LastName, c.last);
+            EXPECT_EQ(r.Organization, c.organization);
+            EXPECT_EQ(r.City, c.city);
+            EXPECT_EQ(r.Country, c.country);
+            EXPECT_EQ(r.Phone, c.phone);
+            EXPECT_EQ(r.Category, 1u << (c.category - 1)) << c.first;
+        }
+    }
+
+    // ---- The Search window (toolbar): "arlington" in all fields, searched forward from
+    // Dijkstra's record (the last typed), finds Hopper's.
+    activate(main);
+    click(main, px(2490 + 180), kMenuBar + px(75 + 165));
+    const std::string search = window("Search");
+    ASSERT_FALSE(search.empty()) << "no Search window";
+    clickControl(search, 1140, 150, 2580, 315); // Search for
+    type("arlington");
+    guidePicture(search, "tolvera-search.png");
+    clickControl(search, 3900, 150, 1125, 345); // Next
+    screenshot("search-found");
+    clickControl(search, 3900, 960, 1125, 345); // Cancel
+    ASSERT_TRUE(windowGone("Search"));
+    EXPECT_EQ(fieldText(main, kFirstName), "Grace");
+
+    // ---- Typed into the index, with its folders opened: the text shows in its caption, and
+    // Enter finds the next record that holds it.
+    activate(index);
+    clickControl(index, 90, 1905, 360, 330); // Open All Folders
+    click(index, px(540) + 100, 60);
+    type("vienna");
+    ASSERT_FALSE(window("Index \\[All\\] - \\(vienna\\)").empty()) << "the index shows no typed text";
+    keys("Return");
+    waitForQuiet();
+    screenshot("index-typed");
+    guidePicture(index, "tolvera-index-typing.png");
+    EXPECT_EQ(fieldText(main, kFirstName), "Hedy");
+    EXPECT_EQ(fieldText(main, kCity), "Vienna");
+
+    // ---- Record Marking (Ctrl+M): Ada and Grace, the first and the fourth line in the order of
+    // the index; a click and a Control click.
+    activate(main);
+    keys("ctrl+m");
+    const std::string marking = window("Record Marking");
+    ASSERT_FALSE(marking.empty()) << "no Record Marking window";
+    const int firstLine = px(150) + 7;
+    click(marking, 60, firstLine);
+    xdo({"keydown", "ctrl"});
+    click(marking, 60, firstLine + 3 * kListRow);
+    xdo({"keyup", "ctrl"});
+    EXPECT_EQ(pixel(marking, 20, firstLine + 3 * kListRow), kHighlight) << "the fourth line is not selected";
+    EXPECT_NE(pixel(marking, 20, firstLine + 1 * kListRow), kHighlight) << "the second line is selected";
+    guidePicture(marking, "tolvera-record-marking.png");
+    clickControl(marking, 3900, 2400, 1500, 345); // OK
+    ASSERT_TRUE(windowGone("Record Marking"));
+    activate(main);
+    fs::remove(m_dir.file("home/FRIENDS.BAK"));
+    keys("F2");
+    ASSERT_TRUE(waitFor([&] { return fs::exists(m_dir.file("home/FRIENDS.BAK")); })) << "F2 did not save";
+    {
+        // The backup comes a moment before the new file takes the database's name.
+        std::set<std::string> marked;
+        EXPECT_TRUE(waitFor([&] {
+            tlv::Database db;
+            marked.clear();
+            if (tlv::openDatabase(db, book()).status != tlv::OpenStatus::Opened) return false;
+            for (int k = 1; k <= db.recordCount(); ++k)
+                if (db.record(k).Mark == "1") marked.insert(db.record(k).FirstName);
+            return marked == std::set<std::string>{"Ada", "Grace"};
+        }, 10s)) << "marked in the file: " << marked.size();
+    }
+
+    // ---- Quick Form Print: the form of name labels, a label per marked record, into the PDF.
+    activate(main);
+    click(main, px(4770 + 180), kMenuBar + px(75 + 165));
+    keys("Down Return");
+    const std::string print = window("Print Form", "print-form");
+    ASSERT_FALSE(print.empty()) << "no Print Form dialog";
+    clickControl(print, 150 + 150, 90 + 240, 600, 255); // "Record per Label"
+    guidePicture(print, "tolvera-print-form.png");
+    clickControl(print, 3960, 150, 1215, 345); // Print Form
+    ASSERT_TRUE(windowGone("Print Form"));
+    ASSERT_TRUE(waitFor([&] { return fs::exists(labelsPdf()); }, 60s)) << "no PDF was printed";
+    {
+        std::vector<testsupport::PdfWord> words;
+        waitFor([&] {
+            words = testsupport::pdfWords(labelsPdf());
+            return words.size() >= 4;
+        });
+        std::vector<std::string> texts;
+        for (const testsupport::PdfWord& w : words)
+            texts.push_back(w.text);
+        EXPECT_EQ(texts, (std::vector<std::string>{"Ada", "Lovelace", "Grace", "Hopper"}));
+    }
+
+    // ---- Left and started again: the window where the user put it, the database in the File
+    // menu's quick access entries, and opened from there.
+    activate(main);
+    xdo({"windowmove", main, "180", "140"});
+    std::optional<e2e::ScreenRect> before;
+    ASSERT_TRUE(waitFor([&] {
+        before = m_screen->windowArea(e2e::windowId(main));
+        return before && before->x > 150;
+    })) << "the window did not move";
+    exitTheProgram(main);
+    const std::string again = startFromTheDesktopEntry("started-again");
+    ASSERT_FALSE(again.empty());
+    std::optional<e2e::ScreenRect> after = m_screen->windowArea(e2e::windowId(again));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->x, before->x);
+    EXPECT_EQ(after->y, before->y);
+    activate(again);
+    keys("F10 f");
+    waitForQuiet();
+    screenshot("quick-access");
+    keys("1");
+    ASSERT_FALSE(window("Tolvera Book - FRIENDS.TDB", "reopened").empty())
+        << "the quick access entry did not open the database";
+    EXPECT_EQ(fieldText(again, kFirstName), "Ada");
+    exitTheProgram(again);
+}
+
+} // namespace
