@@ -168,9 +168,21 @@ NativeId SdlBackend::createNative(NativeKind kind, const gdi::Rect& rect, const 
     }
     setTransientFor(window, nullptr);
     NativeId id = m_nextId++;
-    m_natives[id] = Native{window, kind, rect, false};
+    Native& native = m_natives[id] = Native{window, kind, rect, false};
     m_bySdlWindow[SDL_GetWindowID(window)] = id;
+    placeUnshown(native, rect);
     return id;
+}
+
+// A window manager puts a new window's frame, not its content, where the window is asked to go
+// (the usual north-west gravity), so a framed window not shown yet is asked for the corner of
+// its frame: its content then lands at `rect`, and a place stored from it comes back the same
+// instead of one frame further down and right at each start. Once shown, SDL places the content.
+void SdlBackend::placeUnshown(Native& native, const gdi::Rect& rect) {
+    if (native.kind != NativeKind::Framed || native.shown || !windowManagerRuns(native.window)) return;
+    const gdi::Rect insets = frameInsets();
+    const int s = m_scale;
+    SDL_SetWindowPosition(native.window, (rect.left - insets.left) * s, (rect.top - insets.top) * s);
 }
 
 void SdlBackend::destroyNative(NativeId id) {
@@ -187,8 +199,10 @@ void SdlBackend::setNativeRect(NativeId id, const gdi::Rect& rect) {
     const int s = m_scale;
     if (rect.width() != n->rect.width() || rect.height() != n->rect.height())
         SDL_SetWindowSize(n->window, std::max(1, rect.width()) * s, std::max(1, rect.height()) * s);
-    if (rect.left != n->rect.left || rect.top != n->rect.top)
+    if (rect.left != n->rect.left || rect.top != n->rect.top) {
         SDL_SetWindowPosition(n->window, rect.left * s, rect.top * s);
+        placeUnshown(*n, rect);
+    }
     // What USER asked for is what USER already knows: the window manager's echo of it is no news.
     n->rect = rect;
 }
@@ -197,10 +211,12 @@ void SdlBackend::showNative(NativeId id, bool visible) {
     Native* n = find(id);
     if (!n || n->visible == visible) return;
     n->visible = visible;
-    if (visible)
+    if (visible) {
         SDL_ShowWindow(n->window);
-    else
+        n->shown = true;
+    } else {
         SDL_HideWindow(n->window);
+    }
 }
 
 void SdlBackend::setNativeTitle(NativeId id, const std::string& titleUtf8) {

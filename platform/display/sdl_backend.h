@@ -62,12 +62,14 @@ private:
         NativeKind kind = NativeKind::Framed;
         gdi::Rect rect; // logical screen rectangle as last set or reported
         bool visible = false;
+        bool shown = false; // shown once: the window manager has framed it
     };
 
     Native* find(NativeId id);
     const Native* find(NativeId id) const;
     NativeId idOfSdlWindow(Uint32 windowId) const;
     gdi::Rect nativeLogicalRect(const Native& native) const;
+    void placeUnshown(Native& native, const gdi::Rect& rect);
     void handle(const SDL_Event& event, EventSink& sink);
     void handleWindowEvent(const SDL_WindowEvent& event, EventSink& sink);
     void screenPosition(Uint32 windowId, int localX, int localY, int& screenX, int& screenY) const;

@@ -11,4 +11,8 @@ namespace display {
 // window managers take for a dialog of nobody in particular rather than a main window.
 void setTransientFor(SDL_Window* window, SDL_Window* owner);
 
+// True when a window manager runs on the window's X server (it names its check window on the
+// root window), which frames top-level windows and places a new one by its frame's corner.
+bool windowManagerRuns(SDL_Window* window);
+
 } // namespace display
