@@ -17,6 +17,12 @@ Display* display(void* handle) {
     return static_cast<Display*>(handle);
 }
 
+// A window that went between its id being found and being asked about is an answer (no area),
+// not the end of the test, which is what Xlib's own handler makes of it.
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 } // namespace
 
 ScreenImage ScreenImage::crop(const ScreenRect& area) const {
@@ -66,7 +72,9 @@ bool ScreenImage::savePng(const std::string& path) const {
     return true;
 }
 
-XScreen::XScreen() : m_display(XOpenDisplay(nullptr)) {}
+XScreen::XScreen() : m_display(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(ignoreError);
+}
 
 XScreen::~XScreen() {
     if (m_display) XCloseDisplay(display(m_display));
