@@ -68,7 +68,8 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+// Generous: the CI machine has two cores, and the programs start and paint in the meantime.
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
     const auto deadline = Clock::now() + limit;
     while (!done()) {
         if (Clock::now() >= deadline) return false;
@@ -234,7 +235,8 @@ protected:
         ASSERT_TRUE(shot);
         char name[64];
         std::snprintf(name, sizeof name, "e2e-%02d-%s.png", ++m_pictures, step.c_str());
-        EXPECT_TRUE(shot->savePng(testsupport::screenshotPath(name))) << name;
+        // The step's artifact, beside the test; only the guide's pictures go to docs/.
+        EXPECT_TRUE(shot->savePng((fs::current_path() / name).string())) << name;
     }
     // A picture of one window with its frame, for the user guide (docs/ with TOLVERA_UPDATE_DOCS).
     void guidePicture(const std::string& window, const std::string& name) {
