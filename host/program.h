@@ -158,7 +158,7 @@ Form* findForm(std::string_view name);
 Form& form(std::string_view name); // throws HostError 730
 // The form a control belongs to, null for none.
 Form* formOf(HCTL hctl);
-// Unloads every form (the end of the program).
+// Unloads every form (the end of the program) and forgets them with their event procedures.
 void unloadAllForms();
 // For tests: called when a modal form's loop has nothing to do.
 void setModalIdleHook(std::function<void(Form&)> hook);

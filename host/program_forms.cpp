@@ -63,6 +63,10 @@ bool anyLoaded() {
 
 void unloadAllForms() {
     unloadLoadedForms();
+    // The descriptions go, and the event procedures bound for them with them: a form defined
+    // again by that name starts with none (they may hold objects of the program that are gone).
+    for (auto& f : forms::registry().forms)
+        unbindEvents(f->name());
     forms::registry().forms.clear();
     forms::registry().startup = nullptr;
 }

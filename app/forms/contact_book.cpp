@@ -60,12 +60,7 @@ ContactBook::~ContactBook() {
 
 void ContactBook::close() {
     if (m_main) m_main->abandon();
-    host::unloadAllForms();
-    for (const char* name : {"TolveraForm", "IndexForm", "TForm", "MP", "MessageForm", "YesNoQuestion", "SFile",
-                             "VOForm", "ETForm", "LD", "FormDesign", "TableCreForm", "CardPosForm", "MergeOrder",
-                             "PrintFormD", "PForm", "PreviewForm", "CEForm", "CatForm", "SearchForm", "MForm",
-                             "SMForm"})
-        host::unbindEvents(name);
+    host::unloadAllForms(); // with every form's event procedures
     system::removeDesktopProperty("TolveraWorking");
     for (const std::string& module : m_modules)
         host::unloadControlModule(module);

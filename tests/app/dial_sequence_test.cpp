@@ -18,6 +18,7 @@
 #include "platform/profile.h"
 #include "tests/support/fake_modem.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -29,26 +30,6 @@ using testsupport::TempDir;
 class FakeModem : public testsupport::FakeModem {
 public:
     explicit FakeModem(std::vector<std::string> args) : testsupport::FakeModem(FAKEMODEM, std::move(args)) {}
-};
-
-class WindowsDirectory {
-public:
-    explicit WindowsDirectory(const std::string& dir) {
-        const char* old = std::getenv("TOLVERA_WINDIR");
-        m_had = old != nullptr;
-        m_old = old ? old : "";
-        setenv("TOLVERA_WINDIR", dir.c_str(), 1);
-    }
-    ~WindowsDirectory() {
-        if (m_had)
-            setenv("TOLVERA_WINDIR", m_old.c_str(), 1);
-        else
-            unsetenv("TOLVERA_WINDIR");
-    }
-
-private:
-    bool m_had;
-    std::string m_old;
 };
 
 class CountingPort : public tlv::SerialDialPort {
@@ -99,7 +80,7 @@ protected:
     }
 
     TempDir m_dir;
-    WindowsDirectory m_windows{m_dir.path().string()};
+    testsupport::ScopedEnv m_windows{"TOLVERA_WINDIR", m_dir.path().string()};
     platform::testing::VirtualClock m_clock{1000};
     std::unique_ptr<FakeModem> m_modem;
     CountingPort m_port;

@@ -16,6 +16,7 @@
 #include "platform/profile.h"
 #include "rededu/rededu.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -189,26 +190,6 @@ std::string expectedFile(const std::vector<Row>& rows) {
     return file;
 }
 
-class WindowsDirectory {
-public:
-    explicit WindowsDirectory(const std::string& dir) {
-        const char* old = std::getenv("TOLVERA_WINDIR");
-        m_had = old != nullptr;
-        m_old = old ? old : "";
-        setenv("TOLVERA_WINDIR", dir.c_str(), 1);
-    }
-    ~WindowsDirectory() {
-        if (m_had)
-            setenv("TOLVERA_WINDIR", m_old.c_str(), 1);
-        else
-            unsetenv("TOLVERA_WINDIR");
-    }
-
-private:
-    bool m_had;
-    std::string m_old;
-};
-
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -220,7 +201,7 @@ protected:
     }
 
     TempDir m_dir;
-    WindowsDirectory m_windows{m_dir.path().string()};
+    testsupport::ScopedEnv m_windows{"TOLVERA_WINDIR", m_dir.path().string()};
     platform::testing::MemoryCensus m_before;
 };
 

@@ -382,3 +382,12 @@ TEST_F(FormsTest, ControlArrayElementsLoadAndUnloadWhileTheFormRuns) {
     f.load();
     EXPECT_EQ(f.findControl("Choice", 4), nullptr);
 }
+
+TEST_F(FormsTest, AFormDefinedAgainAfterTheEndStartsWithoutTheOldEventProcedures) {
+    int oldLoads = 0;
+    define(kMainForm).on("Form", "Load", [&](host::EventArgs&) { ++oldLoads; });
+    host::unloadAllForms();
+    host::Form& again = host::defineForm(kMainForm);
+    again.load();
+    EXPECT_EQ(oldLoads, 0) << "the procedure of the forgotten form ran";
+}

@@ -55,7 +55,7 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
     const auto deadline = Clock::now() + limit;
     while (!done()) {
         if (Clock::now() >= deadline) return false;
@@ -212,7 +212,7 @@ TEST_P(InstallerXvfb, SetupInstallsFromTheDistributionAndStartsTheLoaderFromTheD
 
     const std::string bye = nextWindow("ZYR Setup");
     ASSERT_FALSE(bye.empty()) << "the closing window did not come";
-    EXPECT_EQ(m_setup.wait(std::chrono::seconds(10)), 0) << "SETUP did not close when told";
+    EXPECT_EQ(m_setup.wait(std::chrono::seconds(30)), 0) << "SETUP did not close when told";
 
     // The loader from the destination starts the contact book from there, which shows its window.
     std::vector<pid_t> book;

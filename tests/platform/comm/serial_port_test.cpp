@@ -18,6 +18,7 @@
 #include "platform/profile.h"
 #include "tests/support/fake_modem.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scoped_env.h"
 
 using platform::comm::Handshaking;
 using platform::comm::LineSettings;
@@ -41,26 +42,6 @@ std::string readUntil(Port& port, const std::string& wanted) {
     }
     return got;
 }
-
-class WindowsDirectory {
-public:
-    explicit WindowsDirectory(const std::string& dir) {
-        const char* old = std::getenv("TOLVERA_WINDIR");
-        m_had = old != nullptr;
-        m_old = old ? old : "";
-        setenv("TOLVERA_WINDIR", dir.c_str(), 1);
-    }
-    ~WindowsDirectory() {
-        if (m_had)
-            setenv("TOLVERA_WINDIR", m_old.c_str(), 1);
-        else
-            unsetenv("TOLVERA_WINDIR");
-    }
-
-private:
-    bool m_had;
-    std::string m_old;
-};
 
 } // namespace
 
@@ -95,7 +76,7 @@ TEST(SerialSettings, ParseAndFormat) {
 
 TEST(SerialPort, PortNumbersMapThroughWinIni) {
     testsupport::TempDir dir;
-    WindowsDirectory windows(dir.path().string());
+    testsupport::ScopedEnv windows("TOLVERA_WINDIR", dir.path().string());
     EXPECT_EQ(platform::comm::portDevice(1), "/dev/ttyS0");
     EXPECT_EQ(platform::comm::portDevice(4), "/dev/ttyS3");
     EXPECT_EQ(platform::comm::portDevice(0), "");
@@ -124,7 +105,7 @@ TEST(SerialPort, DialogueWithTheFakeModem) {
     ASSERT_FALSE(modem.device().empty());
 
     // The port is set up as COM1 in WIN.INI, the way a user points the program at a device.
-    WindowsDirectory windows(dir.path().string());
+    testsupport::ScopedEnv windows("TOLVERA_WINDIR", dir.path().string());
     ASSERT_TRUE(WriteProfileString("Ports", "COM1", modem.device().c_str()));
     Port port;
     ASSERT_EQ(port.open(1, *platform::comm::parseSettings("9600,n,8,1"), Handshaking::None), 0);

@@ -1,5 +1,6 @@
 // The Help button of every common dialog shown with its _SHOWHELP flag sends the owner the
 // registered "commdlg_help" message, with the dialog and the caller's structure.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include "platform/commdlg.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -36,9 +38,7 @@ LRESULT ownerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* old = std::getenv("TOLVERA_WINDIR");
-        m_oldWindir = old ? old : "";
-        setenv("TOLVERA_WINDIR", m_windows.path().c_str(), 1);
+        m_windir.emplace("TOLVERA_WINDIR", m_windows.path().string());
         testdisplay::install();
         WNDCLASS wc;
         wc.lpfnWndProc = ownerProc;
@@ -51,10 +51,7 @@ protected:
     void TearDown() override {
         platform::dialogs::setIdleHook(nullptr);
         destroyAllWindows();
-        if (m_oldWindir.empty())
-            unsetenv("TOLVERA_WINDIR");
-        else
-            setenv("TOLVERA_WINDIR", m_oldWindir.c_str(), 1);
+        m_windir.reset();
     }
     // Opens the dialog, clicks Help, checks the owner heard of it with this dialog, then cancels.
     void clickHelpIn(const std::function<BOOL()>& open, const void* structure) {
@@ -75,7 +72,7 @@ protected:
         EXPECT_EQ(g_seen.structure, reinterpret_cast<LPARAM>(structure));
     }
     testsupport::TempDir m_windows;
-    std::string m_oldWindir;
+    std::optional<testsupport::ScopedEnv> m_windir;
     HWND m_owner;
 };
 

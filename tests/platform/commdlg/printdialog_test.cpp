@@ -2,6 +2,7 @@
 // DEVMODE and DEVNAMES blocks, the choice is remembered for the program's next call; Cancel and
 // the size check of the structure; the Print dialog with its range, copies, print to file and
 // its Setup button.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/printing.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -41,9 +43,7 @@ std::string docsPath(const char* name) { return testsupport::screenshotPath(name
 class PrintDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* old = std::getenv("TOLVERA_WINDIR");
-        m_oldWindir = old ? old : "";
-        setenv("TOLVERA_WINDIR", m_windows.path().c_str(), 1);
+        m_windir.emplace("TOLVERA_WINDIR", m_windows.path().string());
         testdisplay::install();
     }
     void TearDown() override {
@@ -51,8 +51,7 @@ protected:
         destroyAllWindows();
         if (m_pd.hDevMode) GlobalFree(m_pd.hDevMode);
         if (m_pd.hDevNames) GlobalFree(m_pd.hDevNames);
-        if (m_oldWindir.empty()) unsetenv("TOLVERA_WINDIR");
-        else setenv("TOLVERA_WINDIR", m_oldWindir.c_str(), 1);
+        m_windir.reset();
     }
     PRINTDLG& setup() {
         m_pd.lStructSize = kPrintDlgClassicSize;
@@ -60,7 +59,7 @@ protected:
         return m_pd;
     }
     testsupport::TempDir m_windows;
-    std::string m_oldWindir;
+    std::optional<testsupport::ScopedEnv> m_windir;
     PRINTDLG m_pd;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/profile.h"
 #include "tests/platform/gdi/text_canvas.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scoped_env.h"
 
 using texttest::Canvas;
 using texttest::Ink;
@@ -89,22 +90,11 @@ bool drawsSmooth(const char* face, BYTE quality = DEFAULT_QUALITY) {
 // WIN.INI in a Windows directory of the test's own, for as long as the object lives.
 class WinIni {
 public:
-    explicit WinIni(const std::string& text) {
-        const char* saved = std::getenv("TOLVERA_WINDIR");
-        m_saved = saved ? std::optional<std::string>(saved) : std::nullopt;
-        testsupport::writeFileBytes(m_dir.file("WIN.INI"), text);
-        setenv("TOLVERA_WINDIR", m_dir.path().c_str(), 1);
-    }
-    ~WinIni() {
-        if (m_saved)
-            setenv("TOLVERA_WINDIR", m_saved->c_str(), 1);
-        else
-            unsetenv("TOLVERA_WINDIR");
-    }
+    explicit WinIni(const std::string& text) { testsupport::writeFileBytes(m_dir.file("WIN.INI"), text); }
 
 private:
     testsupport::TempDir m_dir;
-    std::optional<std::string> m_saved;
+    testsupport::ScopedEnv m_windir{"TOLVERA_WINDIR", m_dir.path().string()};
 };
 
 } // namespace

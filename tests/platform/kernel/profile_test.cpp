@@ -13,6 +13,7 @@
 #include "platform/profile.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scoped_env.h"
 
 using testsupport::readFileBytes;
 using testsupport::TempDir;
@@ -185,9 +186,7 @@ TEST_F(ProfileTest, WritersAtTheSameTimeLoseNoChange) {
 TEST(WinIni, LivesInTheWindowsDirectory) {
     TempDir dir;
     std::string windir = (dir.path() / "win").string();
-    const char* saved = std::getenv("TOLVERA_WINDIR");
-    std::string savedValue = saved ? saved : "";
-    setenv("TOLVERA_WINDIR", windir.c_str(), 1);
+    testsupport::ScopedEnv windows("TOLVERA_WINDIR", windir);
     ASSERT_TRUE(WriteProfileString("Tolvera", "Name", "Ann"));
     EXPECT_EQ(readFileBytes(windir + "/WIN.INI"), "[Tolvera]\r\nName=Ann\r\n");
     char buffer[32];
@@ -197,10 +196,6 @@ TEST(WinIni, LivesInTheWindowsDirectory) {
     // A private profile named without a directory is there too, found without regard to case.
     writeFileBytes(windir + "/setup.ini", "[s]\nk=v\n");
     EXPECT_EQ(GetPrivateProfileString("s", "k", "", buffer, sizeof buffer, "SETUP.INI"), 1);
-    if (saved)
-        setenv("TOLVERA_WINDIR", savedValue.c_str(), 1);
-    else
-        unsetenv("TOLVERA_WINDIR");
 }
 
 } // namespace
