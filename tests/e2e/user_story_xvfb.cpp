@@ -326,8 +326,46 @@ protected:
             << "the contact book did not end";
     }
 
+    // Clicks a button that opens the window of that title, once more if the click came while
+    // the program was still taking the activation (it is then lost); the window's id.
+    std::string clickFor(const std::string& window, int x, int y, const std::string& title) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            activate(window);
+            click(window, x, y);
+            bool came = waitFor(
+                [&] {
+                    int rc = 0;
+                    xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}, &rc);
+                    return rc == 0;
+                },
+                attempt == 0 ? 10s : 60s);
+            if (came) return this->window(title);
+        }
+        return {};
+    }
+    // The first point (row by row) of that colour in a part of a window's client area, given by
+    // its form's twips: where a designer's label or selection begins.
+    std::optional<std::pair<int, int>> firstPixel(const std::string& window, int left, int top, int width,
+                                                  int height, std::uint32_t colour) {
+        waitForQuiet();
+        std::optional<e2e::ScreenImage> shot = m_screen->capture();
+        std::optional<e2e::ScreenRect> area = m_screen->windowArea(e2e::windowId(window));
+        if (!shot || !area) return std::nullopt;
+        for (int y = px(top) + 2; y < px(top + height) - 2; ++y)
+            for (int x = px(left) + 2; x < px(left + width) - 2; ++x)
+                if (shot->at(area->x + x, area->y + y) == colour) return std::make_pair(x, y);
+        return std::nullopt;
+    }
+    // A drag with the left button, in small steps as a hand moves.
+    void drag(const std::string& window, int x, int y, int dx, int dy) {
+        xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "mousedown", "1"});
+        for (int step = 1; step <= 4; ++step)
+            xdo({"mousemove", "--window", window, std::to_string(x + dx * step / 4), std::to_string(y + dy * step / 4)});
+        xdo({"mouseup", "1"});
+    }
+
     void install();
-    void writeLabelAndForm();
+    void designLabelAndForm(const std::string& main);
 
     testsupport::XServer m_server;
     testsupport::ChildProcess m_windowManager;
@@ -372,28 +410,61 @@ void UserStoryXvfb::install() {
     EXPECT_EQ(m_setup.wait(20s), 0) << "SETUP did not end";
 }
 
-// A label of the first and last name, and a form of two labels on the page, as Label Design and
-// Form Design save them, in the program directory where Quick Form Print finds them.
-void UserStoryXvfb::writeLabelAndForm() {
-    tlv::LabelDesign label;
-    label.width = 3;
-    label.height = 1;
-    label.description = "Name label";
-    for (const char* field : {"FirstName", "LastName"}) {
-        tlv::LabelObject object;
-        object.Text = field;
-        object.FontName = "Arial";
-        object.fontSize = 12;
-        object.left = label.objects.empty() ? 0 : 1440;
-        label.objects.push_back(object);
+// Label Design: the first and the last name placed from the New Field button's menu, the first
+// name dragged away from the other, saved as NAME.VOF. Form Design: that label placed on the
+// page from the New Label button's menu, a description typed, saved as NAMES.FFO.
+void UserStoryXvfb::designLabelAndForm(const std::string& main) {
+    const std::string label = clickFor(main, px(4050 + 180), kMenuBar + px(75 + 165), "Label Design");
+    ASSERT_FALSE(label.empty()) << "no Label Design window";
+    for (const char* entry : {"Down Down Return", "Down Down Down Return"}) { // FirstName, LastName
+        clickControl(label, 1650, 75, 360, 330); // New Field
+        keys(entry);
     }
-    ASSERT_FALSE(tlv::saveLabelFile(label, destination() + "/NAME.VOF"));
-    tlv::FormDesign form;
-    form.description = "Name labels";
-    constexpr double kFileZoom = 0.4; // the zoom at which form files keep their positions
-    for (double top : {0.5, 2.5})
-        form.labels.push_back({"NAME.VOF", 0.5 * 1440 * kFileZoom, top * 1440 * kFileZoom, false});
-    ASSERT_FALSE(tlv::saveFormFile(form, destination() + "/NAMES.FFO"));
+    // The white label in the grey work area; both fields at its top left corner.
+    const std::optional<std::pair<int, int>> corner = firstPixel(label, 150, 1050, 9300, 4800, 0xFFFFFF);
+    ASSERT_TRUE(corner) << "no label in the work area";
+    // The field placed first lies on top: dragged right and down, it uncovers the other.
+    drag(label, corner->first + 20, corner->second + 8, 100, 24);
+    guidePicture(label, "tolvera-label-design.png");
+    clickControl(label, 810, 75, 360, 330); // Save
+    ASSERT_FALSE(window("Label Design File").empty()) << "no save dialog";
+    type("NAME");
+    keys("Return");
+    ASSERT_TRUE(waitFor([&] { return fs::exists(destination() + "/NAME.VOF"); })) << "the label was not saved";
+    const tlv::LabelLoad designed = tlv::loadLabelFile(destination() + "/NAME.VOF");
+    ASSERT_EQ(designed.label.objects.size(), 2u);
+    EXPECT_EQ(designed.label.objects[0].Text, "FirstName");
+    EXPECT_EQ(designed.label.objects[1].Text, "LastName");
+    EXPECT_GT(designed.label.objects[0].left, designed.label.objects[1].left);
+    activate(label);
+    keys("alt+F4");
+    ASSERT_TRUE(windowGone("Label Design - .*NAME.VOF"));
+
+    const std::string form = clickFor(main, px(4410 + 180), kMenuBar + px(75 + 165), "Form Design");
+    ASSERT_FALSE(form.empty()) << "no Form Design window";
+    clickControl(form, 1290, 75, 360, 330); // New Label
+    keys("Down Return");
+    // The label comes selected at the page's top left corner, in the printer's unprintable
+    // margin: dragged an inch right and down (the page is shown at 0.4, 1 inch = 38 pixels).
+    const std::optional<std::pair<int, int>> placed = firstPixel(form, 150, 1050, 10095, 6180, kHighlight);
+    ASSERT_TRUE(placed) << "no label placed on the page";
+    drag(form, placed->first + 20, placed->second + 10, 38, 38);
+    clickControl(form, 1185, 600, 9300, 315); // Description
+    type("Name labels");
+    guidePicture(form, "tolvera-form-design.png");
+    clickControl(form, 810, 75, 360, 330); // Save
+    ASSERT_FALSE(window("Form Design Save").empty()) << "no save dialog";
+    type("NAMES");
+    keys("Return");
+    ASSERT_FALSE(window("Form Design - .*NAMES.FFO").empty()) << "the form was not saved";
+    const tlv::FormLoad saved = tlv::loadFormFile(destination() + "/NAMES.FFO");
+    EXPECT_EQ(saved.form.description, "Name labels");
+    ASSERT_EQ(saved.form.labels.size(), 1u);
+    EXPECT_EQ(saved.form.labels[0].fileName, "NAME.VOF");
+    EXPECT_GT(saved.form.labels[0].left, 0);
+    activate(form);
+    keys("alt+F4");
+    ASSERT_TRUE(windowGone("Form Design - .*NAMES.FFO"));
 }
 
 TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
@@ -404,13 +475,12 @@ TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
         ASSERT_FALSE(first.empty()) << "the contact book setup started shows no window";
         exitTheProgram(first);
     }
-    // The printer is a PDF file, as WIN.INI names it; the designs are in the program directory.
+    // The printer is a PDF file, as WIN.INI names it.
     {
         std::string ini = readFileBytes(m_dir.file("win/WIN.INI"));
         ini += "\r\n[windows]\r\ndevice=PDF file,," + labelsPdf() + "\r\n";
         testsupport::writeFileBytes(m_dir.file("win/WIN.INI"), ini);
     }
-    ASSERT_NO_FATAL_FAILURE(writeLabelAndForm());
 
     // ---- Started with the desktop entry's command: no database open yet.
     const std::string main = startFromTheDesktopEntry("started-from-the-desktop-entry");
@@ -431,7 +501,7 @@ TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
     // ---- The categories named in DataBase Category Setup (Options menu): a double click on a
     // name's value edits it in place.
     activate(main);
-    keys("F10 o a");
+    keys("alt+o a");
     const std::string setup = window("DataBase Category Setup");
     ASSERT_FALSE(setup.empty()) << "no category setup window";
     for (int k = 0; k < 2; ++k) {
@@ -554,11 +624,18 @@ TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
         }, 10s)) << "marked in the file: " << marked.size();
     }
 
-    // ---- Quick Form Print: the form of name labels, a label per marked record, into the PDF.
-    activate(main);
-    click(main, px(4770 + 180), kMenuBar + px(75 + 165));
-    keys("Down Return");
-    const std::string print = window("Print Form", "print-form");
+    // ---- A label and a form designed and saved; Quick Form Print then prints the form, a label
+    // per marked record (one label a page), into the PDF.
+    ASSERT_NO_FATAL_FAILURE(designLabelAndForm(main));
+    std::string print;
+    for (int attempt = 0; attempt < 2 && print.empty(); ++attempt) {
+        activate(main);
+        click(main, px(4770 + 180), kMenuBar + px(75 + 165));
+        keys("Down Return"); // the first form of the menu
+        if (waitFor([&] { return !linesOf(xdo({"search", "--onlyvisible", "--name", "^Print Form$"})).empty(); },
+                    attempt == 0 ? 10s : 60s))
+            print = window("Print Form", "print-form");
+    }
     ASSERT_FALSE(print.empty()) << "no Print Form dialog";
     clickControl(print, 150 + 150, 90 + 240, 600, 255); // "Record per Label"
     guidePicture(print, "tolvera-print-form.png");
@@ -571,10 +648,12 @@ TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
             words = testsupport::pdfWords(labelsPdf());
             return words.size() >= 4;
         });
-        std::vector<std::string> texts;
-        for (const testsupport::PdfWord& w : words)
-            texts.push_back(w.text);
-        EXPECT_EQ(texts, (std::vector<std::string>{"Ada", "Lovelace", "Grace", "Hopper"}));
+        std::vector<std::set<std::string>> pages;
+        for (const testsupport::PdfWord& w : words) {
+            if (w.page > int(pages.size())) pages.resize(std::size_t(w.page));
+            pages[std::size_t(w.page - 1)].insert(w.text);
+        }
+        EXPECT_EQ(pages, (std::vector<std::set<std::string>>{{"Ada", "Lovelace"}, {"Grace", "Hopper"}}));
     }
 
     // ---- Left and started again: the window where the user put it, the database in the File
@@ -594,7 +673,7 @@ TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
     EXPECT_EQ(after->x, before->x);
     EXPECT_EQ(after->y, before->y);
     activate(again);
-    keys("F10 f");
+    keys("alt+f");
     waitForQuiet();
     screenshot("quick-access");
     keys("1");
