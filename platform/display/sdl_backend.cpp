@@ -332,8 +332,14 @@ void SdlBackend::handle(const SDL_Event& event, EventSink& sink) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const SDL_Keysym& k = event.key.keysym;
+        // A window taking the keyboard is told of the keys already held (SDL reconciles them
+        // at once): such a key was pressed before, as a repeat is. ALT still held from the
+        // ALT+F4 that closed the window before it must not, once let go, open this one's menu.
+        const bool heldBefore = event.key.repeat != 0 ||
+                                (event.type == SDL_KEYDOWN && m_focusGainedAt != 0 &&
+                                 event.key.timestamp - m_focusGainedAt <= 1);
         if (int key = virtualKeyFromSdl(k.sym, k.scancode, k.mod))
-            sink.key(key, event.type == SDL_KEYDOWN ? Press::Down : Press::Up, event.key.repeat != 0);
+            sink.key(key, event.type == SDL_KEYDOWN ? Press::Down : Press::Up, heldBefore);
         break;
     }
     case SDL_TEXTINPUT: sink.text(event.text.text); break;
@@ -395,7 +401,10 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event, EventSink& sink
         if (SDL_GetWindowSurface(n->window)) SDL_UpdateWindowSurface(n->window);
         sink.nativeExposed(id);
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: sink.nativeActivated(id, true); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_focusGainedAt = std::max<Uint32>(event.timestamp, 1);
+        sink.nativeActivated(id, true);
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST: sink.nativeActivated(id, false); break;
     case SDL_WINDOWEVENT_CLOSE: sink.nativeCloseRequested(id); break;
     default: break;

@@ -83,6 +83,7 @@ private:
     std::array<SDL_Cursor*, 12> m_cursors{};
     CursorShape m_cursorShape = CursorShape::Arrow;
     mutable gdi::Rect m_insets{4, 24, 4, 4};
+    Uint32 m_focusGainedAt = 0; // SDL's tick of the last window taking the keyboard
     int m_lastScreenX = 0;
     int m_lastScreenY = 0;
 };
