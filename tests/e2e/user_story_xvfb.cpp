@@ -326,22 +326,11 @@ protected:
             << "the contact book did not end";
     }
 
-    // Clicks a button that opens the window of that title, once more if the click came while
-    // the program was still taking the activation (it is then lost); the window's id.
+    // Clicks a button that opens the window of that title; the window's id once it is there.
     std::string clickFor(const std::string& window, int x, int y, const std::string& title) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            activate(window);
-            click(window, x, y);
-            bool came = waitFor(
-                [&] {
-                    int rc = 0;
-                    xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}, &rc);
-                    return rc == 0;
-                },
-                attempt == 0 ? 10s : 60s);
-            if (came) return this->window(title);
-        }
-        return {};
+        activate(window);
+        click(window, x, y);
+        return this->window(title);
     }
     // The first point (row by row) of that colour in a part of a window's client area, given by
     // its form's twips: where a designer's label or selection begins.
@@ -627,15 +616,10 @@ TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
     // ---- A label and a form designed and saved; Quick Form Print then prints the form, a label
     // per marked record (one label a page), into the PDF.
     ASSERT_NO_FATAL_FAILURE(designLabelAndForm(main));
-    std::string print;
-    for (int attempt = 0; attempt < 2 && print.empty(); ++attempt) {
-        activate(main);
-        click(main, px(4770 + 180), kMenuBar + px(75 + 165));
-        keys("Down Return"); // the first form of the menu
-        if (waitFor([&] { return !linesOf(xdo({"search", "--onlyvisible", "--name", "^Print Form$"})).empty(); },
-                    attempt == 0 ? 10s : 60s))
-            print = window("Print Form", "print-form");
-    }
+    activate(main);
+    click(main, px(4770 + 180), kMenuBar + px(75 + 165));
+    keys("Down Return"); // the first form of the menu
+    const std::string print = window("Print Form", "print-form");
     ASSERT_FALSE(print.empty()) << "no Print Form dialog";
     clickControl(print, 150 + 150, 90 + 240, 600, 255); // "Record per Label"
     guidePicture(print, "tolvera-print-form.png");
