@@ -288,20 +288,28 @@ protected:
         keys("Home shift+End Delete");
         type(text);
     }
+    // Empties the desktop's clipboard (xclip owns it, holding nothing), so that what is read
+    // from it next is what the program put there.
+    static void clearClipboard() {
+        // xclip takes the clipboard, then leaves a copy of itself serving it: output to
+        // /dev/null, so that nothing waits for that copy to end.
+        testsupport::ChildProcess xclip;
+        if (xclip.start({findProgram("xclip"), "-selection", "clipboard", "-i", "/dev/null"})) xclip.wait(10s);
+    }
+    static std::string clipboardText() {
+        int rc = 0;
+        std::string text = testsupport::runProgram({findProgram("xclip"), "-o", "-selection", "clipboard"}, 5s, rc);
+        return rc == 0 ? text : std::string();
+    }
     // A field's text, as the user reads it out of the window: selected, copied with Ctrl+C and
     // taken from the desktop's clipboard.
     std::string fieldText(const std::string& main, FieldPlace field) {
+        clearClipboard();
         activate(main);
         clickField(main, field);
         keys("Home shift+End ctrl+c");
         std::string text;
-        waitFor(
-            [&] {
-                int rc = 0;
-                text = testsupport::runProgram({findProgram("xclip"), "-o", "-selection", "clipboard"}, 5s, rc);
-                return rc == 0 && !text.empty();
-            },
-            10s);
+        waitFor([&] { return !(text = clipboardText()).empty(); }, 10s);
         keys("End");
         return text;
     }
