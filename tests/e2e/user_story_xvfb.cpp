@@ -344,15 +344,51 @@ protected:
     // its form's twips: where a designer's label or selection begins.
     std::optional<std::pair<int, int>> firstPixel(const std::string& window, int left, int top, int width,
                                                   int height, std::uint32_t colour) {
-        waitForQuiet();
-        std::optional<e2e::ScreenImage> shot = m_screen->capture();
-        std::optional<e2e::ScreenRect> area = m_screen->windowArea(e2e::windowId(window));
-        if (!shot || !area) return std::nullopt;
-        for (int y = px(top) + 2; y < px(top + height) - 2; ++y)
-            for (int x = px(left) + 2; x < px(left + width) - 2; ++x)
-                if (shot->at(area->x + x, area->y + y) == colour) return std::make_pair(x, y);
-        return std::nullopt;
+        std::optional<std::pair<int, int>> found;
+        waitFor([&] {
+            std::optional<e2e::ScreenImage> shot = m_screen->capture();
+            std::optional<e2e::ScreenRect> area = m_screen->windowArea(e2e::windowId(window));
+            if (!shot || !area) return false;
+            for (int y = px(top) + 2; y < px(top + height) - 2 && !found; ++y)
+                for (int x = px(left) + 2; x < px(left + width) - 2 && !found; ++x)
+                    if (shot->at(area->x + x, area->y + y) == colour) found = std::make_pair(x, y);
+            return found.has_value();
+        });
+        if (found) waitForQuiet();
+        return found;
     }
+    // Every visible window, popups without a title included.
+    static std::set<std::string> visibleWindows() {
+        const std::vector<std::string> ids = linesOf(xdo({"search", "--onlyvisible", "--name", ".*"}));
+        return {ids.begin(), ids.end()};
+    }
+    // A click that opens a popup menu, then its entry number `entry` (from 1) chosen with the
+    // arrow keys and Enter, each key once the menu shows the one before.
+    void chooseFromPopup(const std::string& window, int x, int y, int entry) {
+        const std::set<std::string> before = visibleWindows();
+        click(window, x, y);
+        std::string popup;
+        waitFor([&] {
+            for (const std::string& id : visibleWindows())
+                if (!id.empty() && !before.count(id)) popup = id;
+            return !popup.empty();
+        });
+        ASSERT_FALSE(popup.empty()) << "no popup menu came";
+        keys("Down");
+        // An entry highlighted: the menu has the keyboard, the keys after this one go to it.
+        EXPECT_TRUE(waitFor([&] {
+            std::optional<e2e::ScreenImage> shot = m_screen->capture();
+            std::optional<e2e::ScreenRect> area = m_screen->windowArea(e2e::windowId(popup));
+            if (!shot || !area) return false;
+            for (int y = area->y; y < area->y + area->height; ++y)
+                if (shot->at(area->x + area->width / 2, y) == kHighlight) return true;
+            return false;
+        })) << "the menu took no key";
+        for (int k = 1; k < entry; ++k)
+            keys("Down");
+        keys("Return");
+    }
+
     // A drag with the left button, in small steps as a hand moves.
     void drag(const std::string& window, int x, int y, int dx, int dy) {
         xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "mousedown", "1"});
@@ -413,10 +449,8 @@ void UserStoryXvfb::install() {
 void UserStoryXvfb::designLabelAndForm(const std::string& main) {
     const std::string label = clickFor(main, px(4050 + 180), kMenuBar + px(75 + 165), "Label Design");
     ASSERT_FALSE(label.empty()) << "no Label Design window";
-    for (const char* entry : {"Down Down Return", "Down Down Down Return"}) { // FirstName, LastName
-        clickControl(label, 1650, 75, 360, 330); // New Field
-        keys(entry);
-    }
+    for (int entry : {2, 3}) // FirstName, LastName
+        ASSERT_NO_FATAL_FAILURE(chooseFromPopup(label, px(1650 + 180), px(75 + 165), entry)); // New Field
     // The white label in the grey work area; both fields at its top left corner.
     const std::optional<std::pair<int, int>> corner = firstPixel(label, 150, 1050, 9300, 4800, 0xFFFFFF);
     ASSERT_TRUE(corner) << "no label in the work area";
@@ -439,8 +473,7 @@ void UserStoryXvfb::designLabelAndForm(const std::string& main) {
 
     const std::string form = clickFor(main, px(4410 + 180), kMenuBar + px(75 + 165), "Form Design");
     ASSERT_FALSE(form.empty()) << "no Form Design window";
-    clickControl(form, 1290, 75, 360, 330); // New Label
-    keys("Down Return");
+    ASSERT_NO_FATAL_FAILURE(chooseFromPopup(form, px(1290 + 180), px(75 + 165), 1)); // New Label: NAME.VOF
     // The label comes selected at the page's top left corner, in the printer's unprintable
     // margin: dragged an inch right and down (the page is shown at 0.4, 1 inch = 38 pixels).
     const std::optional<std::pair<int, int>> placed = firstPixel(form, 150, 1050, 10095, 6180, kHighlight);
@@ -599,7 +632,8 @@ TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
     xdo({"keydown", "ctrl"});
     click(marking, 60, firstLine + 3 * kListRow);
     xdo({"keyup", "ctrl"});
-    EXPECT_EQ(pixel(marking, 20, firstLine + 3 * kListRow), kHighlight) << "the fourth line is not selected";
+    EXPECT_TRUE(waitFor([&] { return pixel(marking, 20, firstLine + 3 * kListRow) == kHighlight; }))
+        << "the fourth line is not selected";
     EXPECT_NE(pixel(marking, 20, firstLine + 1 * kListRow), kHighlight) << "the second line is selected";
     guidePicture(marking, "tolvera-record-marking.png");
     clickControl(marking, 3900, 2400, 1500, 345); // OK
@@ -625,8 +659,7 @@ TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
     // per marked record (one label a page), into the PDF.
     ASSERT_NO_FATAL_FAILURE(designLabelAndForm(main));
     activate(main);
-    click(main, px(4770 + 180), kMenuBar + px(75 + 165));
-    keys("Down Return"); // the first form of the menu
+    ASSERT_NO_FATAL_FAILURE(chooseFromPopup(main, px(4770 + 180), kMenuBar + px(75 + 165), 1)); // the first form
     const std::string print = window("Print Form", "print-form");
     ASSERT_FALSE(print.empty()) << "no Print Form dialog";
     clickControl(print, 150 + 150, 90 + 240, 600, 255); // "Record per Label"
