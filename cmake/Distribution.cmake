@@ -52,6 +52,9 @@ set(TOLVERA_DISTRIBUTED_TARGETS tlv20 tolvera_loader vbrun300 zized rededu bevki
 if(TARGET tolvera_sample_database)
   list(APPEND TOLVERA_DISTRIBUTED_TARGETS tolvera_sample_database)
 endif()
+if(TARGET tolvera_default_template)
+  list(APPEND TOLVERA_DISTRIBUTED_TARGETS tolvera_default_template)
+endif()
 
 # tolvera_distribution_list(<list> <stage>): what makedist puts in a distribution made from the
 # installed layout in <stage>.

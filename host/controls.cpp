@@ -92,6 +92,10 @@ int captionPosition(HCTL hctl) {
 }
 
 HCTL childById(HWND parent, UINT id) {
+    // The window with that id, once it is made: no search through every control of the program,
+    // which took most of the time of filling a list of 30,000 owner-drawn rows.
+    if (HCTL h = controlOfWindow(GetDlgItem(parent, int(id))); h && h->parent == parent && h->id == id) return h;
+    // A control whose window is being made measures its rows before its window is known.
     for (auto& [h, c] : registry().controls)
         if (c->parent == parent && c->id == id) return h;
     return nullptr;

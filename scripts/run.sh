@@ -27,6 +27,10 @@ if [ ! -e "$home/SAMPLE.TDB" ]; then
     echo "The sample database is not built (build/samples/SAMPLE.TDB); starting without it." >&2
   fi
 fi
+# The Field Composer's template, also on the first run only: the program saves it at its end.
+if [ ! -e "$home/default.elf" ] && [ -e "$samples/default.elf" ]; then
+  cp "$samples/default.elf" "$home/"
+fi
 if [ ! -e "$home/WIN.INI" ]; then
   name=$(getent passwd "$(id -un)" | cut -d: -f5 | cut -d, -f1)
   printf '[Tolvera]\r\nName=%s\r\nCompany=\r\nInstallDir=%s\r\n' "${name:-$(id -un)}" "$home" > "$home/WIN.INI"

@@ -24,6 +24,12 @@ std::optional<std::string> takeHostString(HLSTR hlstr) {
 
 } // namespace
 
+std::string emptyCardsMessage(int cards) {
+    return std::to_string(cards) +
+           " card(s) of the file had neither an index line nor a text and were left out; a file cut "
+           "short reads so.";
+}
+
 CardfileImportResult importCardfile(Database& db, const std::string& path, const Progress& progress) {
     CardfileImportResult result;
     switch (CRD_Version(path.c_str())) {
@@ -53,7 +59,9 @@ CardfileImportResult importCardfile(Database& db, const std::string& path, const
         return result;
     }
 
-    std::vector<ContactRecord> cards(static_cast<std::size_t>(n));
+    std::vector<ContactRecord> cards;
+    cards.reserve(static_cast<std::size_t>(n));
+    int empty = 0;
     for (int i = 0; i < n; ++i) {
         std::optional<std::string> index = takeHostString(CRD_Index(path.c_str(), SHORT(i)));
         std::optional<std::string> text = takeHostString(CRD_Text(path.c_str(), SHORT(i)));
@@ -61,10 +69,23 @@ CardfileImportResult importCardfile(Database& db, const std::string& path, const
             result.message = kCardfileMergeFailedMessage;
             return result;
         }
-        cards[std::size_t(i)].Organization = std::move(*index);
-        cards[std::size_t(i)].Note = std::move(*text);
         if (progress)
             progress(i + 1);
+        // The reader gives nothing for a card the file does not hold (a file cut short): such a
+        // card, like one left empty, would only make an empty "Invalid" record.
+        if (index->empty() && text->empty()) {
+            ++empty;
+            continue;
+        }
+        ContactRecord& card = cards.emplace_back();
+        card.Organization = std::move(*index);
+        card.Note = std::move(*text);
+    }
+    if (empty > 0)
+        result.message = emptyCardsMessage(empty);
+    if (cards.empty()) {
+        result.status = CardfileStatus::NoCards;
+        return result;
     }
 
     db.records.reserve(db.records.size() + cards.size());
@@ -73,7 +94,7 @@ CardfileImportResult importCardfile(Database& db, const std::string& path, const
     checkImportedRecords(db);
     db.DirtyFlag = true;
     result.status = CardfileStatus::Imported;
-    result.added = n;
+    result.added = int(cards.size());
     return result;
 }
 

@@ -11,7 +11,8 @@ namespace tlv {
 
 enum class CardfileStatus {
     Imported,    // the cards were added and checked
-    NoCards,     // the file holds no card: nothing happens, nothing is said
+    NoCards,     // the file holds no card: nothing happens (and nothing is said, unless some
+                 // empty cards were left out)
     CannotOpen,  // message set
     NotCardFile, // message set
     Version31,   // the window shows its notice about converting the file to 3.0 first
@@ -25,10 +26,13 @@ struct CardfileImportResult {
 };
 
 // Appends one record per card (Organization = the index line, Note = the text, everything else
-// empty, Category 0), then runs the invalid-record check and sets DirtyFlag. A card that cannot
-// be read drops every card added and leaves the database untouched. Progress counts the cards.
+// empty, Category 0), then runs the invalid-record check and sets DirtyFlag. A card that reads
+// as neither index line nor text (an empty card, or one a file cut short does not hold) is left
+// out, and the message says how many were. A card that cannot be read drops every card added and
+// leaves the database untouched. Progress counts the cards.
 CardfileImportResult importCardfile(Database& db, const std::string& path,
                                     const Progress& progress = {});
+std::string emptyCardsMessage(int cards);
 
 // The notice shown before the file dialog (CRDNOTICE), in its three texts.
 inline constexpr const char* kCardfileNotice1 =
@@ -47,6 +51,10 @@ inline constexpr const char* kCardfile31Notice =
     "The given Windows Card file is formatted according to Version 3.1 which can contain links and "
     "embedded graphics. You need to convert this file to Version 3.0 before you can merge it into "
     "Tolvera:  ";
+// Its second text: how to convert it.
+inline constexpr const char* kCardfile31Notice2 =
+    "Open the file in Windows Card File, choose the \"Save As\" command under the \"File\" menu and "
+    "select the file format \"3.0 Card File.\" at the bottom left of the save window.";
 inline constexpr const char* kCardfileMergeFailedMessage = "Unable to merge data.";
 
 } // namespace tlv

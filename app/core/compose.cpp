@@ -1,11 +1,13 @@
 #include "app/core/compose.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 
 #include "platform/clock.h"
+#include "platform/strings.h"
 
 namespace tlv {
 
@@ -102,97 +104,147 @@ TemplateItem makeFormatRow() {
     return item;
 }
 
-std::string compose(const std::vector<TemplateItem>& rows, const ContactRecord& record,
-                    ComposeMode mode) {
+PreparedTemplate::PreparedTemplate(const std::vector<TemplateItem>& rows, ComposeMode mode) {
     static constexpr const char* kCharacters[] = {"\r\n", " ", ",", "\t", "\"", "."};
-    std::string s;
-    std::size_t p = 1; // where the last piece started, counting from 1
-    bool failed = false;
+    m_steps.reserve(rows.size());
     for (const TemplateItem& row : rows) {
-        std::string piece;
-        bool completed = false;
+        Step step;
         const std::string& c = row.caption;
         if (row.Tag == kFieldTag && mode == ComposeMode::Sample) {
-            piece = c;
+            step.action = Action::Piece;
+            step.piece = c;
         } else if (isTemplateField(c)) {
-            piece = cleanStr(fieldOf(record, *fieldByName(c)));
+            step.action = Action::Field;
+            step.field = *fieldByName(c);
         } else if (c == "Text") {
-            piece = row.text;
+            step.action = Action::Piece;
+            step.piece = row.text;
         } else if (c == "Character") {
-            if (row.selection >= 0 && row.selection < 6)
-                piece = kCharacters[row.selection];
-            else
-                failed = true;
-        } else if (c == "Effect") {
-            if (row.selection != 0 && row.selection != 1) {
-                failed = true;
-            } else if (p > 0 && !s.empty() && p <= s.size()) {
-                std::string tail = s.substr(p - 1);
-                s.replace(p - 1, std::string::npos,
-                          row.selection == 0 ? upperCase(tail) : lowerCase(tail));
-            }
-        } else if (c == "Complete") {
-            completed = true;
-            std::optional<long> n = wholeNumber(valueOf(row.text));
-            std::size_t keep = std::min(p - 1, s.size());
-            if (!n || *n < 0 || std::size_t(*n) > kLongestText) {
-                failed = true;
+            if (row.selection >= 0 && row.selection < 6) {
+                step.action = Action::Piece;
+                step.piece = kCharacters[row.selection];
             } else {
-                std::string span = s.substr(keep) + std::string(std::size_t(*n), ' ');
-                span.resize(std::size_t(*n));
-                s = s.substr(0, keep) + span;
+                step.action = Action::Failed;
             }
+        } else if (c == "Effect") {
+            step.action = row.selection == 0 ? Action::Upper : row.selection == 1 ? Action::Lower : Action::Failed;
+        } else if (c == "Complete") {
+            step.action = Action::Complete;
+            std::optional<long> n = wholeNumber(valueOf(row.text));
+            if (n && *n >= 0 && std::size_t(*n) <= kLongestText)
+                step.width = *n;
+        }
+        m_steps.push_back(std::move(step));
+    }
+}
+
+bool PreparedTemplate::composeInto(const ContactRecord& record, std::string& out) const {
+    const std::size_t base = out.size(); // S, the record's text, is what follows base in out
+    std::size_t p = 1;                   // where the last piece started in S, counting from 1
+    bool failed = false;
+    for (const Step& step : m_steps) {
+        const std::size_t length = out.size() - base;
+        std::string_view piece;
+        bool completed = false;
+        switch (step.action) {
+        case Action::Piece: piece = step.piece; break;
+        case Action::Field: piece = cleanPart(fieldOf(record, step.field)); break;
+        case Action::Upper:
+        case Action::Lower:
+            if (p > 0 && length > 0 && p <= length) {
+                char* tail = out.data() + base + p - 1;
+                const UINT count = UINT(length - (p - 1));
+                if (step.action == Action::Upper)
+                    AnsiUpperBuff(tail, count);
+                else
+                    AnsiLowerBuff(tail, count);
+            }
+            break;
+        case Action::Complete: {
+            completed = true;
+            if (step.width < 0) {
+                failed = true;
+                break;
+            }
+            // The span from p, padded with blanks and cut to exactly the width.
+            const std::size_t keep = std::min(p - 1, length);
+            const std::size_t width = std::size_t(step.width);
+            if (length - keep >= width)
+                out.resize(base + keep + width);
+            else
+                out.append(width - (length - keep), ' ');
+            break;
+        }
+        case Action::Failed: failed = true; break;
+        case Action::Nothing: break;
         }
         if (!completed)
-            p = s.size() + 1;
-        s += piece;
+            p = out.size() - base + 1;
+        out += piece;
     }
-    if (failed)
+    return !failed;
+}
+
+std::string compose(const std::vector<TemplateItem>& rows, const ContactRecord& record,
+                    ComposeMode mode) {
+    std::string s;
+    if (!PreparedTemplate(rows, mode).composeInto(record, s))
         MessageBeep(0);
     return s;
 }
 
-bool insertTemplateItem(Template& t, TemplateItem item) {
-    int count = int(t.rows.size());
-    if (t.selected < 0 && count > 0)
-        t.selected = count - 1;
-    bool formatting = item.Tag == kFormattingTag;
-    int at;
-    if (count == 0 || t.selected == 0 || t.selected == count - 1) {
-        t.rows.push_back(std::move(item));
-        at = int(t.rows.size()) - 1;
-        t.selected = at;
+InsertPlace insertPlace(int count, int selected, bool formatting) {
+    InsertPlace place;
+    if (selected < 0 && count > 0)
+        selected = count - 1;
+    if (count == 0 || selected == 0 || selected == count - 1) {
+        place.at = count;
+        place.selected = count;
     } else {
-        at = t.selected + 1;
-        t.rows.insert(t.rows.begin() + at, std::move(item));
-        if (formatting)
-            t.selected = at;
+        place.at = selected + 1;
+        place.selected = formatting ? place.at : selected;
     }
-    return formatting && at != 0;
+    place.editValue = formatting && place.at != 0;
+    return place;
+}
+
+int selectedAfterErase(int erased, int remaining) {
+    return remaining == 0 ? -1 : std::max(0, erased - 1);
+}
+
+std::optional<int> moveTarget(int count, int selected, int step) {
+    int target = selected + step;
+    if (selected < 0 || selected >= count || target < 0 || target >= count)
+        return std::nullopt;
+    return target;
+}
+
+bool insertTemplateItem(Template& t, TemplateItem item) {
+    InsertPlace place = insertPlace(int(t.rows.size()), t.selected, item.Tag == kFormattingTag);
+    t.rows.insert(t.rows.begin() + place.at, std::move(item));
+    t.selected = place.selected;
+    return place.editValue;
 }
 
 void eraseTemplateRow(Template& t) {
     if (t.selected < 0 || t.selected >= int(t.rows.size()))
         return;
     t.rows.erase(t.rows.begin() + t.selected);
-    if (t.rows.empty())
-        t.selected = -1;
-    else
-        t.selected = std::max(0, t.selected - 1);
+    t.selected = selectedAfterErase(t.selected, int(t.rows.size()));
 }
 
 void moveTemplateRowUp(Template& t) {
-    if (t.selected <= 0 || t.selected >= int(t.rows.size()))
-        return;
-    std::swap(t.rows[std::size_t(t.selected)], t.rows[std::size_t(t.selected - 1)]);
-    --t.selected;
+    if (std::optional<int> target = moveTarget(int(t.rows.size()), t.selected, -1)) {
+        std::swap(t.rows[std::size_t(t.selected)], t.rows[std::size_t(*target)]);
+        t.selected = *target;
+    }
 }
 
 void moveTemplateRowDown(Template& t) {
-    if (t.selected < 0 || t.selected + 1 >= int(t.rows.size()))
-        return;
-    std::swap(t.rows[std::size_t(t.selected)], t.rows[std::size_t(t.selected + 1)]);
-    ++t.selected;
+    if (std::optional<int> target = moveTarget(int(t.rows.size()), t.selected, 1)) {
+        std::swap(t.rows[std::size_t(t.selected)], t.rows[std::size_t(*target)]);
+        t.selected = *target;
+    }
 }
 
 void finishLoadedTemplate(Template& t) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,40 @@ enum class ComposeMode { Values = 0, Sample = 1 };
 // beep sounds after the loop.
 std::string compose(const std::vector<TemplateItem>& rows, const ContactRecord& record,
                     ComposeMode mode);
+
+// A template made ready to compose many records: what each row does is looked up once, and
+// the texts are appended where the caller keeps them, without a string of their own per record.
+class PreparedTemplate {
+public:
+    PreparedTemplate(const std::vector<TemplateItem>& rows, ComposeMode mode);
+    // Appends Compose(record) to `out` (an Effect or a Complete acts only on this record's
+    // text). False when a step went wrong: the caller beeps once.
+    bool composeInto(const ContactRecord& record, std::string& out) const;
+
+private:
+    enum class Action { Piece, Field, Upper, Lower, Complete, Failed, Nothing };
+    struct Step {
+        Action action = Action::Nothing;
+        std::string piece;   // Piece
+        Field field{};       // Field
+        long width = -1;     // Complete: -1 when the width is no usable number
+    };
+    std::vector<Step> m_steps;
+};
+
+// The editing rules of the window on a list of `count` rows with row `selected` selected (-1 for
+// none), each answered as where things go, so that the window's list and Template follow the same
+// rules.
+struct InsertPlace {
+    int at = 0;             // the new row's position (count: at the end)
+    int selected = -1;      // the row selected afterwards
+    bool editValue = false; // the new row's value editor opens at once
+};
+InsertPlace insertPlace(int count, int selected, bool formatting);
+// The row selected after row `erased` went and `remaining` rows are left (-1 for none).
+int selectedAfterErase(int erased, int remaining);
+// Where the selected row moves one step up (step -1) or down (+1); nullopt when it stays.
+std::optional<int> moveTarget(int count, int selected, int step);
 
 // The template rows and the selected row (-1 for none), with the editing rules of the window.
 struct Template {

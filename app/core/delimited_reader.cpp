@@ -1,6 +1,9 @@
 #include "app/core/delimited_reader.h"
 
+#include <algorithm>
+
 #include "app/core/database_file.h"
+#include "app/core/import_support.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
@@ -22,6 +25,12 @@ struct RowReading {
     RowRead read = RowRead::Nothing;
     Field member = Field::FirstName;
 };
+// A value in its member without NUL bytes: the program's texts end at one.
+void storeValue(ContactRecord& record, Field field, std::string value) {
+    value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());
+    fieldOf(record, field) = std::move(value);
+}
+
 RowReading rowRead(const TemplateItem& row) {
     std::string caption = upperCase(row.caption);
     if (caption == "BLANK FIELD")
@@ -36,10 +45,12 @@ RowReading rowRead(const TemplateItem& row) {
 } // namespace
 
 bool DelimitedReader::atEnd() const {
-    for (std::size_t i = m_at; i < m_text.size(); ++i) {
-        char c = m_text[i];
+    m_content = std::max(m_content, m_at);
+    while (m_content < m_text.size()) {
+        char c = m_text[m_content];
         if (!isBlank(c) && !isLineEnd(c) && c != '\x1A')
             return false;
+        ++m_content;
     }
     return true;
 }
@@ -58,26 +69,51 @@ void DelimitedReader::skipSeparator() {
     }
 }
 
+std::size_t DelimitedReader::closingQuote() {
+    std::size_t from = m_at + 1;
+    for (;;) {
+        if (from >= m_noQuoteFrom)
+            return std::string_view::npos;
+        std::size_t quote = m_text.find('"', from);
+        if (quote == std::string_view::npos) {
+            m_noQuoteFrom = from;
+            return quote;
+        }
+        if (quote + 1 < m_text.size() && m_text[quote + 1] == '"') {
+            from = quote + 2; // a doubled quote inside the value
+            continue;
+        }
+        return quote;
+    }
+}
+
+std::string DelimitedReader::readUnquoted() {
+    std::size_t start = m_at;
+    while (m_at < m_text.size() && m_text[m_at] != ',' && !isLineEnd(m_text[m_at]))
+        ++m_at;
+    std::size_t end = m_at;
+    while (end > start && isBlank(m_text[end - 1]))
+        --end;
+    return std::string(m_text.substr(start, end - start));
+}
+
 std::string DelimitedReader::readValue() {
     while (m_at < m_text.size() && isBlank(m_text[m_at]))
         ++m_at;
     std::string value;
-    if (m_at < m_text.size() && m_text[m_at] == '"') {
-        std::size_t close = m_text.find('"', m_at + 1);
-        if (close == std::string_view::npos)
-            close = m_text.size();
-        value = std::string(m_text.substr(m_at + 1, close - m_at - 1));
-        m_at = std::min(close + 1, m_text.size());
+    std::size_t close = m_at < m_text.size() && m_text[m_at] == '"' ? closingQuote() : std::string_view::npos;
+    if (close != std::string_view::npos) {
+        value.reserve(close - m_at - 1);
+        for (std::size_t i = m_at + 1; i < close; ++i) {
+            value += m_text[i];
+            if (m_text[i] == '"')
+                ++i; // the second quote of a doubled one
+        }
+        m_at = close + 1;
         while (m_at < m_text.size() && m_text[m_at] != ',' && !isLineEnd(m_text[m_at]))
             ++m_at;
     } else {
-        std::size_t start = m_at;
-        while (m_at < m_text.size() && m_text[m_at] != ',' && !isLineEnd(m_text[m_at]))
-            ++m_at;
-        std::size_t end = m_at;
-        while (end > start && isBlank(m_text[end - 1]))
-            --end;
-        value = std::string(m_text.substr(start, end - start));
+        value = readUnquoted();
     }
     skipSeparator();
     return value;
@@ -88,12 +124,23 @@ void checkImportedRecords(Database& db) {
         if (record.Category == 0)
             record.Category = 1;
         if (!isValidRecord(record)) {
+            record.Note = replacedIndexTexts(record) + record.Note;
             record.FirstName = record.LastName = record.Organization = "Invalid";
             MessageBeep(0);
         }
     }
     if (db.records.empty())
         db.records.push_back(newDatabaseRecord(1));
+}
+
+std::string replacedIndexTexts(const ContactRecord& record) {
+    std::string kept;
+    for (Field field : {Field::FirstName, Field::LastName, Field::Organization}) {
+        const std::string& text = fieldOf(record, field);
+        if (!text.empty())
+            kept += "Imported " + std::string(fieldName(field)) + ": " + text + "\r\n";
+    }
+    return kept;
 }
 
 std::size_t valuesPerRecord(const std::vector<TemplateItem>& rows) {
@@ -120,7 +167,7 @@ ImportResult importValues(Database& db, const std::vector<TemplateItem>& rows, V
     while (!values.atEnd()) {
         if (k == 0) {
             if (db.recordCount() >= kMaxRecords) {
-                result.message = kImportErrorMessage;
+                result.message = databaseFullMessage(result.added);
                 break;
             }
             db.records.emplace_back();
@@ -130,7 +177,7 @@ ImportResult importValues(Database& db, const std::vector<TemplateItem>& rows, V
         }
         switch (readings[k].read) {
         case RowRead::Discard: values.readValue(); break;
-        case RowRead::Member: fieldOf(db.records.back(), readings[k].member) = values.readValue(); break;
+        case RowRead::Member: storeValue(db.records.back(), readings[k].member, values.readValue()); break;
         case RowRead::Nothing: break;
         }
         k = (k + 1) % rows.size();
@@ -157,7 +204,12 @@ private:
 ImportResult importDelimited(Database& db, const std::vector<TemplateItem>& rows,
                              std::string_view text, const Progress& progress) {
     DelimitedValues values(text);
-    return importValues(db, rows, values, progress);
+    const std::size_t before = db.records.size();
+    ImportResult result = importValues(db, rows, values, progress);
+    // A value longer than its field (a line that never ends) is cut where a save would cut it.
+    for (std::size_t i = before; i < db.records.size(); ++i)
+        cutToFieldWidths(db.records[i]);
+    return result;
 }
 
 ImportResult importDelimitedFile(Database& db, const std::vector<TemplateItem>& rows,
@@ -172,7 +224,7 @@ ImportResult importDelimitedFile(Database& db, const std::vector<TemplateItem>& 
               _hread(file, text.data(), LONG(text.size())) == LONG(text.size());
     _lclose(file);
     if (!ok)
-        return {0, "Cannot open the file \"" + cleanStr(path) + "\" for input."};
+        return {0, kImportErrorMessage};
     return importDelimited(db, rows, text, progress);
 }
 

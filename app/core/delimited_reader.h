@@ -3,11 +3,13 @@
 //
 // Values are separated by commas or line ends (CR LF, or a lone CR or LF); each separator ends
 // one value, so "a,,b" holds an empty value between "a" and "b". Blanks (spaces, tabs) before a
-// value are skipped. A value that starts with a double quote runs to the next double quote and
-// may hold commas and line ends; what follows the closing quote up to the separator is dropped.
-// An unquoted value drops its trailing blanks and keeps any double quote inside it as a
-// character. The text ends where only blanks, line ends and an end-of-file mark (0x1A) remain,
-// so a closing line end starts no further value.
+// value are skipped. A value that starts with a double quote runs to the closing double quote and
+// may hold commas and line ends; two double quotes inside it stand for one, as spreadsheets write
+// them; what follows the closing quote up to the separator is dropped. A quote that is never
+// closed opens nothing: it is a character of an unquoted value, so that one stray quote cannot
+// swallow the rest of the file. An unquoted value drops its trailing blanks and keeps any double
+// quote inside it as a character. The text ends where only blanks, line ends and an end-of-file
+// mark (0x1A) remain, so a closing line end starts no further value.
 #pragma once
 
 #include <optional>
@@ -28,9 +30,17 @@ public:
 
 private:
     void skipSeparator();
+    std::string readUnquoted();
+    // The closing quote of the value whose opening quote is at m_at, npos when it has none.
+    std::size_t closingQuote();
 
     std::string_view m_text;
     std::size_t m_at = 0;
+    // Where the next character that starts a value lies, once looked for, so that a long run of
+    // empty lines is not scanned again for every value in it.
+    mutable std::size_t m_content = 0;
+    // No double quote stands at or after this position: an unclosed quote is looked for once.
+    std::size_t m_noQuoteFrom = std::string_view::npos;
 };
 
 struct ImportResult {
@@ -66,9 +76,11 @@ ImportResult importValues(Database& db, const std::vector<TemplateItem>& rows, V
                           const Progress& progress = {});
 
 // Appends one record per template cycle: each field row (caption compared upper-cased) takes one
-// value, a "Blank Field" row takes one and drops it, the formatting rows take none. A template
-// with no such row is refused and adds nothing. Then runs the invalid-record check and sets
-// DirtyFlag.
+// value (its NUL bytes dropped), a "Blank Field" row takes one and
+// drops it, the formatting rows take none. A template with no such row is refused and adds
+// nothing. An import that fills the database stops there, keeps what it read and says so. Then
+// runs the invalid-record check and sets DirtyFlag. The comma-delimited import then cuts each
+// text of the new records to its field's width.
 ImportResult importDelimited(Database& db, const std::vector<TemplateItem>& rows,
                              std::string_view text, const Progress& progress = {});
 // The same from a file; a file that cannot be opened gives its message and changes nothing.
@@ -76,7 +88,11 @@ ImportResult importDelimitedFile(Database& db, const std::vector<TemplateItem>& 
                                  const std::string& path, const Progress& progress = {});
 
 // After an import: Category 0 becomes 1; an invalid record gets "Invalid" in FirstName,
-// LastName and Organization with one beep; an empty database gets one "New DB" record.
+// LastName and Organization with one beep, and the texts it replaced go to the start of its Note
+// (replacedIndexTexts), so that nothing imported is lost; an empty database gets one "New DB"
+// record.
 void checkImportedRecords(Database& db);
+// "Imported FirstName: ..." and so on, one line (ending CR LF) per non-empty index field.
+std::string replacedIndexTexts(const ContactRecord& record);
 
 } // namespace tlv

@@ -1,8 +1,11 @@
 #include "app/core/exchange.h"
 
+#include <algorithm>
+
 #include "app/core/database_file.h"
 #include "app/core/import_support.h"
 #include "app/core/notepad.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 
 namespace tlv {
@@ -34,19 +37,23 @@ ImportResult mergeDatabase(Database& db, const std::string& path, const Progress
     ImportResult result;
     OFSTRUCT ofs;
     HFILE file = OpenFile(path.c_str(), &ofs, OF_READ);
+    const std::string notFound = "The file " + cleanStr(path) + " was not found.";
     if (file == HFILE_ERROR) {
-        result.message = "The file " + cleanStr(path) + " was not found.";
+        result.message = notFound;
         return result;
     }
     FileCloser closer(file);
     LONG length = fileLength(file);
-    std::vector<char> bytes(length > 0 ? std::size_t(length) : 0);
-    if (length < 0 || _hread(file, bytes.data(), length) != length) {
-        result.message = "The file " + cleanStr(path) + " was not found.";
+    if (length < 0) {
+        result.message = notFound;
         return result;
     }
-    std::size_t n = bytes.size() / kDatabaseRecordSize;
-    if (n == 0 || !isCurrentVersion(packedVersion(bytes.data()))) {
+    // Record 1 tells whether the file is one of ours; the count is checked before the rest is
+    // read, so that a file too large to merge is not read at all.
+    const std::size_t n = std::size_t(length) / kDatabaseRecordSize;
+    DatabaseRecord first;
+    if (n == 0 || _hread(file, first.data(), LONG(first.size())) != LONG(first.size()) ||
+        !isCurrentVersion(packedVersion(first.data()))) {
         result.message = "The file " + cleanStr(path) +
                          " was created using a version of Tolvera previous to V2.0.  Open this "
                          "file using this version of Tolvera and save it again.  While saving, "
@@ -55,6 +62,14 @@ ImportResult mergeDatabase(Database& db, const std::string& path, const Progress
     }
     if (db.recordCount() + long(n) > kMaxRecords) {
         result.message = tooManyRecordsMessage(cleanStr(path));
+        return result;
+    }
+    // Read whole before anything is added: a read that fails leaves the database as it was.
+    std::vector<char> bytes(n * kDatabaseRecordSize);
+    std::copy(first.begin(), first.end(), bytes.begin());
+    const LONG rest = LONG(bytes.size() - first.size());
+    if (rest > 0 && _hread(file, bytes.data() + first.size(), rest) != rest) {
+        result.message = notFound;
         return result;
     }
     db.DirtyFlag = true;
@@ -115,7 +130,8 @@ AppendResult appendOutgoing(Database& db, const std::string& path, CreateMissing
         if (progress)
             progress(written);
     }
-    if (!writeTextFile(path, content)) {
+    // Nothing to append writes nothing: no empty file is made where none was.
+    if (written > 0 && !writeTextFile(path, content)) {
         result.message = failure;
         return result;
     }
@@ -136,17 +152,30 @@ std::optional<std::string> exportOutgoing(const Database& db, const std::vector<
     } else if (!platform::pathForCreate(path)) {
         return failure;
     }
+    if (content.empty())
+        content = composeOutgoing(db, rows, "\r\n", progress);
+    else
+        content += composeOutgoing(db, rows, "\r\n", progress);
+    if (!writeTextFile(path, content))
+        return "Unable to write into the file " + path + ".";
+    return std::nullopt;
+}
+
+std::string composeOutgoing(const Database& db, const std::vector<TemplateItem>& rows, std::string_view after,
+                            const Progress& progress) {
+    const PreparedTemplate prepared(rows, ComposeMode::Values);
+    std::string text;
     int count = 0;
     for (const ContactRecord& record : db.records) {
         if (!isOutgoing(record, db.workingView))
             continue;
-        content += compose(rows, record, ComposeMode::Values) + "\r\n";
+        if (!prepared.composeInto(record, text))
+            MessageBeep(0);
+        text += after;
         if (progress)
             progress(++count);
     }
-    if (!writeTextFile(path, content))
-        return "Unable to write into the file " + path + ".";
-    return std::nullopt;
+    return text;
 }
 
 } // namespace tlv

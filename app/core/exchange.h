@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/compose.h"
@@ -25,12 +26,18 @@ struct AppendResult {
     int written = 0;
 };
 // Writes the outgoing records behind the records of `path` (each with Version "2.1", also in
-// memory). A missing file is created only with CreateMissing::Yes. The ".TDB" test ignores case.
+// memory). A missing file is created only with CreateMissing::Yes, and only when there is a record
+// to write. The ".TDB" test ignores case.
 AppendResult appendOutgoing(Database& db, const std::string& path,
                             CreateMissing create = CreateMissing::No, const Progress& progress = {});
 
+// The outgoing records in order, each Compose(record, values) followed by `after`; progress
+// counts them.
+std::string composeOutgoing(const Database& db, const std::vector<TemplateItem>& rows, std::string_view after,
+                            const Progress& progress = {});
+
 // Appends one line per outgoing record, Compose(record, values) + CR LF, to `path` (created when
-// missing). Returns the message on failure.
+// missing), as Windows ANSI text like the records hold it. Returns the message on failure.
 std::optional<std::string> exportOutgoing(const Database& db, const std::vector<TemplateItem>& rows,
                                           const std::string& path, const Progress& progress = {});
 

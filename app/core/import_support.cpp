@@ -58,6 +58,17 @@ std::string fieldText(Field field, std::string_view text) {
     return trimBlanks(out);
 }
 
+void cutToFieldWidths(ContactRecord& record) {
+    auto cut = [&](Field field, std::size_t width) {
+        std::string& text = fieldOf(record, field);
+        if (text.size() > width)
+            text.resize(width);
+    };
+    for (const FieldSlot& slot : databaseRecordLayout())
+        cut(slot.field, slot.width);
+    cut(Field::Organization, fieldWidth(Field::Organization));
+}
+
 void setField(ContactRecord& record, Field field, std::string_view text, int& cut) {
     std::string value = fieldText(field, text);
     std::size_t width = fieldWidth(field);
@@ -76,6 +87,12 @@ void setField(ContactRecord& record, Field field, std::string_view text, int& cu
 std::string tooManyRecordsMessage(const std::string& path) {
     return "Merging the file " + path + " would give more than " + std::to_string(kMaxRecords) +
            " records, the most a Tolvera DataBase file can hold.";
+}
+
+std::string databaseFullMessage(int added) {
+    return "The DataBase is full: it holds " + std::to_string(kMaxRecords) +
+           " records, the most a Tolvera DataBase file can hold.  The import stopped after " +
+           std::to_string(added) + " records; the rest of the file was not read.";
 }
 
 } // namespace tlv

@@ -20,11 +20,15 @@ std::size_t fieldWidth(Field field);
 // Address and Note keep their lines (every line end becomes CR LF); other members get one line,
 // a line end becoming a blank. Blanks at both ends go.
 std::string fieldText(Field field, std::string_view text);
+// Every text of the record cut to its field's width, as a save cuts them.
+void cutToFieldWidths(ContactRecord& record);
 // Sets the member to fieldText(text) cut to the field's width (never between the CR and LF of a
 // line end); counts a cut in `cut`.
 void setField(ContactRecord& record, Field field, std::string_view text, int& cut);
 
 // The message of an import that would grow the database past kMaxRecords.
 std::string tooManyRecordsMessage(const std::string& path);
+// The message of an import that stopped, after `added` records, because the database was full.
+std::string databaseFullMessage(int added);
 
 } // namespace tlv

@@ -159,15 +159,14 @@ std::size_t endWithoutPadding(std::string_view text, std::size_t start) {
     return end;
 }
 
-// The part of `text` that cleanStr keeps.
+} // namespace
+
 std::string_view cleanPart(std::string_view text) {
     std::size_t start = startWithoutBlanks(text);
     if (start == text.size() || text[start] == '\0')
         return {};
     return text.substr(start, endWithoutPadding(text, start) - start);
 }
-
-} // namespace
 
 std::string cleanStr(std::string_view text) {
     return std::string(cleanPart(text));

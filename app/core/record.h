@@ -55,6 +55,8 @@ const char* fieldName(Field field);
 // the sixteen fields of every record made opening a 30,000-record database about 2.5 times as
 // slow (two host strings and a memory block per field).
 std::string cleanStr(std::string_view text);
+// The part of `text` that cleanStr keeps, without a copy.
+std::string_view cleanPart(std::string_view text);
 
 // Trims blanks (spaces) at both ends, as the program's own Trim.
 std::string trimBlanks(std::string_view text);

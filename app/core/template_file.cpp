@@ -93,6 +93,24 @@ bool writeTemplateFile(const std::string& path, const std::vector<TemplateItem>&
     return writeChoiceListFile(path, list);
 }
 
+std::vector<TemplateItem> templateRows(const ChoiceRows& list) {
+    std::vector<TemplateItem> rows;
+    rows.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (std::optional<TemplateItem> row = rowOf(list.item(i)))
+            rows.push_back(std::move(*row));
+    }
+    return rows;
+}
+
+std::optional<std::size_t> lastHiddenRow(const ChoiceRows& list) {
+    for (std::size_t i = list.size(); i-- > 0;) {
+        if (CI_GetHidden(list.item(i)))
+            return i;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::vector<TemplateItem>> readTemplateFile(const std::string& path) {
     std::optional<ChoiceList> list = readChoiceListFile(path);
     if (!list)

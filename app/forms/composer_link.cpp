@@ -1,13 +1,21 @@
 #include "app/forms/composer_link.h"
 
-#include "app/forms/message_form.h"
+#include "app/forms/field_composer.h"
 
 namespace tlv20 {
 
-// FIXME: the Field Composer window (CRForm) opens here once it lands: "CLEAN", CTLP = path,
-// "LOAD", shown modally with its file buttons disabled, then "SAVE" and closed(path).
-void editInFieldComposer(const std::string&, const std::function<void(const std::string&)>&) {
-    showMessage("The Field Composer is not available yet.");
+namespace {
+FieldComposer* g_composer = nullptr;
+} // namespace
+
+void linkFieldComposer(FieldComposer* composer) {
+    g_composer = composer;
+}
+
+void editInFieldComposer(const std::string& path, const std::function<void(const std::string&)>& closed) {
+    if (!g_composer) return;
+    const std::string saved = g_composer->editForDesigner(path);
+    if (closed) closed(saved);
 }
 
 } // namespace tlv20

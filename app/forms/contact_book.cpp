@@ -1,7 +1,11 @@
 #include "app/forms/contact_book.h"
 
+#include "app/forms/cardfile_notices.h"
 #include "app/forms/category_dialog.h"
 #include "app/forms/category_setup.h"
+#include "app/forms/composer_link.h"
+#include "app/forms/csv_mapping.h"
+#include "app/forms/field_composer.h"
 #include "app/forms/file_chooser.h"
 #include "app/forms/form_design.h"
 #include "app/forms/index_form.h"
@@ -36,6 +40,8 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
         }
         defineMessageForms();
         defineProgressForm();
+        defineCardfileNotices();
+        defineCsvMapping();
         defineCategoryDialog();
         defineCategorySetup();
         defineMarkForms();
@@ -48,6 +54,9 @@ ContactBook::ContactBook(StartOptions options) : m_options(std::move(options)) {
         m_labelDesign = std::make_unique<LabelDesignWindow>(m_main->session(), *m_tutorial);
         m_formDesign = std::make_unique<FormDesignWindow>(*m_main, *m_labelDesign, *m_tutorial);
         m_main->attachDesigners(*m_labelDesign, *m_formDesign);
+        m_composer = std::make_unique<FieldComposer>(m_main->session(), *m_tutorial);
+        m_main->attachComposer(*m_composer);
+        linkFieldComposer(m_composer.get());
     } catch (...) {
         close();
         throw;
@@ -60,6 +69,7 @@ ContactBook::~ContactBook() {
 
 void ContactBook::close() {
     if (m_main) m_main->abandon();
+    linkFieldComposer(nullptr);
     host::unloadAllForms(); // with every form's event procedures
     system::removeDesktopProperty("TolveraWorking");
     for (const std::string& module : m_modules)

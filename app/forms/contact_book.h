@@ -11,6 +11,7 @@ namespace tlv20 {
 class TolveraForm;
 class IndexForm;
 class TutorialForm;
+class FieldComposer;
 class LabelDesignWindow;
 class FormDesignWindow;
 
@@ -40,6 +41,7 @@ public:
     TolveraForm& mainWindow() { return *m_main; }
     IndexForm& indexWindow() { return *m_index; }
     TutorialForm& tutorialWindow() { return *m_tutorial; }
+    FieldComposer& fieldComposer() { return *m_composer; }
     LabelDesignWindow& labelDesignWindow() { return *m_labelDesign; }
     FormDesignWindow& formDesignWindow() { return *m_formDesign; }
 
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<TolveraForm> m_main;
     std::unique_ptr<IndexForm> m_index;
     std::unique_ptr<TutorialForm> m_tutorial;
+    std::unique_ptr<FieldComposer> m_composer;
     std::unique_ptr<LabelDesignWindow> m_labelDesign;
     std::unique_ptr<FormDesignWindow> m_formDesign;
 };

@@ -1,5 +1,7 @@
-// SFile, the program's own file window: a name for a file of the program directory, chosen from
-// the files that match a pattern or typed.
+// SFile ("Save/Load"), the program's own file window for the files it keeps in its directory: a
+// list of the files that match a pattern, a name box and the confirm and "&Cancel" buttons. The
+// name is a plain file name in that directory: "." (and a path separator) typed into the box is
+// refused with a beep, and the pattern's extension replaces the name's.
 #pragma once
 
 #include <string>
@@ -7,15 +9,19 @@
 
 namespace tlv20 {
 
-enum class FileChoice { Open, Save };
+enum class ChooseFor { Open, Save };
 
-// Defines the window; once per program.
+// Defines the form; once per program.
 void defineFileChooser();
 
-// Shows the window with `caption` over the files of `directory` matching `pattern` ("*.VOF").
-// The answer is `directory` + "/" + the name with the pattern's extension in place of its own;
-// "" when the user cancelled or gave no name. A "." typed into the name box beeps and is refused.
-std::string chooseFile(std::string_view caption, std::string_view pattern, FileChoice choice,
-                       const std::string& directory);
+// Shows the window modally, centred, with `caption`, the files of `directory` that match
+// `pattern` ("*.ELF") and "&Open" or "&Save". The chosen file: directory + "/" + the name with the
+// pattern's extension; "" when cancelled.
+std::string chooseFile(const std::string& directory, ChooseFor purpose, std::string_view caption,
+                       std::string_view pattern);
+
+// The name typed or chosen, with the pattern's extension in place of its own ("Ann.txt" and
+// "*.ELF" give "Ann.ELF"); "" for a name that is no plain file name.
+std::string nameWithExtension(std::string_view name, std::string_view pattern);
 
 } // namespace tlv20

@@ -287,7 +287,7 @@ void FormDesignWindow::newForm() {
 
 void FormDesignWindow::openForm() {
     if (!askToSave()) return;
-    const std::string file = chooseFile("Form Design File", "*.FFO", FileChoice::Open, m_session.programDirectory);
+    const std::string file = chooseFile(m_session.programDirectory, ChooseFor::Open, "Form Design File", "*.FFO");
     if (!file.empty()) load(file);
 }
 
@@ -308,7 +308,7 @@ tlv::FormDesign FormDesignWindow::design() const {
 bool FormDesignWindow::save(bool underNewName) {
     std::string name = underNewName ? std::string() : m_fileName;
     if (name.empty()) {
-        name = chooseFile("Form Design Save", "*.FFO", FileChoice::Save, m_session.programDirectory);
+        name = chooseFile(m_session.programDirectory, ChooseFor::Save, "Form Design Save", "*.FFO");
         if (name.empty()) return false;
     }
     if (std::optional<std::string> error = tlv::saveFormFile(design(), name)) {

@@ -272,7 +272,7 @@ void LabelDesignWindow::newLabel() {
 
 void LabelDesignWindow::openLabel() {
     if (!askToSave()) return;
-    std::string file = chooseFile("Label File", "*.VOF", FileChoice::Open, m_session.programDirectory);
+    std::string file = chooseFile(m_session.programDirectory, ChooseFor::Open, "Label File", "*.VOF");
     if (!file.empty()) load(file);
 }
 
@@ -288,7 +288,7 @@ const tlv::LabelDesign& LabelDesignWindow::design() {
 bool LabelDesignWindow::save(bool underNewName) {
     std::string name = underNewName ? std::string() : m_fileName;
     if (name.empty()) {
-        name = chooseFile("Label Design File", "*.VOF", FileChoice::Save, m_session.programDirectory);
+        name = chooseFile(m_session.programDirectory, ChooseFor::Save, "Label Design File", "*.VOF");
         // No name: the caption and the name set aside stay.
         if (name.empty()) return false;
     }

@@ -1,6 +1,7 @@
 #include "app/forms/list_rows.h"
 
 #include "app/forms/form_support.h"
+#include "zized/clb.h"
 
 namespace tlv20 {
 
@@ -23,6 +24,24 @@ void ListRows::replace(std::size_t i, HGLOBAL item) {
 
 void ListRows::clear() {
     host::setProperty(m_list, "RemoveAll", std::int32_t(1));
+}
+
+WORD makeListItem(const tlv::TemplateItem& row) {
+    WORD item = 0;
+    switch (row.type) {
+    case tlv::TemplateItemType::Separator:
+        item = CLB_CreateSeparator(row.caption.c_str(), LONG(row.colour));
+        break;
+    case tlv::TemplateItemType::Selection:
+        item = CLB_CreateRededu(row.caption.c_str(), row.choices.c_str(), row.selection);
+        break;
+    case tlv::TemplateItemType::Text: item = CLB_CreateText(row.caption.c_str(), row.text.c_str()); break;
+    }
+    if (!item) return item;
+    CLB_SetTag(item, row.Tag);
+    CLB_SetFlags(item, SHORT(CLB_GetFlags(item) | row.Flags));
+    if (row.hidden) CLB_SetHidden(item, 1);
+    return item;
 }
 
 } // namespace tlv20

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/core/choice_list_file.h"
+#include "app/core/compose.h"
 #include "host/program.h"
 
 namespace tlv20 {
@@ -21,5 +22,9 @@ public:
 private:
     HCTL m_list;
 };
+
+// A template row as a list item, made with the list's item functions: the kind's item, its Tag,
+// display flags and hidden state; 0 when the list module cannot make it.
+WORD makeListItem(const tlv::TemplateItem& row);
 
 } // namespace tlv20

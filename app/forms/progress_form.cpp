@@ -12,10 +12,10 @@ void defineProgressForm() {
     mp.on("Form", "Load", [&mp](host::EventArgs&) { fitClientToControls(mp, 10 * 15); });
 }
 
-RecordProgress::RecordProgress() {
+RecordProgress::RecordProgress(std::string_view shown) {
     host::Form& mp = host::form("MP");
     mp.load();
-    setText(mp.control("Num"), "Caption", "0");
+    setText(mp.control("Num"), "Caption", shown);
     centreOnScreen(mp);
     mp.show();
     mp.refresh();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "app/resources/pictures.h"
+#include "platform/menus.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/module.h"
@@ -70,6 +72,30 @@ void answerSecondStarts(host::Form& form) {
 
 namespace {
 
+struct MenuWatch {
+    WNDPROC previous;
+    std::function<void()> closed;
+};
+std::map<WORD, MenuWatch>& menuWatches() {
+    static std::map<WORD, MenuWatch> watches;
+    return watches;
+}
+
+// Leaving a menu sends WM_MENUSELECT with the flags 0xFFFF and no menu.
+LRESULT menuWatchingProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto it = menuWatches().find(hwnd.value());
+    if (it == menuWatches().end()) return DefWindowProc(hwnd, message, wParam, lParam);
+    WNDPROC previous = it->second.previous;
+    if (message == WM_MENUSELECT && LOWORD(DWORD(lParam)) == 0xFFFF && HIWORD(DWORD(lParam)) == 0) {
+        std::function<void()> closed = it->second.closed;
+        LRESULT result = CallWindowProc(previous, hwnd, message, wParam, lParam);
+        if (closed) closed();
+        return result;
+    }
+    if (message == WM_NCDESTROY) menuWatches().erase(it);
+    return CallWindowProc(previous, hwnd, message, wParam, lParam);
+}
+
 LOGFONT logFontOf(const ScreenFont& font) {
     LOGFONT lf;
     lf.lfHeight = SHORT(-std::lround(font.size * 96.0 / 72.0));
@@ -80,6 +106,12 @@ LOGFONT logFontOf(const ScreenFont& font) {
 }
 
 } // namespace
+
+void whenMenusClose(host::Form& form, std::function<void()> closed) {
+    HWND hwnd = form.hwnd();
+    auto previous = WNDPROC(SetWindowLongPtr(hwnd, GWL_WNDPROC, LONG_PTR(&menuWatchingProcedure)));
+    menuWatches()[hwnd.value()] = MenuWatch{previous, std::move(closed)};
+}
 
 TextExtent screenTextExtent(const ScreenFont& font, std::string_view text) {
     LOGFONT lf = logFontOf(font);

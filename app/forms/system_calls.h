@@ -5,6 +5,7 @@
 // file of the windows that reaches the platform; everything else goes through the host.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,10 @@ void dragByCaption(const host::Form& form);
 
 // The form comes to the front when a second start of the program posts it "TolveraActivate".
 void answerSecondStarts(host::Form& form);
+
+// `closed` runs each time a menu the form shows (its menu bar's or a popup menu) goes away, chosen
+// from or not. Once per loaded window: a form loaded again is watched again.
+void whenMenusClose(host::Form& form, std::function<void()> closed);
 
 // Fonts on the screen, for the label designer: the extent of a text (lines broken at LF or
 // CR LF) in twips, whether the system has a face (or its stand-in), and the family the screen

@@ -4,6 +4,7 @@
 
 #include "app/core/categories.h"
 #include "app/core/settings.h"
+#include "app/forms/field_composer.h"
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
 #include "app/forms/system_calls.h"
@@ -68,9 +69,11 @@ void TolveraForm::bindEvents() {
         if (!queryExit()) a.integer(0) = 1;
     });
     m_form.on("Form", "Unload", [this](host::EventArgs&) {
+        // The template is saved while the message and file windows it may need are still there.
+        if (m_composer && !m_abandoned) m_composer->closeAtProgramEnd();
         if (m_index) m_index->unload();
-        for (const char* other :
-             {"SearchForm", "SMForm", "MForm", "CatForm", "CEForm", "TForm", "MP", "MessageForm", "YesNoQuestion"})
+        for (const char* other : {"SearchForm", "SMForm", "MForm", "CatForm", "CEForm", "CRForm", "SFile",
+                                  "CRDNOTICE", "CRDFF", "CSVMap", "TForm", "MP", "MessageForm", "YesNoQuestion"})
             if (host::Form* f = host::findForm(other)) f->unload();
         system::removeDesktopProperty("TolveraWorking");
     });
@@ -186,7 +189,7 @@ void TolveraForm::enableRecordCommands() {
     const bool undelete = open && !m_session.undeleteBuffer.empty();
     setEnabled(control("Button3D8"), undelete);
     setEnabled(control("mnuUndelete"), undelete);
-    for (const char* entry : {"mnuSave", "mnuSaveAs", "mnuClose", "Button3D6"})
+    for (const char* entry : {"mnuSave", "mnuSaveAs", "mnuClose", "Button3D6", "mnuMerge"})
         setEnabled(control(entry), open);
 }
 

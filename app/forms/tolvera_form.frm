@@ -652,6 +652,12 @@ Begin Form TolveraForm
          Begin Menu mnuMergeCardFile
             Caption     = "&Windows Card File..."
          End
+         Begin Menu mnuMergeCsv
+            Caption     = "CSV with &Header..."
+         End
+         Begin Menu mnuMergeVCard
+            Caption     = "&vCard..."
+         End
       End
       Begin Menu mnuSync
          Caption     = "S&ync..."
@@ -793,6 +799,9 @@ Begin Form TolveraForm
          End
          Begin Menu mnuMarkedExport
             Caption     = "&Write to Text File..."
+         End
+         Begin Menu mnuMarkedVCard
+            Caption     = "&vCard..."
          End
       End
    End

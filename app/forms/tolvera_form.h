@@ -8,8 +8,9 @@
 // back. The window's code is split by topic: tolvera_form.cpp (loading, showing a record,
 // enabling), tolvera_form_fields.cpp (editing the fields), tolvera_form_records.cpp (validation,
 // navigation, new, delete, undelete, marks), tolvera_form_files.cpp (the File menu's database
-// operations and the autosave), tolvera_form_commands.cpp (what each menu entry and toolbar
-// button does, the command channel, hover help, help topics, About).
+// operations and the autosave), tolvera_form_exchange.cpp (merging, exporting and copying
+// records), tolvera_form_commands.cpp (what each menu entry and toolbar button does, the command
+// channel, hover help, help topics, About).
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/core/database_file.h"
 #include "app/core/index.h"
@@ -26,6 +28,7 @@
 
 namespace tlv20 {
 
+class FieldComposer;
 class IndexForm;
 class TutorialForm;
 class LabelDesignWindow;
@@ -49,6 +52,18 @@ inline constexpr const char* kViewEmptyMessage =
 // What a failed record validation does: the message, or (autosave) two beeps.
 enum class OnInvalid { Message, Beep };
 
+// A question to one of the main window's file dialogs (the common dialog controls CMD and ExportF).
+struct FileQuestion {
+    const char* dialog = "CMD";
+    const char* title = "";
+    const char* defaultExt = "";
+    const char* fileName = ""; // what the name box starts with ("*.tdb")
+    const char* filter = "";   // "*.tdb|*.tdb": the list shows the files of that pattern
+    bool save = false; // the Save As dialog, else Open
+    bool mustExist = false;
+    bool nearDatabase = false; // starts where the open database is, else in the current directory
+};
+
 class TolveraForm {
 public:
     explicit TolveraForm(std::string programDirectory);
@@ -61,6 +76,7 @@ public:
 
     // The windows the main window works with; set once, before start().
     void attach(IndexForm& index, TutorialForm& tutorial);
+    void attachComposer(FieldComposer& composer) { m_composer = &composer; }
     void attachDesigners(LabelDesignWindow& labelDesign, FormDesignWindow& formDesign);
     IndexForm& indexWindow() const { return *m_index; }
 
@@ -106,6 +122,21 @@ public:
     void refreshQuickAccess();
     void autoSaveTick();
     void setUpAutoSave();
+
+    // ---- records in and out of other files (tolvera_form_exchange.cpp) ----
+    // The merges of "&Merge DataBase with", the outputs of "&All Marked Records", and the Field
+    // Composer's copies to the clipboard.
+    void mergeDatabaseFile();
+    void mergeDelimitedFile();
+    void mergeCardFile();
+    void mergeCsvFile(); // a header row naming the columns, mapped in CSVMap
+    void mergeVCardFile();
+    void appendMarkedRecords();
+    void exportMarkedRecords();
+    void exportMarkedVCards(); // vCard 3.0, UTF-8, the file replaced whole
+    void copyMarkedRecords();
+    void copyRecord();
+    void showFieldComposer();
 
     // ---- categories (tolvera_form_categories.cpp) ----
     // "D&ataBase Category Setup...": the names of the open database's categories.
@@ -179,7 +210,13 @@ private:
     bool installDatabase(tlv::Database&& db, tlv::OpenOrigin origin);
     void loadCompanions();
     std::optional<std::string> askFileName(const char* title, bool save);
+    std::optional<std::string> askFile(const FileQuestion& question);
     void showSaveMessages(const tlv::SaveResult& result);
+
+    // tolvera_form_exchange.cpp
+    void afterImport(bool selectCurrent);
+    // The windows that take no input while a loop works through the records.
+    std::vector<host::Form*> loopWindows() const;
 
     // tolvera_form_search.cpp
     void selectFoundText(const tlv::SearchHit& hit);
@@ -198,6 +235,7 @@ private:
     host::Form& m_form;
     IndexForm* m_index = nullptr;
     TutorialForm* m_tutorial = nullptr;
+    FieldComposer* m_composer = nullptr;
     LabelDesignWindow* m_labelDesign = nullptr;
     FormDesignWindow* m_formDesign = nullptr;
     tlv::AutoSaveCounter m_autoSave;

@@ -61,12 +61,14 @@ void TolveraForm::bindCommands() {
         {"mnuSave", [](TolveraForm& f) { f.saveDatabase("---"); }},
         {"mnuSaveAs", [](TolveraForm& f) { f.saveAs(); }},
         {"mnuClose", validated([](TolveraForm& f) { f.closeDatabase(); })},
-        {"mnuFieldComposer", validated(later("The Field Composer"))},
+        {"mnuFieldComposer", validated([](TolveraForm& f) { f.showFieldComposer(); })},
         {"mnuLabelDesign", [](TolveraForm& f) { f.m_labelDesign->show(); }},
         {"mnuFormDesign", [](TolveraForm& f) { f.m_formDesign->show(); }},
-        {"mnuMergeTolvera", validated(later("Merging a Tolvera DataBase file"))},
-        {"mnuMergeDelimited", validated(later("Merging a comma delimited file"))},
-        {"mnuMergeCardFile", validated(later("Merging a Windows Card File"))},
+        {"mnuMergeTolvera", validated([](TolveraForm& f) { f.mergeDatabaseFile(); })},
+        {"mnuMergeDelimited", validated([](TolveraForm& f) { f.mergeDelimitedFile(); })},
+        {"mnuMergeCardFile", validated([](TolveraForm& f) { f.mergeCardFile(); })},
+        {"mnuMergeCsv", validated([](TolveraForm& f) { f.mergeCsvFile(); })},
+        {"mnuMergeVCard", validated([](TolveraForm& f) { f.mergeVCardFile(); })},
         {"mnuSync", validated([](TolveraForm& f) { syncWithAddressBook(f); })},
         {"mnuNotepad", later("The Tolvera Notepad")},
         {"mnuSwitchIndex", [](TolveraForm& f) { f.m_index->focus(); }},
@@ -91,7 +93,7 @@ void TolveraForm::bindCommands() {
              if (!f.currentRecordValid())
                  showMessage(kCopyRecordInvalidMessage);
              else
-                 laterWindow("Copying a record through the Field Composer");
+                 f.copyRecord();
          }},
         // Record
         {"mnuRecord",
@@ -112,10 +114,11 @@ void TolveraForm::bindCommands() {
         {"mnuUnmarkAll", [](TolveraForm& f) { f.unmarkAll(); }},
         {"mnuMarkRecords", [](TolveraForm& f) { f.markRecords(); }},
         {"mnuMarkedDelete", [](TolveraForm& f) { f.deleteAllMarked(); }},
-        {"mnuMarkedCopy", later("Copying the marked records through the Field Composer")},
+        {"mnuMarkedCopy", validated([](TolveraForm& f) { f.copyMarkedRecords(); })},
         {"mnuMarkedCategory", [](TolveraForm& f) { f.changeMarkedCategories(); }},
-        {"mnuMarkedAppend", validated(later("Adding the marked records to a Tolvera DataBase file"))},
-        {"mnuMarkedExport", validated(later("Writing the marked records to a text file"))},
+        {"mnuMarkedAppend", validated([](TolveraForm& f) { f.appendMarkedRecords(); })},
+        {"mnuMarkedExport", validated([](TolveraForm& f) { f.exportMarkedRecords(); })},
+        {"mnuMarkedVCard", validated([](TolveraForm& f) { f.exportMarkedVCards(); })},
         // Options
         {"mnuGlobalSettings", later("The Global Settings window")},
         {"mnuDatabaseSetup", validated(later("The DataBase Specific Setup window"))},
@@ -145,7 +148,7 @@ void TolveraForm::bindCommands() {
         {"Button3D7", validated([](TolveraForm&) { showSearchForm(); })},
         {"Button3D9", [](TolveraForm& f) { f.command("SearchNext"); }},
         {"Button3D10", [](TolveraForm& f) { f.command("SearchPrev"); }},
-        {"Button3D19", validated(later("The Field Composer"))},
+        {"Button3D19", validated([](TolveraForm& f) { f.showFieldComposer(); })},
         {"Button3D12", [](TolveraForm& f) { f.runCommandOf("mnuLabelDesign"); }},
         {"Button3D13", [](TolveraForm& f) { f.runCommandOf("mnuFormDesign"); }},
         {"Button3D11", [](TolveraForm& f) { f.quickFormPrint(); }},

@@ -28,20 +28,33 @@ constexpr std::int32_t kSaveFlags = 0x0004;
 } // namespace
 
 std::optional<std::string> TolveraForm::askFileName(const char* title, bool save) {
-    HCTL dialog = control("CMD");
-    setText(dialog, "DialogTitle", title);
-    setText(dialog, "DefaultExt", "TDB");
-    setText(dialog, "Filter", "*.tdb|*.tdb");
-    setText(dialog, "Filename", "");
-    // The dialog starts where the open database is, or in the program directory.
+    return askFile({.title = title,
+                    .defaultExt = "TDB",
+                    .filter = "*.tdb|*.tdb",
+                    .save = save,
+                    .mustExist = !save,
+                    .nearDatabase = true});
+}
+
+std::optional<std::string> TolveraForm::askFile(const FileQuestion& question) {
+    HCTL dialog = control(question.dialog);
+    setText(dialog, "DialogTitle", question.title);
+    setText(dialog, "DefaultExt", question.defaultExt);
+    setText(dialog, "Filter", question.filter);
+    setText(dialog, "Filename", question.fileName);
+    // The dialog starts where the open database is (or in the program directory), or in the
+    // current directory.
     const std::string& open = m_session.db.fileName;
-    setText(dialog, "InitDir", open.empty() ? m_session.programDirectory : open.substr(0, open.find_last_of('/')));
-    setNumber(dialog, "Flags", save ? kSaveFlags : kOpenFlags);
+    std::string start;
+    if (question.nearDatabase)
+        start = open.empty() ? m_session.programDirectory : open.substr(0, open.find_last_of('/'));
+    setText(dialog, "InitDir", start);
+    setNumber(dialog, "Flags", question.mustExist ? kOpenFlags : kSaveFlags);
     setNumber(dialog, "CancelError", -1);
     std::optional<std::string> chosen;
     host::guarded(
         [&] {
-            setNumber(dialog, "Action", save ? 2 : 1);
+            setNumber(dialog, "Action", question.save ? 2 : 1);
             chosen = textOf(dialog, "Filename");
         },
         [](const host::HostError& e) {

@@ -50,11 +50,11 @@ TEST_F(CardfileImport, IndexLineToOrganizationTextToNoteThenTheCheck) {
     int calls = 0;
     auto result = tlv::importCardfile(db, path, [&](int done) { EXPECT_EQ(done, ++calls); });
     EXPECT_EQ(result.status, tlv::CardfileStatus::Imported);
-    EXPECT_FALSE(result.message);
-    EXPECT_EQ(result.added, 4);
+    EXPECT_EQ(result.message, tlv::emptyCardsMessage(1)) << "the empty card is left out";
+    EXPECT_EQ(result.added, 3);
     EXPECT_EQ(calls, 4);
     EXPECT_TRUE(db.DirtyFlag);
-    ASSERT_EQ(db.recordCount(), 5);
+    ASSERT_EQ(db.recordCount(), 4);
     EXPECT_EQ(db.record(1).LastName, "Lee");
     EXPECT_EQ(db.record(1).Category, 4) << "the records already there keep their category";
 
@@ -64,17 +64,16 @@ TEST_F(CardfileImport, IndexLineToOrganizationTextToNoteThenTheCheck) {
     acme.Category = 1;
     EXPECT_EQ(db.record(2), acme) << "every other member empty, Category 0 made 1 by the check";
 
-    // An index line starting with a digit, and an empty one, fail the validity rule.
-    for (int n : {3, 5}) {
-        EXPECT_EQ(db.record(n).FirstName, "Invalid");
-        EXPECT_EQ(db.record(n).LastName, "Invalid");
-        EXPECT_EQ(db.record(n).Organization, "Invalid");
-        EXPECT_EQ(db.record(n).Category, 1);
-    }
-    EXPECT_EQ(db.record(3).Note, "St. Paul") << "the card text stays";
+    // An index line starting with a digit fails the validity rule.
+    EXPECT_EQ(db.record(3).FirstName, "Invalid");
+    EXPECT_EQ(db.record(3).LastName, "Invalid");
+    EXPECT_EQ(db.record(3).Organization, "Invalid");
+    EXPECT_EQ(db.record(3).Category, 1);
+    EXPECT_EQ(db.record(3).Note, "Imported Organization: 3M Company\r\nSt. Paul")
+        << "the index line is kept before the card text";
     EXPECT_EQ(db.record(4).Organization, "Painted");
     EXPECT_EQ(db.record(4).Note, "After the bitmap");
-    EXPECT_EQ(platform::beepCount(), 2u) << "one beep per invalid record";
+    EXPECT_EQ(platform::beepCount(), 1u) << "one beep per invalid record";
 }
 
 TEST_F(CardfileImport, RefusalsLeaveTheDatabaseAlone) {
@@ -111,6 +110,29 @@ TEST_F(CardfileImport, RefusalsLeaveTheDatabaseAlone) {
     }
 }
 
+// A file cut in its index: the cards it holds are merged, the ones it lost are not made up.
+TEST_F(CardfileImport, AFileCutShortGivesTheCardsItHolds) {
+    cardfixture::CardFileImage image = writeCardFile(
+        Version::Cardfile30, {{"Acme", "One", "", false}, {"Beta", "Two", "", false}, {"Core", "Three", "", false}});
+    std::string path = m_dir.file("CUT.CRD");
+    writeFileBytes(path, image.bytes.substr(0, image.entryEnd[0] + 10));
+    tlv::Database db = oneRecordDatabase();
+    auto result = tlv::importCardfile(db, path);
+    EXPECT_EQ(result.status, tlv::CardfileStatus::Imported);
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(result.message, tlv::emptyCardsMessage(2));
+    ASSERT_EQ(db.recordCount(), 2);
+    EXPECT_EQ(db.record(2).Organization, "Acme");
+    EXPECT_EQ(db.record(2).Note, "") << "its text lay past the cut";
+
+    writeFileBytes(path, image.bytes.substr(0, image.headerEnd));
+    tlv::Database before = db;
+    auto none = tlv::importCardfile(db, path);
+    EXPECT_EQ(none.status, tlv::CardfileStatus::NoCards);
+    EXPECT_EQ(none.message, tlv::emptyCardsMessage(3));
+    EXPECT_EQ(db.records, before.records);
+}
+
 TEST_F(CardfileImport, MoreCardsThanTheIndexHoldsAreRefused) {
     std::string path = m_dir.file("MANY.CRD");
     writeFileBytes(path, writeCardFile(Version::Cardfile30, std::vector<Card>(3, {"Card", "", "", false})).bytes);
@@ -139,13 +161,14 @@ TEST_F(CardfileImport, RealDosCardFile) {
     for (std::size_t i = 0; i < listed.size(); ++i) {
         SCOPED_TRACE(i);
         const tlv::ContactRecord& r = db.record(int(i) + 2);
-        EXPECT_EQ(r.Note, listed[i].text);
         if (tlv::isValidIndexFields("", "", listed[i].title)) {
             EXPECT_EQ(r.Organization, listed[i].title);
             EXPECT_EQ(r.FirstName, "");
+            EXPECT_EQ(r.Note, listed[i].text);
         } else {
             EXPECT_EQ(r.Organization, "Invalid");
             EXPECT_EQ(r.FirstName, "Invalid");
+            EXPECT_EQ(r.Note, "Imported Organization: " + listed[i].title + "\r\n" + listed[i].text);
         }
         EXPECT_EQ(r.Category, 1);
     }

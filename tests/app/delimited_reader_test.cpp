@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/core/database_file.h"
 #include "app/core/delimited_reader.h"
+#include "app/core/import_support.h"
 #include "platform/clock.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,7 +31,11 @@ TEST(DelimitedReader, Values) {
         {"say \"hi\" now,x", V{"say \"hi\" now", "x"}},
         {"\"q\" tail,x", V{"q", "x"}},
         {"\"two\r\nlines\",x", V{"two\r\nlines", "x"}},
-        {"\"open", V{"open"}},
+        {"\"note\"\"note\",x", V{"note\"note", "x"}},
+        {"\"\"\"\",\"\",x", V{"\"", "", "x"}},
+        // A quote that never closes is a character, and the values after it are read as ever.
+        {"\"open", V{"\"open"}},
+        {"a,\"b,c\r\nd\"\"", V{"a", "\"b", "c", "d\"\""}},
         {"a,\r\n", V{"a"}},
         {"a,\r\nb", V{"a", "", "b"}},
         {"a\r\n\r\n  \x1A", V{"a"}},
@@ -97,7 +103,39 @@ TEST(DelimitedImport, ShortLastRecordGoesThroughTheCheck) {
     EXPECT_EQ(db.record(2).LastName, "Invalid");
     EXPECT_EQ(db.record(2).FirstName, "Invalid");
     EXPECT_EQ(db.record(2).Organization, "Invalid");
+    EXPECT_EQ(db.record(2).Note, "") << "no index text was there to keep";
     EXPECT_EQ(platform::beepCount(), 1u);
+}
+
+TEST(DelimitedImport, InvalidIndexTextsMoveToTheNote) {
+    tlv::Database db;
+    tlv::importDelimited(db, rowsOf({"FirstName", "LastName", "Organization", "Note"}),
+                         "7 Up,Lee,,call back\r\nAnn,,3M,\r\n");
+    ASSERT_EQ(db.recordCount(), 2);
+    EXPECT_EQ(db.record(1).FirstName, "Invalid");
+    EXPECT_EQ(db.record(1).Note, "Imported FirstName: 7 Up\r\nImported LastName: Lee\r\ncall back");
+    EXPECT_EQ(db.record(2).Organization, "Invalid");
+    EXPECT_EQ(db.record(2).Note, "Imported FirstName: Ann\r\nImported Organization: 3M\r\n");
+}
+
+TEST(DelimitedImport, NulBytesGoAndValuesFitTheirField) {
+    tlv::Database db;
+    std::string text = std::string("A\0nn,", 5) + std::string(500, 'x') + "\r\n";
+    tlv::importDelimited(db, rowsOf({"FirstName", "City"}), text);
+    ASSERT_EQ(db.recordCount(), 1);
+    EXPECT_EQ(db.record(1).FirstName, "Ann");
+    EXPECT_EQ(db.record(1).City, std::string(tlv::fieldWidth(tlv::Field::City), 'x'));
+}
+
+TEST(DelimitedImport, AFullDatabaseStopsTheImportAndSaysSo) {
+    tlv::Database db;
+    db.records.resize(std::size_t(tlv::kMaxRecords - 1), tlv::newDatabaseRecord(1));
+    auto result = tlv::importDelimited(db, rowsOf({"LastName"}), "Lee\r\nNg\r\nOk\r\n");
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(db.recordCount(), tlv::kMaxRecords);
+    EXPECT_EQ(db.records.back().LastName, "Lee");
+    EXPECT_EQ(result.message, tlv::databaseFullMessage(1));
+    EXPECT_NE(result.message->find(std::to_string(tlv::kMaxRecords)), std::string::npos);
 }
 
 TEST(DelimitedImport, TemplateWithoutFieldsIsRefused) {

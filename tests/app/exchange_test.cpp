@@ -96,6 +96,13 @@ TEST_F(OutgoingFixture, AppendCreatesAFileWithTheOutgoingRecordsOnly) {
     EXPECT_EQ(readFileBytes(path).size(), 4 * 3688u);
     EXPECT_EQ(tlv::appendOutgoing(db, dir.file("x.txt")).message, "File name must end with .TDB");
     EXPECT_EQ(tlv::appendOutgoing(db, dir.file("lower.tdb"), tlv::CreateMissing::Yes).written, 2);
+
+    // Nothing marked in the view: nothing is written, and no file is made.
+    db.workingView = 4;
+    auto none = tlv::appendOutgoing(db, dir.file("NONE.TDB"), tlv::CreateMissing::Yes);
+    EXPECT_EQ(none.status, tlv::AppendStatus::Written);
+    EXPECT_EQ(none.written, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("NONE.TDB")));
 }
 
 TEST_F(OutgoingFixture, ExportAppendsComposedLines) {

@@ -49,11 +49,12 @@ protected:
     tlv::Database m_db;
 };
 
-TEST_F(SampleDatabaseTest, TheBuildWritesTheDatabaseAndItsTwoCompanionsAlone) {
+// The folder ships whole: the database, its two companions and the Field Composer's template.
+TEST_F(SampleDatabaseTest, TheBuildWritesTheDatabaseItsCompanionsAndTheTemplateAlone) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(TOLVERA_SAMPLE_DIR))
         names.insert(entry.path().filename());
-    EXPECT_EQ(names, (std::set<std::string>{"SAMPLE.TDB", "SAMPLE.fns", "SAMPLE.CAT"}));
+    EXPECT_EQ(names, (std::set<std::string>{"SAMPLE.TDB", "SAMPLE.fns", "SAMPLE.CAT", "default.elf"}));
 }
 
 TEST_F(SampleDatabaseTest, EveryContactOpensAsAValidCurrentRecord) {

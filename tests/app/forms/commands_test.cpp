@@ -49,7 +49,6 @@ TEST_F(CommandsTest, CopyLinkPutsTheLastFieldsLinkOnTheClipboard) {
 
 TEST_F(CommandsTest, EntriesOfWindowsStillToComeSaySo) {
     startOnBook();
-    choose("mnuFieldComposer");
     choose("Button3D17");
     testdisplay::clickWindow(VBGetControlHwnd(control("MemberShip")), 40, 8);
     clearField("FirstName");
@@ -58,8 +57,7 @@ TEST_F(CommandsTest, EntriesOfWindowsStillToComeSaySo) {
     choose("Button3D18");
     EXPECT_EQ(
         shown,
-        (Shown{"message: The Field Composer is not available yet.",
-               "message: The Dialer is not available yet.",
+        (Shown{"message: The Dialer is not available yet.",
                "message: You have not defined any categories for this DataBase file.  See DataBase Category Setup "
                "under the Options Menu.",
                "message: You must fill at least one of the fields FirstName, LastName or Organization before "

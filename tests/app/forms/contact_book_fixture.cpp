@@ -7,6 +7,7 @@
 #include "app/core/database_file.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
+#include "platform/listbox.h"
 #include "platform/module.h"
 #include "platform/profile.h"
 #include "platform/user.h"
@@ -50,8 +51,19 @@ Answer chooseFile(std::string name) {
 Answer cancel() {
     return {Answer::Cancel, ""};
 }
+Answer pickChoice(int row) {
+    return actOnDialog([row](HWND dropDown) {
+        HWND list = GetWindow(dropDown, GW_CHILD);
+        RECT rc;
+        SendMessage(list, LB_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&rc));
+        testdisplay::clickWindow(list, rc.left + 4, (rc.top + rc.bottom) / 2);
+    });
+}
 Answer act(std::function<void(host::Form&)> act) {
     return {Answer::Act, "", std::move(act)};
+}
+Answer actOnDialog(std::function<void(HWND)> act) {
+    return {Answer::Act, "", {}, std::move(act)};
 }
 
 } // namespace booktest
@@ -203,7 +215,17 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
         next = m_answers.front();
         m_answers.pop_front();
     }
-    if (form && form->name() == "MessageForm") {
+    if (answered && next.kind == Answer::Act && form) {
+        shown.push_back("form: " + std::get<std::string>(form->get("Caption")));
+        next.act(*form);
+        if (form->visible()) {
+            ADD_FAILURE() << form->name() << " was left open";
+            form->hide();
+        }
+    } else if (answered && next.kind == Answer::Act) {
+        shown.push_back("dialog: " + windowText(dialog));
+        if (next.dialogAct) next.dialogAct(dialog);
+    } else if (form && form->name() == "MessageForm") {
         shown.push_back("message: " +
                         std::get<std::string>(host::getProperty(form->control("Message"), "Caption")));
         clickControl(form->control("OK"));
@@ -214,11 +236,14 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
     } else if (form && form->name() == "SFile") {
         shown.push_back("chooser: " + std::get<std::string>(form->get("Caption")));
         if (answered && next.kind == Answer::FileName) {
-            host::setProperty(form->control("FileName"), "Text", next.fileName);
+            host::setProperty(form->control("FName"), "Text", next.fileName);
             clickControl(form->control("Confirm"));
         } else {
-            clickControl(form->control("Dismiss"));
+            clickControl(form->control("Abandon"));
         }
+    } else if (form && form->findControl("OK")) {
+        shown.push_back("window: " + form->name());
+        clickControl(form->control("OK"));
     } else if (!form) {
         shown.push_back("dialog: " + windowText(dialog));
         if (answered && next.kind == Answer::FileName) {
@@ -226,13 +251,6 @@ void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
             SendMessage(dialog, WM_COMMAND, IDOK, 0);
         } else {
             SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-        }
-    } else if (answered && next.kind == Answer::Act) {
-        shown.push_back("form: " + std::get<std::string>(form->get("Caption")));
-        next.act(*form);
-        if (form->visible()) {
-            ADD_FAILURE() << form->name() << " was left open";
-            form->hide();
         }
     } else {
         ADD_FAILURE() << "unexpected modal window " << form->name();

@@ -37,11 +37,13 @@ tlv::ContactRecord person(const std::string& first, const std::string& last,
 std::string databaseBytes(const std::vector<tlv::ContactRecord>& records);
 
 // One answer to a modal window, taken in order. A message is answered with OK; a question with
-// Yes or No; a file dialog with a file name (typed into it, then OK) or Cancel.
+// Yes or No; a file dialog or the program's file window with a file name (typed into it, then
+// OK) or Cancel; any modal window by an act of the test's own, which closes it.
 struct Answer {
     enum Kind { Ok, Yes, No, FileName, Cancel, Act } kind = Ok;
     std::string fileName;
-    std::function<void(host::Form&)> act; // Act: what the user does in a window of the program
+    std::function<void(host::Form&)> act = {};  // Act: what the user does in a window of the program
+    std::function<void(HWND)> dialogAct = {};    // Act: what the user does in a window of the platform
 };
 Answer yes();
 Answer no();
@@ -50,11 +52,16 @@ Answer chooseFile(std::string name);
 Answer cancel();
 // Any other modal window of the program: `act` works it as a user would and closes it.
 Answer act(std::function<void(host::Form&)> act);
+// A modal window of the platform's (a drop-down list, a dialog): `act` works it and closes it.
+Answer actOnDialog(std::function<void(HWND)> act);
+// The drop-down of a choice in a RededuList3D: its entry `row` clicked.
+Answer pickChoice(int row);
 // Clicks a control of a form at its centre (a button, a list line's window...).
 void clickControl(HCTL control);
 
-// What a modal window showed: "message: TEXT", "question: TEXT", "dialog: TITLE" or, for the
-// program's other windows, "form: CAPTION".
+// What a modal window showed: "message: TEXT", "question: TEXT", "dialog: TITLE" (a platform
+// dialog), "chooser: CAPTION" (the program's file window), "form: CAPTION" (a window an answer
+// worked) or "window: NAME" (another of the program's windows, closed with its OK button).
 using Shown = std::vector<std::string>;
 
 } // namespace booktest

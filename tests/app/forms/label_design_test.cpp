@@ -5,6 +5,8 @@
 
 #include "app/core/choice_list_file.h"
 #include "app/core/labels.h"
+#include "app/core/template_file.h"
+#include "app/forms/field_composer.h"
 #include "app/forms/label_design.h"
 #include "app/forms/list_rows.h"
 #include "app/forms/system_calls.h"
@@ -222,4 +224,52 @@ TEST_F(LabelDesignTest, TheSetupListIsRebuiltWhenDamagedAndCancelReadsItAgain) {
     click("Button3D14");
     EXPECT_EQ(tlv::readChoiceListFile(home.file(tlv::kLabelSetupFile))->boolean(4), 1);
     EXPECT_EQ(tlv20::ListRows(host::form("LD").control("LB")).boolean(4), 1);
+}
+
+// "Create New..." and "Edit Current..." of the template button's menu work in the Field Composer,
+// shown modally with its file buttons off; the template it held before is saved first.
+TEST_F(LabelDesignTest, TemplatesAreMadeAndEditedInTheFieldComposer) {
+    ASSERT_TRUE(tlv::writeTemplateFile(home.file("default.elf"), {tlv::makeFieldItem("City")}));
+    open();
+    tlv20::FieldComposer& composer = m_book->fieldComposer();
+    choose("mnuFieldComposer");
+    host::raiseEvent(composer.control("RF", 1), "Click"); // Organization, not saved yet
+    bool fileButtonsOff = false;
+    auto addField = [&](int entry) {
+        return act([&, entry](host::Form& crForm) {
+            fileButtonsOff = !enabled(crForm.control("Button3D20")) && !enabled(crForm.control("Button3D18")) &&
+                             !enabled(crForm.control("Button3D19"));
+            host::raiseEvent(crForm.control("RF", entry), "Click");
+            SendMessage(crForm.hwnd(), WM_CLOSE, 0, 0); // the close box
+        });
+    };
+
+    answer({addField(2), chooseFile("ADDRESS")}); // FirstName
+    click("CNew");
+    EXPECT_EQ(shown, (Shown{"form: Field Composer", "chooser: Save Composer File"}));
+    EXPECT_TRUE(fileButtonsOff);
+    EXPECT_EQ(tlv::readTemplateFile(home.file("default.elf")),
+              (std::vector<tlv::TemplateItem>{tlv::makeFieldItem("City"), tlv::makeFieldItem("Organization")}));
+    const std::string address = home.file("ADDRESS.ELF");
+    EXPECT_EQ(tlv::readTemplateFile(address), std::vector<tlv::TemplateItem>{tlv::makeFieldItem("FirstName")});
+    ASSERT_EQ(designer().design().objects.size(), 1u);
+    EXPECT_EQ(designer().design().objects[0].Text, "ADDRESS.ELF");
+    EXPECT_EQ(std::get<std::string>(host::getProperty(object(0), "Caption")), "FirstName");
+
+    shown.clear();
+    answer({addField(3)}); // LastName, after the first row that the load selected
+    click("CEdit");
+    EXPECT_EQ(shown, Shown{"form: Field Composer - " + address});
+    EXPECT_EQ(tlv::readTemplateFile(address),
+              (std::vector<tlv::TemplateItem>{tlv::makeFieldItem("FirstName"), tlv::makeFieldItem("LastName")}));
+    EXPECT_EQ(std::get<std::string>(host::getProperty(object(0), "Caption")), "FirstNameLastName");
+    EXPECT_TRUE(composer.form().visible()) << "the window the user had open comes back";
+    EXPECT_TRUE(enabled(composer.control("Button3D19")));
+
+    // Cancelling the name of a new template places nothing.
+    shown.clear();
+    answer({addField(1), cancel()});
+    click("CNew");
+    EXPECT_EQ(shown, (Shown{"form: Field Composer", "chooser: Save Composer File"}));
+    EXPECT_EQ(designer().design().objects.size(), 1u);
 }
