@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -33,6 +34,7 @@
 #include "app/core/database_file.h"
 #include "app/core/labels.h"
 #include "tests/e2e/x_screen.h"
+#include "tests/support/cardfile_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pdf_words.h"
 #include "tests/support/temp_dir.h"
@@ -399,6 +401,7 @@ protected:
 
     void install();
     void designLabelAndForm(const std::string& main);
+    void exportAndImport(const std::string& main);
 
     testsupport::XServer m_server;
     testsupport::ChildProcess m_windowManager;
@@ -495,6 +498,89 @@ void UserStoryXvfb::designLabelAndForm(const std::string& main) {
     activate(form);
     keys("alt+F4");
     ASSERT_TRUE(windowGone("Form Design - .*NAMES.FFO"));
+}
+
+// The marked records written to a text file through the Field Composer's template (the address
+// block "default.elf": the name, the organization, the address, city, state and zip code and
+// the country, a line each); a Windows Cardfile file and a comma-delimited file (read in the
+// template's order) merged in, each after the notice the program shows first.
+void UserStoryXvfb::exportAndImport(const std::string& main) {
+    const std::string exported = m_dir.file("home/marked.txt");
+    activate(main);
+    keys("alt+r a w"); // Record, All Marked Records, Write to Text File...
+    const std::string exportDialog = window("Export to File", "export-to-file");
+    ASSERT_FALSE(exportDialog.empty()) << "no Export to File dialog";
+    activate(exportDialog);
+    type(exported);
+    keys("Return");
+    ASSERT_TRUE(waitFor([&] { return fs::exists(exported); })) << "nothing was written";
+    {
+        const std::string text = readFileBytes(exported);
+        EXPECT_NE(text.find("Ada Lovelace"), std::string::npos) << text;
+        EXPECT_NE(text.find("Grace Hopper"), std::string::npos) << text;
+        EXPECT_NE(text.find("US Navy"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Turing"), std::string::npos) << "an unmarked record was written: " << text;
+    }
+
+    const std::string cards = m_dir.file("home/OLD.CRD");
+    testsupport::writeFileBytes(cards, cardfixture::writeCardFile(cardfixture::Version::Cardfile30,
+                                                                  {{"Kepler Instruments", "Prague\r\nTel 555 0199"},
+                                                                   {"Noether Algebra", "Erlangen"}})
+                                           .bytes);
+    activate(main);
+    keys("alt+f m w"); // File, Merge DataBase with, Windows Card File...
+    const std::string notice = window("Tolvera Book", "cardfile-notice");
+    ASSERT_FALSE(notice.empty());
+    clickControl(notice, 2587, 2340, 1125, 345); // OK
+    const std::string cardDialog = window("Merge Window's Card File...");
+    ASSERT_FALSE(cardDialog.empty()) << "no Cardfile dialog";
+    activate(cardDialog);
+    type(cards);
+    keys("Return");
+    ASSERT_TRUE(windowGone("Merge Window's Card File..."));
+
+    const std::string delimited = m_dir.file("home/club.txt");
+    testsupport::writeFileBytes(delimited, "\"Rosalind\",\"Franklin\",\"King's College\",\"Strand\",\"London\",\"\","
+                                           "\"WC2R\",\"United Kingdom\"\r\n"
+                                           "\"Carl\",\"Gauss\",\"\",\"\",\"Gottingen\",\"\",\"37073\",\"Germany\"\r\n");
+    activate(main);
+    keys("alt+f m c"); // File, Merge DataBase with, Comma Delimited File...
+    ASSERT_FALSE(window("Tolvera Book", "delimited-notice").empty());
+    keys("Return"); // OK to the notice on the template
+    const std::string delimitedDialog = window("Merge Comma Delimted File...");
+    ASSERT_FALSE(delimitedDialog.empty()) << "no comma-delimited dialog";
+    activate(delimitedDialog);
+    type(delimited);
+    keys("Return");
+    ASSERT_TRUE(windowGone("Merge Comma Delimted File..."));
+    screenshot("imported");
+
+    activate(main);
+    fs::remove(m_dir.file("home/FRIENDS.BAK"));
+    keys("F2");
+    std::map<std::string, tlv::ContactRecord> byName;
+    EXPECT_TRUE(waitFor([&] {
+        tlv::Database db;
+        byName.clear();
+        if (tlv::openDatabase(db, book()).status != tlv::OpenStatus::Opened) return false;
+        for (int k = 1; k <= db.recordCount(); ++k)
+            byName[db.record(k).Organization + "|" + db.record(k).LastName] = db.record(k);
+        return db.recordCount() == 9;
+    })) << "the database does not hold the five records and the four merged: " << byName.size();
+    const auto kepler = byName.find("Kepler Instruments|");
+    ASSERT_NE(kepler, byName.end());
+    EXPECT_EQ(kepler->second.Note, "Prague\r\nTel 555 0199");
+    EXPECT_NE(byName.find("Noether Algebra|"), byName.end());
+    const auto franklin = byName.find("King's College|Franklin");
+    ASSERT_NE(franklin, byName.end());
+    EXPECT_EQ(franklin->second.FirstName, "Rosalind");
+    EXPECT_EQ(franklin->second.Address, "Strand");
+    EXPECT_EQ(franklin->second.City, "London");
+    EXPECT_EQ(franklin->second.ZipCode, "WC2R");
+    EXPECT_EQ(franklin->second.Country, "United Kingdom");
+    const auto gauss = byName.find("|Gauss");
+    ASSERT_NE(gauss, byName.end());
+    EXPECT_EQ(gauss->second.City, "Gottingen");
 }
 
 TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
@@ -606,6 +692,16 @@ TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
     clickControl(search, 3900, 960, 1125, 345); // Cancel
     ASSERT_TRUE(windowGone("Search"));
     EXPECT_EQ(fieldText(main, kFirstName), "Grace");
+    // Copy Record (Ctrl+R): the record on the desktop's clipboard, laid out by the template.
+    clearClipboard();
+    keys("ctrl+r");
+    {
+        std::string copied;
+        waitFor([&] { return !(copied = clipboardText()).empty(); });
+        EXPECT_NE(copied.find("Grace Hopper"), std::string::npos) << copied;
+        EXPECT_NE(copied.find("US Navy"), std::string::npos) << copied;
+        EXPECT_NE(copied.find("Arlington"), std::string::npos) << copied;
+    }
 
     // ---- Typed into the index, with its folders opened: the text shows in its caption, and
     // Enter finds the next record that holds it.
@@ -680,6 +776,9 @@ TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
         }
         EXPECT_EQ(pages, (std::vector<std::set<std::string>>{{"Ada", "Lovelace"}, {"Grace", "Hopper"}}));
     }
+
+    // ---- The marked records exported; a Cardfile file and a comma-delimited file imported.
+    ASSERT_NO_FATAL_FAILURE(exportAndImport(main));
 
     // ---- Left and started again: the window where the user put it, the database in the File
     // menu's quick access entries, and opened from there.
