@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/host.h"
@@ -32,6 +33,10 @@ struct ModelEntry {
     WNDPROC baseProc = nullptr; // the parent class's procedure, or DefWindowProc
     std::vector<PropertyEntry> properties;
     std::vector<EventEntry> events;
+    // Property positions by name folded to lower case, made at the first look-up by name.
+    std::unordered_map<std::string, int> positionByName;
+    std::string lastName; // the name looked up last, as it was written, and its position
+    int lastPosition = -1;
     int nextNumber = 1;          // naming of new instances
     bool registeredClass = false;
 };
@@ -64,6 +69,10 @@ struct tagHCTL {
     HBRUSH colorBrush;
     COLORREF colorBrushColor = 0;
     bool alive = true;
+    int busy = 0; // procedures of the control running now; its destruction waits for them
+    // The event procedure bound for each event, looked up once per generation of the bindings.
+    std::vector<const void*> boundProcedures;
+    unsigned boundGeneration = 0;
 };
 
 namespace host::detail {

@@ -33,9 +33,24 @@ ControlRegistry& registry() {
     return r;
 }
 
-std::unordered_map<HCTL, int>& busyDepth() {
-    static std::unordered_map<HCTL, int> depth;
-    return depth;
+// The control found last: the checks below run several times for every message a control
+// handles, mostly for the same control.
+HCTL& lastFound() {
+    static HCTL last = nullptr;
+    return last;
+}
+
+void forget(HCTL hctl) {
+    if (lastFound() == hctl) lastFound() = nullptr;
+    registry().controls.erase(hctl);
+}
+
+bool registered(HCTL hctl) {
+    if (!hctl) return false;
+    if (hctl == lastFound()) return true;
+    if (!registry().controls.count(hctl)) return false;
+    lastFound() = hctl;
+    return true;
 }
 
 std::vector<HCTL>& pendingDestroy() {
@@ -46,12 +61,11 @@ std::vector<HCTL>& pendingDestroy() {
 void finishDestroy(HCTL hctl);
 
 struct BusyScope {
-    explicit BusyScope(HCTL h) : hctl(h) { ++busyDepth()[hctl]; }
+    explicit BusyScope(HCTL h) : hctl(h) { ++hctl->busy; }
     ~BusyScope() {
-        auto it = busyDepth().find(hctl);
-        if (--it->second > 0) return;
-        busyDepth().erase(it);
+        if (--hctl->busy > 0) return;
         auto& pending = pendingDestroy();
+        if (pending.empty()) return;
         auto p = std::find(pending.begin(), pending.end(), hctl);
         if (p != pending.end()) {
             pending.erase(p);
@@ -65,7 +79,7 @@ void finishDestroy(HCTL hctl) {
     if (IsWindow(hctl->hwnd)) DestroyWindow(hctl->hwnd);
     releaseOwnResources(hctl);
     releaseStandardResources(hctl);
-    registry().controls.erase(hctl);
+    forget(hctl);
 }
 
 // The standard property at a list position, or -1.
@@ -91,13 +105,16 @@ int captionPosition(HCTL hctl) {
     return -1;
 }
 
+// A list asks its parent the height of every row it adds: the control found last is tried first.
 HCTL childById(HWND parent, UINT id) {
+    static HCTL last = nullptr;
+    if (registered(last) && last->parent == parent && last->id == id) return last;
     // The window with that id, once it is made: no search through every control of the program,
     // which took most of the time of filling a list of 30,000 owner-drawn rows.
-    if (HCTL h = controlOfWindow(GetDlgItem(parent, int(id))); h && h->parent == parent && h->id == id) return h;
+    if (HCTL h = controlOfWindow(GetDlgItem(parent, int(id))); h && h->parent == parent && h->id == id) return last = h;
     // A control whose window is being made measures its rows before its window is known.
     for (auto& [h, c] : registry().controls)
-        if (c->parent == parent && c->id == id) return h;
+        if (c->parent == parent && c->id == id) return last = h;
     return nullptr;
 }
 
@@ -105,10 +122,10 @@ HCTL childById(HWND parent, UINT id) {
 
 void setKeyFilter(KeyFilter filter) { registry().keyFilter = filter; }
 
-bool isControl(HCTL hctl) { return hctl && registry().controls.count(hctl) && hctl->alive; }
+bool isControl(HCTL hctl) { return registered(hctl) && hctl->alive; }
 
 // Still there: alive, or destroyed while busy and waiting for its procedure to return.
-bool controlExists(HCTL hctl) { return hctl && registry().controls.count(hctl); }
+bool controlExists(HCTL hctl) { return registered(hctl); }
 
 HCTL controlOfWindow(HWND hwnd) {
     auto it = registry().byWindow.find(hwnd.value());
@@ -304,7 +321,7 @@ HCTL createControl(const ControlSpec& spec) {
     createControlWindow(hctl);
     if (!hctl->hwnd) {
         releaseOwnResources(hctl);
-        registry().controls.erase(hctl);
+        forget(hctl);
         throw HostError(ERR_OUTOFMEMORY, "Cannot create the window of " + spec.model);
     }
     applyFont(hctl);
@@ -317,7 +334,7 @@ HCTL createControl(const ControlSpec& spec) {
 
 void destroyControl(HCTL hctl) {
     if (!isControl(hctl)) return;
-    if (busyDepth().count(hctl)) {
+    if (hctl->busy > 0) {
         hctl->alive = false;
         if (IsWindow(hctl->hwnd)) ShowWindow(hctl->hwnd, SW_HIDE);
         pendingDestroy().push_back(hctl);

@@ -38,12 +38,36 @@ std::unordered_map<std::string, std::vector<Binding>>& bindings() {
     return table;
 }
 
+// Counts the changes of the table: a control's remembered bindings hold until the next one.
+unsigned& bindingsGeneration() {
+    static unsigned generation = 1;
+    return generation;
+}
+
 Binding* findBinding(std::string_view scope, std::string_view control, int index, std::string_view event) {
     auto it = bindings().find(keyOf(scope, control, event));
     if (it == bindings().end()) return nullptr;
     for (Binding& b : it->second)
         if (b.index == index) return &b;
     return nullptr;
+}
+
+// The binding of a control's event (its own index first, then the whole array's), remembered
+// on the control: controls raise some events once per row of a list.
+Binding* bindingOf(HCTL hctl, USHORT idevent) {
+    static const char notLookedUp = 0;
+    std::vector<const void*>& bound = hctl->boundProcedures;
+    if (hctl->boundGeneration != bindingsGeneration() || bound.size() != hctl->model->events.size()) {
+        bound.assign(hctl->model->events.size(), &notLookedUp);
+        hctl->boundGeneration = bindingsGeneration();
+    }
+    if (bound[idevent] == &notLookedUp) {
+        const std::string& event = hctl->model->events[idevent].name;
+        Binding* binding = findBinding(hctl->scope, hctl->name, hctl->index, event);
+        if (!binding && hctl->index >= 0) binding = findBinding(hctl->scope, hctl->name, -1, event);
+        bound[idevent] = binding;
+    }
+    return static_cast<Binding*>(const_cast<void*>(bound[idevent]));
 }
 
 } // namespace
@@ -56,6 +80,7 @@ void* EventArgs::checked(std::size_t k, WORD type) {
 
 void bindEvent(std::string_view scope, std::string_view control, int index, std::string_view event,
                EventProcedure procedure) {
+    ++bindingsGeneration();
     std::vector<Binding>& list = bindings()[keyOf(scope, control, event)];
     for (Binding& b : list)
         if (b.index == index) {
@@ -68,6 +93,7 @@ void bindEvent(std::string_view scope, std::string_view control, int index, std:
 void unbindEvents(std::string_view scope) {
     std::string prefix = keyOf(scope, "", "");
     prefix.resize(prefix.size() - 2); // the folded scope and its separator
+    ++bindingsGeneration();
     std::erase_if(bindings(), [&](const auto& entry) { return entry.first.compare(0, prefix.size(), prefix) == 0; });
 }
 
@@ -112,8 +138,7 @@ extern "C" ERR VBFireEvent(HCTL hctl, USHORT idevent, LPVOID lpparams) {
     const detail::EventEntry& entry = hctl->model->events[idevent];
     std::size_t count = entry.types.size();
     if (count > 0 && !lpparams) return ERR_INVALIDPROPVALUE;
-    Binding* binding = findBinding(hctl->scope, hctl->name, hctl->index, entry.name);
-    if (!binding && hctl->index >= 0) binding = findBinding(hctl->scope, hctl->name, -1, entry.name);
+    Binding* binding = bindingOf(hctl, idevent);
     if (!binding || !binding->procedure) return 0;
     std::vector<void*> parameters(count);
     void* const* block = static_cast<void* const*>(lpparams);

@@ -411,6 +411,10 @@ void Form::show(int modal) {
             disabled.push_back(w);
         }
     }
+    // A form loaded before a modal form came up was disabled by it with the others: shown
+    // modally from that form's turn (a message from a dialog), it must take the input itself.
+    const bool disabledFromBelow = !IsWindowEnabled(st.hwnd);
+    if (disabledFromBelow) EnableWindow(st.hwnd, TRUE);
     st.modalRunning = true;
     ShowWindow(st.hwnd, command);
     SetActiveWindow(st.hwnd);
@@ -436,6 +440,7 @@ void Form::show(int modal) {
     st.modalRunning = false;
     for (auto it = disabled.rbegin(); it != disabled.rend(); ++it)
         if (IsWindow(*it)) EnableWindow(*it, TRUE);
+    if (disabledFromBelow && IsWindow(st.hwnd)) EnableWindow(st.hwnd, FALSE); // the form below re-enables it
     if (previous && IsWindow(previous)) SetActiveWindow(previous);
     if (quit) PostQuitMessage(quitCode);
 }

@@ -8,6 +8,7 @@
 // told (VBM_SETPROPERTY). A get reads the field (G) or asks the control (Q). A standard
 // property is stored by the host and then announced with VBM_SETPROPERTY; the host's default
 // processing of that message applies it to the window.
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -324,12 +325,30 @@ void set(HCTL hctl, std::string_view name, const LONG* index, const Value& value
 
 } // namespace
 
+namespace {
+
+std::string folded(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+} // namespace
+
+// Programs name properties in their inner loops: the model keeps the positions by name, the
+// first of two properties with one name winning as in its list.
 int propertyPosition(HCTL hctl, std::string_view name) {
     if (!isControl(hctl)) return -1;
-    const auto& props = hctl->model->properties;
-    for (std::size_t i = 0; i < props.size(); ++i)
-        if (equalNoCase(props[i].info->npszName, name)) return int(i);
-    return -1;
+    ModelEntry& model = *hctl->model;
+    if (model.lastPosition >= 0 && model.lastName == name) return model.lastPosition;
+    if (model.positionByName.empty())
+        for (std::size_t i = 0; i < model.properties.size(); ++i)
+            model.positionByName.emplace(folded(model.properties[i].info->npszName), int(i));
+    auto it = model.positionByName.find(folded(name));
+    if (it == model.positionByName.end()) return -1;
+    model.lastName = name;
+    model.lastPosition = it->second;
+    return it->second;
 }
 
 Value getProperty(HCTL hctl, std::string_view name) { return get(hctl, name, nullptr); }

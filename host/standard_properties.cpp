@@ -130,6 +130,7 @@ ERR setStandardValue(HCTL hctl, unsigned number, LONG_PTR data) {
         if (number == STDPROP_CTLNAME) {
             if (text.empty()) return ERR_INVALIDPROPVALUE;
             hctl->name = text;
+            hctl->boundProcedures.clear(); // looked up again under the new name
         }
         hctl->texts[number] = std::move(text);
         return 0;

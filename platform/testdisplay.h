@@ -36,6 +36,10 @@ void doubleClick(int x, int y, Button button = Button::Left);
 void rightClick(int x, int y);
 // Button down at `from`, `steps` moves on the straight line, button up at `to`.
 void drag(POINT from, POINT to, int steps = 4, Button button = Button::Left);
+// The same drag with the left button, for a program that follows the mouse in a loop of its own
+// from the press on (moving a window by its caption): each move and the release arrive while
+// that loop waits for input.
+void dragTracked(POINT from, POINT to, int steps = 4);
 void wheel(int delta, int x, int y);
 
 // ---- the same on a window, at client coordinates -----------------------------------------

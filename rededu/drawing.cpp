@@ -22,6 +22,30 @@ SHORT heightOfA(HDC hdc) {
     return SHORT(HIWORD(GetTextExtent(hdc, "A", 1)));
 }
 
+// The height of "A" in a list's font. A list asks it for every row it adds, and reaching a DC
+// costs more than the rest of measuring: the last answer is kept with the description of the
+// font it was for, and holds while the font handle still describes that font.
+SHORT heightOfAInFont(HWND hwnd, HFONT font) {
+    struct Known {
+        HFONT font;
+        LOGFONT described{};
+        SHORT height = 0;
+    };
+    static std::optional<Known> known;
+    LOGFONT described{};
+    const bool describable = font && GetObject(font, sizeof described, &described) == int(sizeof described);
+    if (describable && known && known->font == font &&
+        std::memcmp(&known->described, &described, sizeof described) == 0)
+        return known->height;
+    HDC dc = GetDC(hwnd);
+    HFONT previousFont = font ? SelectObject(dc, font) : HFONT();
+    const SHORT height = heightOfA(dc);
+    if (previousFont) SelectObject(dc, previousFont);
+    ReleaseDC(hwnd, dc);
+    if (describable) known = Known{font, described, height};
+    return height;
+}
+
 // The list's settings, from its "HCLB" property; all zero when it has none.
 tagCLB settingsOf(HWND hwnd) {
     tagCLB settings{};
@@ -191,20 +215,20 @@ extern "C" LRESULT CI_WM_MEASUREITEM(HWND hwnd, UINT, WPARAM, LPARAM lParam) {
     if (!mis || mis->itemID == UINT(-1)) return 0;
     const tagCLB settings = settingsOf(hwnd);
     HGLOBAL hItem(LOWORD(mis->itemData));
-    HDC dc = GetDC(hwnd);
-    HFONT font(WORD(SendMessage(hwnd, WM_GETFONT, 0, 0)));
-    HFONT previousFont = font ? SelectObject(dc, font) : HFONT();
     RECT client;
     GetClientRect(hwnd, &client);
     int width = client.right - client.left;
-    if (settings.Flags & CLF_INDENT) {
-        LockedItem item(hItem);
-        if (item) width += settings.Indention * item->Level;
+    SHORT level = 0, hidden = 0;
+    if (LockedItem item(hItem); item) {
+        level = item->Level;
+        hidden = item->Hidden;
     }
+    if (settings.Flags & CLF_INDENT) width += settings.Indention * level;
     mis->itemWidth = UINT(std::max(width, 0));
-    mis->itemHeight = UINT(std::max<int>(CI_GetCaptionBoxHeight(dc, hItem), 0));
-    if (previousFont) SelectObject(dc, previousFont);
-    ReleaseDC(hwnd, dc);
+    // As CI_GetCaptionBoxHeight measures it in a DC holding the list's font.
+    int height = 0;
+    if (!hidden) height = heightOfAInFont(hwnd, HFONT(WORD(SendMessage(hwnd, WM_GETFONT, 0, 0)))) + 3;
+    mis->itemHeight = UINT(height);
     return 0;
 }
 

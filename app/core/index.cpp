@@ -248,7 +248,7 @@ std::vector<IndexEntry> buildIndex(const Database& db, const IndexChoices& choic
         keys += folder;
         appendSortKey(caption, keys, folding);
         keyEnds.push_back(keys.size());
-        unsorted.push_back({n, std::move(caption), folder});
+        unsorted.push_back({n, std::move(caption), folder, isMarked(record)});
         if (progress)
             progress(n);
     }

@@ -36,6 +36,7 @@ struct IndexEntry {
     int record;          // record number
     std::string caption; // indexing string
     char folder;         // folder mode: 'A'..'Z'; 0 in the sorted list
+    bool marked = false; // the record is marked (read here, in record order, not by the list's filler)
 };
 // The record entries of the working view in list order: by caption (the list's lstrcmp order),
 // in folder mode first by folder. Equal captions keep record order. SortFolding::IgnoreAccents is

@@ -218,7 +218,7 @@ void IndexForm::build() {
             const tlv::IndexEntry& entry = entries[i];
             host::setProperty(
                 index, "List", LONG(m_rows.size()),
-                LONG(makeEntry(entry.caption, entry.record, tlv::isMarked(db.record(entry.record)))));
+                LONG(makeEntry(entry.caption, entry.record, entry.marked)));
             m_rows.push_back(entry.record);
             reportFilled(i + 1);
         }
@@ -235,8 +235,7 @@ void IndexForm::build() {
             for (; next < end; ++next) {
                 const tlv::IndexEntry& entry = entries[next];
                 host::setProperty(index, "List", LONG(m_rows.size()),
-                                  LONG(makeFolderEntry(entry.caption, entry.record,
-                                                       tlv::isMarked(db.record(entry.record)), false)));
+                                  LONG(makeFolderEntry(entry.caption, entry.record, entry.marked, false)));
                 m_rows.push_back(entry.record);
                 reportFilled(next + 1);
             }
@@ -244,8 +243,7 @@ void IndexForm::build() {
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i].folder == 0) {
                 host::setProperty(index, "List", LONG(m_rows.size()),
-                                  LONG(makeEntry(entries[i].caption, entries[i].record,
-                                                 tlv::isMarked(db.record(entries[i].record)))));
+                                  LONG(makeEntry(entries[i].caption, entries[i].record, entries[i].marked)));
                 m_rows.push_back(entries[i].record);
             }
     }
@@ -484,7 +482,8 @@ void IndexForm::refreshMarks() {
 
 // ---- search -------------------------------------------------------------------------------------
 
-std::optional<tlv::SearchHit> IndexForm::find(std::string_view searchFor, int searchIn, tlv::Direction direction) {
+std::optional<tlv::SearchHit> IndexForm::find(std::string_view searchFor, int searchIn, tlv::Direction direction,
+                                              tlv::MatchMode mode) {
     std::vector<int> order;
     std::vector<int> rowOf;
     order.reserve(m_rows.size());
@@ -511,7 +510,7 @@ std::optional<tlv::SearchHit> IndexForm::find(std::string_view searchFor, int se
         m_form.set("Caption", "Search " + std::to_string(percent) + "% ...");
     };
     std::optional<tlv::SearchHit> hit =
-        tlv::findInIndex(m_session.db, m_texts, order, current, searchFor, searchIn, direction, progress);
+        tlv::findInIndex(m_session.db, m_texts, order, current, searchFor, searchIn, direction, progress, mode);
     if (shown >= 0) refreshCaption();
     if (hit) hit->position = std::size_t(rowOf[hit->position]);
     return hit;

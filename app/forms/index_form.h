@@ -79,7 +79,8 @@ public:
     // Find Next / Find Previous from the entry of the current record (or, without one, from the
     // first or last entry), wrapping round, without the current entry. The hit's position is the
     // list position of its entry. From 200 entries on the caption shows how far the walk is.
-    std::optional<tlv::SearchHit> find(std::string_view searchFor, int searchIn, tlv::Direction direction);
+    std::optional<tlv::SearchHit> find(std::string_view searchFor, int searchIn, tlv::Direction direction,
+                                       tlv::MatchMode mode = tlv::MatchMode::UpperCase);
 
     // "Index [" + view name + "]", with " - (" + typed text + ")" while a search text is typed.
     void refreshCaption();

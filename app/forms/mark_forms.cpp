@@ -36,10 +36,11 @@ void selectAll(bool selected) {
 void selectMatching(host::Form& sm, bool selected) {
     const std::string wanted = textOf(sm.control("SF"));
     const int searchIn = std::max(0, numberOf(sm.control("SFS"), "ListIndex"));
+    const tlv::MatchMode mode = matchModeOf(sm.control("IgnoreAccents"));
     HCTL list = markList();
     bool found = false;
     for (std::size_t i = 0; i < g_marking.records->size(); ++i) {
-        if (!tlv::recordMatches(g_marking.db->record((*g_marking.records)[i]), wanted, searchIn)) continue;
+        if (!tlv::recordMatches(g_marking.db->record((*g_marking.records)[i]), wanted, searchIn, mode)) continue;
         host::setProperty(list, "Selected", LONG(i), std::int32_t(selected ? -1 : 0));
         found = true;
     }

@@ -1,4 +1,5 @@
-' SMForm: selects or deselects the lines of the Record Marking list whose records hold a text.
+' SMForm: selects or deselects the lines of the Record Marking list whose records hold a text
+' (compared in upper case, or with "Ignore accents" without accents and case).
 Begin Form SMForm
    Caption     = "Mark Search"
    BorderStyle = 3
@@ -47,10 +48,20 @@ Begin Form SMForm
       Width       = 2580
       Height      = 315
    End
+   Begin CheckBox IgnoreAccents
+      Caption     = "Ignore &accents"
+      BackColor   = &H00C0C0C0&
+      FontBold    = False
+      TabIndex    = 2
+      Left        = 1140
+      Top         = 990
+      Width       = 2580
+      Height      = 255
+   End
    Begin CommandButton MarkButton
       Caption     = "Mark"
       Default     = True
-      TabIndex    = 2
+      TabIndex    = 3
       Left        = 3900
       Top         = 150
       Width       = 1125
@@ -58,7 +69,7 @@ Begin Form SMForm
    End
    Begin CommandButton UnmarkButton
       Caption     = "Unmark"
-      TabIndex    = 3
+      TabIndex    = 4
       Left        = 3900
       Top         = 555
       Width       = 1125
@@ -67,7 +78,7 @@ Begin Form SMForm
    Begin CommandButton CancelButton
       Caption     = "&Cancel"
       Cancel      = True
-      TabIndex    = 4
+      TabIndex    = 5
       Left        = 3900
       Top         = 960
       Width       = 1125

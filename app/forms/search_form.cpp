@@ -19,6 +19,10 @@ void sendCommand(const char* command) {
 
 } // namespace
 
+tlv::MatchMode matchModeOf(HCTL ignoreAccents) {
+    return numberOf(ignoreAccents, "Value") == 1 ? tlv::MatchMode::IgnoreAccents : tlv::MatchMode::UpperCase;
+}
+
 void fillSearchInChoices(HCTL combo) {
     host::clearList(combo);
     for (const char* name : tlv::kSearchInNames)
@@ -37,6 +41,9 @@ void defineSearchForm(Session& session) {
     });
     search.on("SFS", "Click", [&search, &session](host::EventArgs&) {
         session.searchIn = std::max(0, numberOf(search.control("SFS"), "ListIndex"));
+    });
+    search.on("IgnoreAccents", "Click", [&search, &session](host::EventArgs&) {
+        session.searchMatch = matchModeOf(search.control("IgnoreAccents"));
     });
     search.on("NextButton", "Click", [](host::EventArgs&) { sendCommand("SearchNext"); });
     search.on("PreviousButton", "Click", [](host::EventArgs&) { sendCommand("SearchPrev"); });

@@ -1,5 +1,5 @@
-' SearchForm: the text to look for and the fields to look in; "Next" and "Previous" run Find Next
-' and Find Previous through the main window's command channel.
+' SearchForm: the text to look for, the fields to look in and whether accents count; "Next" and
+' "Previous" run Find Next and Find Previous through the main window's command channel.
 Begin Form SearchForm
    Caption     = "Search"
    BorderStyle = 3
@@ -49,10 +49,20 @@ Begin Form SearchForm
       Width       = 2580
       Height      = 315
    End
+   Begin CheckBox IgnoreAccents
+      Caption     = "Ignore &accents"
+      BackColor   = &H00C0C0C0&
+      FontBold    = False
+      TabIndex    = 2
+      Left        = 1140
+      Top         = 990
+      Width       = 2580
+      Height      = 255
+   End
    Begin CommandButton NextButton
       Caption     = "Next"
       Default     = True
-      TabIndex    = 2
+      TabIndex    = 3
       Left        = 3900
       Top         = 150
       Width       = 1125
@@ -60,7 +70,7 @@ Begin Form SearchForm
    End
    Begin CommandButton PreviousButton
       Caption     = "Previous"
-      TabIndex    = 3
+      TabIndex    = 4
       Left        = 3900
       Top         = 555
       Width       = 1125
@@ -69,7 +79,7 @@ Begin Form SearchForm
    Begin CommandButton CancelButton
       Caption     = "&Cancel"
       Cancel      = True
-      TabIndex    = 4
+      TabIndex    = 5
       Left        = 3900
       Top         = 960
       Width       = 1125

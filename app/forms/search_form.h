@@ -14,5 +14,7 @@ void showSearchForm();
 
 // Fills a "Search in" combo box with the fields to search, "All Fields" chosen.
 void fillSearchInChoices(HCTL combo);
+// What an "Ignore accents" check box asks for.
+tlv::MatchMode matchModeOf(HCTL ignoreAccents);
 
 } // namespace tlv20

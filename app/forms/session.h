@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/core/accent_fold.h"
 #include "app/core/categories.h"
 #include "app/core/database_file.h"
 #include "app/core/record.h"
@@ -53,6 +54,8 @@ struct Session {
     // need a text.
     std::string searchText;
     int searchIn = 0;
+    // Its "Ignore accents": off, the program's own upper-case comparison.
+    tlv::MatchMode searchMatch = tlv::MatchMode::UpperCase;
     // True while a save is writing: closing the program is refused meanwhile.
     bool saving = false;
 };

@@ -41,11 +41,12 @@ bool isOnForm(HCTL control, const host::Form& form) {
     return hwnd && GetParent(hwnd) == form.hwnd();
 }
 
+// The drag starts where the button went down (the position of the message being handled), not
+// where the pointer has got to since: the window then keeps its place under the pointer.
 void dragByCaption(const host::Form& form) {
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    const DWORD pressed = GetMessagePos();
     ReleaseCapture();
-    SendMessage(form.hwnd(), WM_NCLBUTTONDOWN, WPARAM(HTCAPTION), MAKELPARAM(WORD(cursor.x), WORD(cursor.y)));
+    SendMessage(form.hwnd(), WM_NCLBUTTONDOWN, WPARAM(HTCAPTION), LPARAM(pressed));
 }
 
 namespace {

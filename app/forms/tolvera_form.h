@@ -158,7 +158,7 @@ public:
     // Find Next / Find Previous: the next record entry holding `searchFor` in the "Search in"
     // choice's text is selected, and the text found selected in its field.
     void findNext(tlv::Direction direction, std::string_view searchFor, int searchIn,
-                  NotFound notFound = NotFound::Message);
+                  NotFound notFound = NotFound::Message, tlv::MatchMode mode = tlv::MatchMode::UpperCase);
     // "&Mark Records...": the marks of the index's records through Record Marking.
     void markRecords();
     // "&Delete" under "&All Marked Records", after its question.

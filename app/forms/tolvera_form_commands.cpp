@@ -186,7 +186,7 @@ void TolveraForm::runCommandOf(const std::string& control) {
 void TolveraForm::command(std::string_view text) {
     if (text == "SearchNext" || text == "SearchPrev") {
         findNext(text == "SearchNext" ? tlv::Direction::Forward : tlv::Direction::Backward, m_session.searchText,
-                 m_session.searchIn);
+                 m_session.searchIn, NotFound::Message, m_session.searchMatch);
     } else if (text == "ListBox") {
         if (m_session.databaseLoaded) m_index->build();
     } else if (text == "DelCREC") {

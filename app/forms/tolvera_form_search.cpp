@@ -16,13 +16,14 @@ constexpr const char* kMarkedDeletedViewEmpty =
 
 } // namespace
 
-void TolveraForm::findNext(tlv::Direction direction, std::string_view searchFor, int searchIn, NotFound notFound) {
+void TolveraForm::findNext(tlv::Direction direction, std::string_view searchFor, int searchIn, NotFound notFound,
+                           tlv::MatchMode mode) {
     if (!m_session.databaseLoaded) return;
     std::optional<tlv::SearchHit> hit;
     {
         Hourglass hourglass;
         if (!validateCurrentRecord()) return;
-        hit = m_index->find(searchFor, searchIn, direction);
+        hit = m_index->find(searchFor, searchIn, direction, mode);
     }
     if (!hit) {
         if (notFound == NotFound::Message)

@@ -1,4 +1,4 @@
-// The index window's toolbar pictures and the mark boxes of its entries.
+// The index window's toolbar pictures.
 #include "app/resources/picture_tables.h"
 
 namespace tlv20::pictures {
@@ -82,36 +82,6 @@ const PixelTable kCloseAllFolders{4, kPalette, {
     "KOOOOOOOOK......",
     "KKKKKKKKKK......",
     "................",
-}};
-
-// An empty box.
-const PixelTable kMarkOff{4, kPalette, {
-    "KKKKKKKKKKK",
-    "KWWWWWWWWWK",
-    "KWWWWWWWWWK",
-    "KWWWWWWWWWK",
-    "KWWWWWWWWWK",
-    "KWWWWWWWWWK",
-    "KWWWWWWWWWK",
-    "KWWWWWWWWWK",
-    "KWWWWWWWWWK",
-    "KWWWWWWWWWK",
-    "KKKKKKKKKKK",
-}};
-
-// A box with a check mark.
-const PixelTable kMarkOn{4, kPalette, {
-    "KKKKKKKKKKK",
-    "KWWWWWWWWWK",
-    "KWWWWWWWKWK",
-    "KWWWWWWKKWK",
-    "KWKWWWKKKWK",
-    "KWKKWKKKWWK",
-    "KWKKKKKWWWK",
-    "KWWKKKWWWWK",
-    "KWWWKWWWWWK",
-    "KWWWWWWWWWK",
-    "KKKKKKKKKKK",
 }};
 // clang-format on
 

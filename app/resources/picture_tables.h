@@ -22,7 +22,7 @@ extern const PixelTable kNewFile, kOpenFile, kSave, kNewRecord, kDeleteRecord, k
     kSearchNext, kSearchPrevious, kFieldComposer, kLabelDesign, kFormDesign, kQuickPrint, kCopyRecord, kDial,
     kNotepad, kFileManager, kCalculator, kTutorial;
 // index_pictures.cpp
-extern const PixelTable kIndexListToggle, kCategoryView, kOpenAllFolders, kCloseAllFolders, kMarkOff, kMarkOn;
+extern const PixelTable kIndexListToggle, kCategoryView, kOpenAllFolders, kCloseAllFolders;
 // composer_pictures.cpp
 extern const PixelTable kInsertField, kFormatting, kEraser, kMoveUp, kMoveDown;
 // designer_pictures.cpp (Label Design and Form Design)

@@ -38,8 +38,6 @@ constexpr PictureEntry kEntries[] = {
     {kPictureIndexButton5, "kPictureIndexButton5", "index window Button3D7, Search", "the main window's magnifying glass", &kSearch},
     {kPictureIndexButton6, "kPictureIndexButton6", "index window Button3D1, Open All Folders", "two open folders", &kOpenAllFolders},
     {kPictureIndexButton7, "kPictureIndexButton7", "index window Button3D2, Close All Folders", "two closed folders", &kCloseAllFolders},
-    {kPictureMarkOff, "kPictureMarkOff", "index entry, not marked", "an empty box", &kMarkOff},
-    {kPictureMarkOn, "kPictureMarkOn", "index entry, marked", "a box with a check mark", &kMarkOn},
 
     {kPictureComposerMoveUp, "kPictureComposerMoveUp", "Field Composer Button3D3, Move Up", "a blue arrow up beside a list", &kMoveUp},
     {kPictureComposerMoveDown, "kPictureComposerMoveDown", "Field Composer Button3D4, Move Down", "a blue arrow down beside a list", &kMoveDown},

@@ -46,11 +46,6 @@ constexpr WORD kPictureIndexButton5 = 1105; // Button3D7 Search (as the main win
 constexpr WORD kPictureIndexButton6 = 1106; // Button3D1 Open All Folders: two open folders
 constexpr WORD kPictureIndexButton7 = 1107; // Button3D2 Close All Folders: two closed folders
 
-// The index entries' mark boxes, 11 x 11 on white so that they sit in a list row (the list
-// draws a picture on a selected row inverted).
-constexpr WORD kPictureMarkOff = 1120; // an empty box
-constexpr WORD kPictureMarkOn = 1121;  // a box with a check mark
-
 // ---- Field Composer (CRForm): 1200 + n --------------------------------------------------------
 constexpr WORD kPictureComposerMoveUp = 1203;      // Button3D3: an arrow up beside a list
 constexpr WORD kPictureComposerMoveDown = 1204;    // Button3D4: an arrow down beside a list

@@ -94,6 +94,8 @@ public:
     virtual void warpMouse(int, int) {}
     // The live state of a key, by virtual-key code (GetAsyncKeyState); false when unknown.
     virtual bool asyncKeyDown(int) { return false; }
+    // Where the pointer is now, in logical screen pixels; false when only the events tell.
+    virtual bool livePointer(int&, int&) { return false; }
     // The integer display scale: native pixels per logical pixel.
     virtual int scale() const { return 1; }
 };

@@ -309,6 +309,15 @@ void SdlBackend::screenPosition(Uint32 windowId, int localX, int localY, int& sc
     screenY = floorDiv(y, s);
 }
 
+bool SdlBackend::livePointer(int& x, int& y) {
+    if (!m_videoStarted) return false;
+    int nativeX = 0, nativeY = 0;
+    SDL_GetGlobalMouseState(&nativeX, &nativeY);
+    x = floorDiv(nativeX, m_scale);
+    y = floorDiv(nativeY, m_scale);
+    return true;
+}
+
 void SdlBackend::pumpEvents(EventSink& sink, int timeoutMs) {
     if (!m_videoStarted) return;
     SDL_Event event;

@@ -51,6 +51,7 @@ public:
     void captureMouse(bool capture) override;
     void warpMouse(int x, int y) override;
     bool asyncKeyDown(int virtualKey) override;
+    bool livePointer(int& x, int& y) override;
     int scale() const override { return m_scale; }
 
     // The native SDL window of an id (for tests and screenshots), or null.

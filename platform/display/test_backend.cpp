@@ -37,7 +37,12 @@ void TestBackend::push(Event event) {
 
 bool TestBackend::hasPendingEvents() const {
     std::lock_guard lock(m_mutex);
-    return !m_queue.empty();
+    return !m_queue.empty() || !m_whileWaiting.empty();
+}
+
+void TestBackend::injectWhileWaiting(std::function<void()> action) {
+    std::lock_guard lock(m_mutex);
+    m_whileWaiting.push_back(std::move(action));
 }
 
 void TestBackend::injectMouseMove(int x, int y) {
@@ -253,6 +258,15 @@ void TestBackend::present(NativeId id, const gdi::Surface& surface, const gdi::R
 }
 
 void TestBackend::pumpEvents(EventSink& sink, int timeoutMs) {
+    std::function<void()> action;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_queue.empty() && !m_whileWaiting.empty()) {
+            action = std::move(m_whileWaiting.front());
+            m_whileWaiting.pop_front();
+        }
+    }
+    if (action) action(); // it injects under the lock itself
     std::unique_lock lock(m_mutex);
     if (m_queue.empty() && timeoutMs != 0 && !m_neverSleep && !m_woken) {
         auto ready = [this] { return !m_queue.empty() || m_woken; };

@@ -52,7 +52,11 @@ public:
     void injectUserMove(NativeId id, const gdi::Rect& rect);
     void injectCloseRequest(NativeId id);
     void injectQuit();
-    bool hasPendingEvents() const;
+    // Input the user gives while the program waits for it: each action (which injects events)
+    // runs when a pump finds nothing else to deliver, one per pump, as a hand moving the mouse
+    // while a loop of the program's own tracks it.
+    void injectWhileWaiting(std::function<void()> action);
+    bool hasPendingEvents() const; // events, or actions waiting for their pump
 
     // ---- what is on the screen ----
     const TestNative* native(NativeId id) const;
@@ -144,6 +148,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wakeup;
     std::deque<Event> m_queue;
+    std::deque<std::function<void()>> m_whileWaiting;
     int m_wakeCount = 0;
     bool m_woken = false;
 };

@@ -187,6 +187,18 @@ void drag(POINT from, POINT to, int steps, Button button) {
     mouseUp(to.x, to.y, button);
 }
 
+void dragTracked(POINT from, POINT to, int steps) {
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        const int x = from.x + (to.x - from.x) * i / steps, y = from.y + (to.y - from.y) * i / steps;
+        screen().injectWhileWaiting([x, y] { screen().injectMouseMove(x, y); });
+    }
+    screen().injectWhileWaiting(
+        [to] { screen().injectMouseButton(display::MouseButton::Left, display::Press::Up, to.x, to.y); });
+    mouseDown(from.x, from.y);
+    pumpUntilIdle();
+}
+
 void wheel(int delta, int x, int y) {
     if (x != screen().pointerX() || y != screen().pointerY()) screen().injectMouseMove(x, y);
     screen().injectMouseWheel(delta, x, y);

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <new>
 
@@ -51,8 +50,8 @@ struct Block {
     bool discarded() const { return data == nullptr; }
 };
 
-// One kind of block: its handle table and an index from block addresses to handles, so that a
-// pointer can be traced back to its block.
+// One kind of block and its handle table. A pointer is traced back to its block by a walk over
+// the table: that is asked rarely, and an index by address would cost every allocation and free.
 class Heap {
 public:
     Heap(const char* kindName, UINT discardableFlag)
@@ -66,10 +65,7 @@ public:
         auto block = std::make_unique<Block>();
         block->flags = flags & ~kZeroInit;
         if (bytes > 0 && !setStorage(*block, roundedSize(bytes), flags & kZeroInit)) return 0;
-        std::byte* start = block->data.get();
-        WORD handle = m_table.add(std::move(block));
-        if (handle != 0 && start) m_byAddress[start] = handle;
-        return handle;
+        return m_table.add(std::move(block));
     }
 
     WORD reAlloc(WORD handle, DWORD bytes, UINT flags) {
@@ -124,12 +120,10 @@ public:
         }
         DWORD kept = block->discarded() ? 0 : block->size;
         if (kept) std::memcpy(fresh.get(), block->data.get(), kept);
-        if (block->data) m_byAddress.erase(block->data.get());
         block->data = std::move(fresh);
         block->capacity = capacity;
         block->size = newSize;
         fillTail(*block, kept, newSize, flags & kZeroInit);
-        m_byAddress[block->data.get()] = handle;
         return handle;
     }
 
@@ -139,7 +133,6 @@ public:
         if (!block) return false;
         if (block->lockCount > 0)
             platform::debugLog("%s 0x%04X freed with %u lock(s) held", m_name, handle, block->lockCount);
-        if (block->data) m_byAddress.erase(block->data.get());
         m_table.remove(handle);
         return true;
     }
@@ -178,12 +171,12 @@ public:
 
     WORD handleOf(const void* pointer) const {
         const auto* address = static_cast<const std::byte*>(pointer);
-        auto it = m_byAddress.upper_bound(address);
-        if (it == m_byAddress.begin()) return 0;
-        --it;
-        const Block* block = m_table.find(it->second);
-        if (!block || address >= it->first + block->size) return 0;
-        return it->second;
+        WORD found = 0;
+        m_table.forEach([&](std::uint16_t handle, const Block& block) {
+            const std::byte* start = block.data.get();
+            if (start && address >= start && address < start + block.size) found = handle;
+        });
+        return found;
     }
 
     template <class Fn> void forEach(Fn&& fn) const { m_table.forEach(fn); }
@@ -206,7 +199,6 @@ private:
     }
 
     void discard(Block& block) {
-        if (block.data) m_byAddress.erase(block.data.get());
         block.data.reset();
         block.size = block.capacity = 0;
     }
@@ -214,7 +206,6 @@ private:
     const char* m_name;
     UINT m_discardableFlag;
     platform::HandleTable<Block> m_table;
-    std::map<const std::byte*, WORD> m_byAddress;
 };
 
 // The heaps live until the process ends, so that libraries' exit routines, which run from static

@@ -141,7 +141,13 @@ void runMoveLoop(Window& window, int startX, int startY) {
         while (takeInputMessage(msg)) {
             any = true;
             if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP || msg.message == WM_NCMOUSEMOVE) {
-                int dx = msg.pt.x - startX, dy = msg.pt.y - startY;
+                // A window system gives mouse events relative to the window, and this window moves
+                // under them: an event made before the last move would be read against the new
+                // place and the window would run ahead of the pointer. The live pointer, where the
+                // display has one, is what the window follows.
+                POINT at = msg.pt;
+                if (int x, y; display::backend().livePointer(x, y)) at = POINT{SHORT(x), SHORT(y)};
+                int dx = at.x - startX, dy = at.y - startY;
                 SetWindowPos(hwnd, HWND(), start.left + dx, start.top + dy, 0, 0,
                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
                 if (msg.message == WM_LBUTTONUP) released = true;

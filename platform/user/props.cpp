@@ -36,6 +36,14 @@ std::vector<Property>::iterator findProperty(Window& w, const Key& key) {
     return std::find_if(w.properties.begin(), w.properties.end(), [&](const Property& p) { return p.name == key.name; });
 }
 
+// True when `name` upper-cased is `upper`.
+bool isNamed(LPCSTR name, const std::string& upper) {
+    std::size_t k = 0;
+    for (; name[k]; ++k)
+        if (k >= upper.size() || AnsiUpper(name[k]) != upper[k]) return false;
+    return k == upper.size();
+}
+
 } // namespace
 
 void removeAllProperties(Window& w) { w.properties.clear(); }
@@ -60,6 +68,15 @@ BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data) {
 }
 
 HANDLE GetProp(HWND hwnd, LPCSTR name) {
+    // Controls read their own properties for every row they measure or draw: a name on a
+    // window is looked up without making its key.
+    if (name && !IS_INTRESOURCE(name) && *name && !isDesktop(hwnd)) {
+        Window* w = findWindow(hwnd);
+        if (!w) return HANDLE();
+        for (const Property& p : w->properties)
+            if (isNamed(name, p.name)) return p.data;
+        return HANDLE();
+    }
     Key key;
     if (!keyOf(name, key)) return HANDLE();
     if (isDesktop(hwnd)) {

@@ -297,6 +297,52 @@ TEST_F(FormsTest, AModalFormReturnsToItsCallerWhenUnloaded) {
     EXPECT_FALSE(ask.loaded());
 }
 
+// A form loaded earlier and hidden (a message used before) shown modally from a modal form's turn:
+// the first modal form disabled it with the others, and it must still take the clicks.
+TEST_F(FormsTest, AFormLoadedBeforeAModalFormTakesInputWhenShownFromIt) {
+    host::Form& main = define(kMainForm);
+    host::Form& ask = define(kDialog);
+    host::Form& message = define(R"(
+Begin Form Message
+   Caption = "Message"
+   BorderStyle = 3
+   Begin CommandButton OK
+      Caption = "OK"
+   End
+End
+)");
+    message.load();
+    int answered = 0;
+    message.on("OK", "Click", [&](host::EventArgs&) {
+        ++answered;
+        message.hide();
+    });
+    ask.on("Yes", "Click", [&](host::EventArgs&) {
+        message.show(host::vbModal);
+        ask.unload();
+    });
+    int idle = 0;
+    bool messageEnabled = false, messageActive = false;
+    host::setModalIdleHook([&](host::Form& modal) {
+        if (++idle > 20) FAIL() << "the modal forms never ended";
+        if (&modal == &message) {
+            messageEnabled = IsWindowEnabled(message.hwnd());
+            messageActive = GetActiveWindow() == message.hwnd();
+            click(message.control("OK"));
+        } else {
+            click(ask.control("Yes"));
+        }
+    });
+    main.on("OK", "Click", [&](host::EventArgs&) { ask.show(host::vbModal); });
+    main.show();
+    click(main.control("OK"));
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(messageEnabled);
+    EXPECT_TRUE(messageActive);
+    EXPECT_FALSE(ask.loaded());
+    EXPECT_TRUE(IsWindowEnabled(main.hwnd()));
+}
+
 TEST_F(FormsTest, QueryUnloadAndUnloadMayCancel) {
     host::Form& f = define(kMainForm);
     SHORT modeSeen = -1;

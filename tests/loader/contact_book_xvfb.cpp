@@ -1,7 +1,8 @@
 // The contact book under a real X server: started through tolvera.exe as a user starts it, a
 // contact typed with the keyboard (F7 for a new record, ENTER from field to field), saved with
 // F2, the program left through File, Exit, and the contact then read from the file. Then the
-// About box through the loader, closed with its OK button.
+// About box through the loader, closed with its OK button. And the index window dragged by its
+// toolbar with the real pointer.
 //
 // Without Xvfb or xdotool the test is skipped with the reason, except in CI (CI=true). Every
 // process started here is bounded in time and stopped at the end, whatever happened.
@@ -77,22 +78,35 @@ public:
         run({"type", "--delay", "40", text});
     }
 
+    // The window's place and size on the screen: X, Y, WIDTH and HEIGHT.
+    int geometry(const std::string& window, const std::string& name) {
+        const std::string out = run({"getwindowgeometry", "--shell", window});
+        const std::size_t at = out.find(name + "=");
+        return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + name.size() + 1);
+    }
+
 private:
     std::string m_program;
 };
 
+// Skips (or in CI fails) the test when the X tools are missing; else starts the server.
+#define REQUIRE_X_SERVER(server, xdotool)                                                               \
+    const std::string xdotool = findProgram("xdotool");                                                 \
+    {                                                                                                   \
+        const std::string xvfb = findProgram("Xvfb");                                                   \
+        if (xvfb.empty() || xdotool.empty()) {                                                          \
+            const std::string reason = "this test needs Xvfb and xdotool (scripts/deps.sh installs them)"; \
+            if (testsupport::inCi()) FAIL() << reason;                                                  \
+            GTEST_SKIP() << reason;                                                                     \
+        }                                                                                               \
+        ASSERT_TRUE(startServer(server, xvfb)) << "Xvfb did not start";                                 \
+    }
+
 } // namespace
 
 TEST(ContactBookXvfb, AContactTypedSavedAndFoundInTheFileAndTheAboutBox) {
-    const std::string xvfb = findProgram("Xvfb");
-    const std::string xdotool = findProgram("xdotool");
-    if (xvfb.empty() || xdotool.empty()) {
-        const std::string reason = "this test needs Xvfb and xdotool (scripts/deps.sh installs them)";
-        if (testsupport::inCi()) FAIL() << reason;
-        GTEST_SKIP() << reason;
-    }
     ChildProcess server;
-    ASSERT_TRUE(startServer(server, xvfb)) << "Xvfb did not start";
+    REQUIRE_X_SERVER(server, xdotool);
     ProgramHome home;
     std::string book = home.writeDatabase("FRIENDS.TDB", {person("Ann", "Lee")});
     Xdo xdo(xdotool);
@@ -138,4 +152,33 @@ TEST(ContactBookXvfb, AContactTypedSavedAndFoundInTheFileAndTheAboutBox) {
     xdo.keys(box, {"Return"});
     EXPECT_EQ(about.wait(10s), 0);
     EXPECT_EQ(runningContactBook(), 0u);
+}
+
+// The button pressed on the index window's toolbar panel below its buttons, the pointer moved in
+// steps, released: the window has moved as far as the pointer.
+TEST(ContactBookXvfb, TheIndexWindowFollowsADragOfItsToolbar) {
+    ChildProcess server;
+    REQUIRE_X_SERVER(server, xdotool);
+    ProgramHome home;
+    std::string book = home.writeDatabase("FRIENDS.TDB", {person("Ann", "Lee")});
+    Xdo xdo(xdotool);
+    ChildProcess loader;
+    ASSERT_TRUE(loader.start({home.loader(), book}));
+    ASSERT_EQ(loader.wait(30s), 0);
+    std::string index = xdo.window("Index \\[All\\]");
+    ASSERT_FALSE(index.empty()) << "the index window did not appear";
+
+    const int left = xdo.geometry(index, "X"), top = xdo.geometry(index, "Y");
+    // Without a window manager the native window is the client area; the toolbar runs down its
+    // left edge, its buttons ending above the bottom.
+    const int x = left + 12, y = top + xdo.geometry(index, "HEIGHT") - 5;
+    xdo.run({"mousemove", std::to_string(x), std::to_string(y), "sleep", "0.2", "mousedown", "1"});
+    for (int step = 1; step <= 4; ++step)
+        xdo.run({"mousemove", std::to_string(x + 25 * step), std::to_string(y - 20 * step), "sleep", "0.15"});
+    xdo.run({"mouseup", "1", "sleep", "0.3"});
+    EXPECT_EQ(xdo.geometry(index, "X") - left, 100);
+    EXPECT_EQ(xdo.geometry(index, "Y") - top, -80);
+
+    closeContactBook();
+    EXPECT_TRUE(waitForNoContactBook(20s)) << "the contact book did not end";
 }

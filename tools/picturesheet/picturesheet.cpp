@@ -1,7 +1,6 @@
 // The contact book's pictures on one sheet: every picture on a toolbar button face as the
-// program draws it (up, pressed and disabled at 1x, up at 4x), the mark boxes on list rows, each
-// with its constant, its button and what it shows. picturesheet [output.png] (default
-// build/toolbar-pictures.png)
+// program draws it (up, pressed and disabled at 1x, up at 4x), each with its constant, its button
+// and what it shows. picturesheet [output.png] (default build/toolbar-pictures.png)
 #include <cstdio>
 #include <string>
 
@@ -22,17 +21,12 @@ constexpr int kCellHeight = kFaceHeight * kScale + 12;
 constexpr int kMargin = 12;
 constexpr int kHeadingHeight = 26;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kNavy = RGB(0, 0, 128);
 
 enum class Face { Up, Pressed, Disabled };
 
-bool isMarkBox(WORD id) {
-    return id == tlv20::kPictureMarkOff || id == tlv20::kPictureMarkOn;
-}
-
 const char* sectionOf(WORD id) {
     if (id < 1100) return "Main window toolbar";
-    if (id < 1200) return "Index window toolbar and mark boxes";
+    if (id < 1200) return "Index window toolbar";
     if (id < 1300) return "Field Composer";
     if (id < 1400) return "Label Design";
     return "Form Design";
@@ -49,27 +43,6 @@ void drawFace(HDC dc, int x, int y, HBITMAP picture, Face face) {
     SHORT flags = face == Face::Disabled ? bevkit::kButtonDisabled : 0;
     // The picture sits right below the 1-pixel outline and the 2-pixel bevel.
     GLDrawButton3D(dc, rc, "", kBlack, 0, state, flags, picture, 0, 0, 3, 2, 1, bevkit::kBevelInset);
-}
-
-// A mark box on an index row, 15 pixels high: on a white row, and beside it on a selected row,
-// where the list draws it inverted.
-constexpr int kRowHeight = 15;
-void drawMarkRows(HDC dc, int x, int y, HBITMAP picture) {
-    HDC source = CreateCompatibleDC(dc);
-    HBITMAP previous = SelectObject(source, picture);
-    RECT white{SHORT(x), SHORT(y), SHORT(x + kFaceWidth), SHORT(y + kRowHeight)};
-    RECT selected{SHORT(x + kFaceWidth), SHORT(y), SHORT(x + 2 * kFaceWidth), SHORT(y + kRowHeight)};
-    FillRect(dc, &white, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    HBRUSH navy = CreateSolidBrush(kNavy);
-    FillRect(dc, &selected, navy);
-    DeleteObject(navy);
-    BITMAP size{};
-    GetObject(picture, sizeof size, &size);
-    int top = y + (kRowHeight - size.bmHeight) / 2;
-    BitBlt(dc, x + 1, top, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
-    BitBlt(dc, x + kFaceWidth + 1, top, size.bmWidth, size.bmHeight, source, 0, 0, MERGEPAINT);
-    SelectObject(source, previous);
-    DeleteDC(source);
 }
 
 // The 1x drawing of `draw` (width x height from its origin) enlarged `scale` times at (x, y).
@@ -89,19 +62,13 @@ template <class Draw> void drawEnlarged(HDC dc, int x, int y, int width, int hei
 
 void drawEntry(HDC dc, int x, int y, const tlv20::PictureEntry& entry, HINSTANCE module) {
     HBITMAP picture = LoadBitmap(module, MAKEINTRESOURCE(entry.id));
-    if (isMarkBox(entry.id)) {
-        drawMarkRows(dc, x, y, picture);
-        drawEnlarged(dc, x + 3 * (kFaceWidth + 6), y, 2 * kFaceWidth, kRowHeight, kScale,
-                     [&](HDC memory) { drawMarkRows(memory, 0, 0, picture); });
-    } else {
-        drawFace(dc, x, y, picture, Face::Up);
-        drawFace(dc, x + kFaceWidth + 6, y, picture, Face::Pressed);
-        drawFace(dc, x + 2 * (kFaceWidth + 6), y, picture, Face::Disabled);
-        drawEnlarged(dc, x + 3 * (kFaceWidth + 6), y, kFaceWidth, kFaceHeight, kScale,
-                     [&](HDC memory) { drawFace(memory, 0, 0, picture, Face::Up); });
-    }
+    drawFace(dc, x, y, picture, Face::Up);
+    drawFace(dc, x + kFaceWidth + 6, y, picture, Face::Pressed);
+    drawFace(dc, x + 2 * (kFaceWidth + 6), y, picture, Face::Disabled);
+    drawEnlarged(dc, x + 3 * (kFaceWidth + 6), y, kFaceWidth, kFaceHeight, kScale,
+                 [&](HDC memory) { drawFace(memory, 0, 0, picture, Face::Up); });
     DeleteObject(picture);
-    int textX = x + 3 * (kFaceWidth + 6) + (isMarkBox(entry.id) ? 2 : 1) * kFaceWidth * kScale + 10;
+    int textX = x + 3 * (kFaceWidth + 6) + kFaceWidth * kScale + 10;
     text(dc, textX, y + 4, std::string(entry.constant) + " = " + std::to_string(entry.id));
     text(dc, textX, y + 22, std::string(entry.button));
     text(dc, textX, y + 40, std::string(entry.shows));

@@ -248,3 +248,28 @@ TEST_F(IndexWindowTest, ScreenshotsOfBothDisplays) {
     }
     EXPECT_EQ(index().mode() == tlv::IndexMode::Folders, folders);
 }
+
+// The toolbar panel is the window's handle: a drag on it (between its buttons) moves the window
+// with the pointer, and a press on a button does not.
+TEST_F(IndexWindowTest, DraggingTheToolbarPanelMovesTheWindow) {
+    startOn({person("Al", "Ng")});
+    HWND window = index().form().hwnd();
+    HWND panel = VBGetControlHwnd(index().form().control("Panel"));
+    RECT before{}, panelRect{};
+    GetWindowRect(window, &before);
+    GetClientRect(panel, &panelRect);
+    // Below the last button.
+    const POINT from = testdisplay::clientToScreen(panel, panelRect.right / 2, panelRect.bottom - 4);
+    testdisplay::dragTracked(from, POINT{SHORT(from.x - 70), SHORT(from.y + 40)});
+    RECT after{};
+    GetWindowRect(window, &after);
+    EXPECT_EQ(after.left - before.left, -70);
+    EXPECT_EQ(after.top - before.top, 40);
+    EXPECT_EQ(GetCapture(), HWND()) << "the move ends with the button";
+
+    const POINT onButton = testdisplay::clientToScreen(VBGetControlHwnd(index().form().control("Button3D7")), 4, 4);
+    testdisplay::dragTracked(onButton, POINT{SHORT(onButton.x + 50), SHORT(onButton.y)});
+    RECT unmoved{};
+    GetWindowRect(window, &unmoved);
+    EXPECT_EQ(unmoved.left, after.left);
+}

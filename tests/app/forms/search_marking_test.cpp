@@ -181,6 +181,53 @@ TEST_F(SearchMarkingTest, MarkSearchSelectsAndDeselectsTheMatchingLines) {
     EXPECT_TRUE(tlv::isMarked(session().db.record(3)));
 }
 
+// "Ignore accents", off at first, in both windows: "muller" finds "M\xFCller" only with it on, and
+// the found text covers the accented letter.
+TEST_F(SearchMarkingTest, IgnoreAccentsFindsTextWrittenWithAccents) {
+    startOn({person("Al", "Ng"), person("Jo", "M\xFCller"), person("Cy", "Mueller")});
+    searchFor("muller");
+    EXPECT_EQ(numberOf(search().control("IgnoreAccents"), "Value"), 0);
+    press("NextButton");
+    EXPECT_EQ(shown, Shown{kNotFound}) << "upper case alone: \xDC is no U";
+    EXPECT_EQ(text("FirstName"), "Al");
+    shown.clear();
+    press("IgnoreAccents");
+    press("NextButton");
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(text("FirstName"), "Jo");
+    EXPECT_EQ(numberOf(control("LastName"), "SelStart"), 0);
+    EXPECT_EQ(numberOf(control("LastName"), "SelLength"), 6);
+    press("IgnoreAccents");
+    press("NextButton");
+    EXPECT_EQ(shown, Shown{kNotFound}) << "off again";
+    press("CancelButton");
+
+    shown.clear();
+    std::vector<std::vector<bool>> lines;
+    auto markSearch = [](bool ignoreAccents) {
+        return act([=](host::Form& sm) {
+            setText(sm.control("SF"), "Text", "MULLER");
+            if ((numberOf(sm.control("IgnoreAccents"), "Value") == 1) != ignoreAccents)
+                clickControl(sm.control("IgnoreAccents"));
+            clickControl(sm.control("MarkButton"));
+            if (sm.visible()) clickControl(sm.control("CancelButton"));
+        });
+    };
+    answer({act([&](host::Form& m) {
+                clickControl(m.control("FindButton"));
+                clickControl(m.control("FindButton"));
+                HCTL list = m.control("MarkList");
+                lines.emplace_back();
+                for (int i = 0; i < numberOf(list, "ListCount"); ++i) lines.back().push_back(selected(list, i));
+                clickControl(m.control("CancelButton"));
+            }),
+            markSearch(false), ok(), markSearch(true)});
+    choose("mnuMarkRecords");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], (std::vector<bool>{false, false, true})) << "Al Ng, Cy Mueller, Jo M\xFCller in index order";
+    EXPECT_EQ(shown, (Shown{"form: Record Marking", "form: Mark Search", kNotFound, "form: Mark Search"}));
+}
+
 TEST_F(SearchMarkingTest, DeletingEveryMarkedRecordAsksFirstAndCanLeaveANewDB) {
     std::vector<tlv::ContactRecord> records = {person("Al", "Ng"), person("Bo", "Ng"), person("Cy", "Ng")};
     records[0].Mark = "1";

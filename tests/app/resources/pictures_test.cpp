@@ -47,17 +47,12 @@ const std::set<COLORREF> kVgaColours = {
     RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
     RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
 
-bool isMarkBox(WORD id) {
-    return id == tlv20::kPictureMarkOff || id == tlv20::kPictureMarkOn;
-}
-
 TEST_F(ButtonPicturesTest, EveryPictureLoadsAtItsSizeInTheVgaColours) {
     for (const tlv20::PictureEntry& entry : tlv20::pictureEntries()) {
         SCOPED_TRACE(std::string(entry.constant));
         Loaded picture = load(entry.id);
-        int size = isMarkBox(entry.id) ? 11 : 16;
-        ASSERT_EQ(picture.width, size) << "no bitmap, or one of another size: a malformed pixel table";
-        ASSERT_EQ(picture.height, size);
+        ASSERT_EQ(picture.width, 16) << "no bitmap, or one of another size: a malformed pixel table";
+        ASSERT_EQ(picture.height, 16);
         for (COLORREF colour : picture.pixels)
             ASSERT_TRUE(kVgaColours.count(colour)) << std::hex << colour;
     }
@@ -72,7 +67,6 @@ TEST_F(ButtonPicturesTest, EveryButtonOfTheTwoToolbarsHasItsPicture) {
     for (WORD n = 1; n <= 7; ++n)
         EXPECT_TRUE(ids.count(WORD(tlv20::kPictureIndexButton1 + n - 1))) << n;
     EXPECT_EQ(tlv20::kPictureMainButton19, 1019);
-    EXPECT_TRUE(ids.count(tlv20::kPictureMarkOff) && ids.count(tlv20::kPictureMarkOn));
 }
 
 // Buttons share a picture only by sharing its table (New, Open, Save, Erase, ... in several
