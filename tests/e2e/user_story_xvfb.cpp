@@ -12,28 +12,24 @@
 // Without Xvfb, xdotool, xclip, openbox or pdftotext the test is skipped with the reason, except
 // in CI (CI=true), where that fails. Every process started here is bounded in time and ended at
 // the end, whatever happened.
-#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/core/database_file.h"
 #include "app/core/labels.h"
-#include "tests/e2e/x_screen.h"
+#include "tests/e2e/desktop_session.h"
 #include "tests/support/cardfile_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pdf_words.h"
@@ -42,87 +38,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-using testsupport::findProgram;
+using namespace e2e;
 using testsupport::readFileBytes;
-
-constexpr int kTwipsPerPixel = 15;
-// The contact book's windows draw their own menu bar at the top of the native window; the
-// positions of the form descriptions count from below it.
-constexpr int kMenuBar = 20;
-constexpr int kListRow = 12; // a line of a list box in the dialogs' font
-constexpr std::uint32_t kHighlight = 0x000080;
-
-// A point of a window from its form description's twips.
-int px(int twips) {
-    return twips / kTwipsPerPixel;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// Generous: the CI machine has two cores, and the programs start and paint in the meantime.
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
-    const auto deadline = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
-
-std::vector<pid_t> processesOf(const std::string& program) {
-    std::vector<pid_t> found;
-    DIR* proc = opendir("/proc");
-    if (!proc) return found;
-    while (dirent* entry = readdir(proc)) {
-        const pid_t pid = pid_t(std::atoi(entry->d_name));
-        if (pid <= 0) continue;
-        char exe[PATH_MAX];
-        const ssize_t n = readlink(("/proc/" + std::string(entry->d_name) + "/exe").c_str(), exe, sizeof exe - 1);
-        if (n > 0 && std::string(exe, std::size_t(n)) == program) found.push_back(pid);
-    }
-    closedir(proc);
-    return found;
-}
-
-// The command of a desktop entry's Exec line as its words (double quotes and their escapes
-// undone, as the desktop entry specification reads them).
-std::vector<std::string> execWords(const std::string& entry) {
-    std::vector<std::string> words;
-    for (const std::string& line : linesOf(entry)) {
-        if (!line.starts_with("Exec=")) continue;
-        std::string word;
-        bool quoted = false, any = false;
-        for (std::size_t i = 5; i < line.size(); ++i) {
-            const char c = line[i];
-            if (quoted && c == '\\' && i + 1 < line.size()) {
-                word += line[++i];
-            } else if (c == '"') {
-                quoted = !quoted;
-                any = true;
-            } else if (c == ' ' && !quoted) {
-                if (any || !word.empty()) words.push_back(word);
-                word.clear();
-                any = false;
-            } else {
-                word += c;
-            }
-        }
-        if (any || !word.empty()) words.push_back(word);
-        break;
-    }
-    return words;
-}
 
 struct Contact {
     std::string first, last, organization, city, country, phone;
@@ -137,7 +54,7 @@ const std::vector<Contact> kContacts = {
     {"Edsger", "Dijkstra", "Eindhoven University", "Nuenen", "Netherlands", "+31 40 555 0105", 2},
 };
 
-class UserStoryXvfb : public ::testing::Test {
+class UserStoryXvfb : public ::testing::Test, protected e2e::DesktopSession {
 protected:
     void SetUp() override {
         const std::string reason = testsupport::missingPrograms(
@@ -153,8 +70,7 @@ protected:
             return testsupport::runProgram({findProgram("xprop"), "-root", "_NET_SUPPORTING_WM_CHECK"}, 5s, rc)
                        .find("window id") != std::string::npos;
         })) << "openbox did not come up";
-        m_screen.emplace();
-        ASSERT_TRUE(m_screen->open());
+        ASSERT_TRUE(openScreen());
         for (const char* d : {"win", "home", "data", "desktop"})
             fs::create_directories(m_dir.file(d));
         fs::permissions(m_dir.file("desktop"), fs::perms::owner_all, fs::perm_options::replace);
@@ -178,103 +94,6 @@ protected:
     std::string book() const { return m_dir.file("home/FRIENDS.TDB"); }
     std::string labelsPdf() const { return m_dir.file("home/labels.pdf"); }
 
-    static std::string xdo(const std::vector<std::string>& args, int* status = nullptr) {
-        return testsupport::xdotool(args, status);
-    }
-
-    // The visible window whose title is exactly `title`, once it is there ("" when it did not
-    // come); the step's picture of the screen is saved then.
-    std::string window(const std::string& title, const std::string& picture = "") {
-        std::string found;
-        waitFor([&] {
-            const std::vector<std::string> ids = linesOf(xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}));
-            if (!ids.empty() && !ids.front().empty()) found = ids.front();
-            return !found.empty();
-        });
-        if (!found.empty() && !picture.empty()) {
-            waitForQuiet();
-            screenshot(picture);
-        }
-        return found;
-    }
-    // The next window of that title not met before (the installer's windows share one title).
-    std::string nextWindow(const std::string& title) {
-        std::string found;
-        waitFor([&] {
-            for (const std::string& id : linesOf(xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}))) {
-                if (id.empty() || m_seen.count(id)) continue;
-                if (xdo({"getwindowgeometry", "--shell", id}).find("WIDTH=1024\n") != std::string::npos) continue;
-                found = id;
-                return true;
-            }
-            return false;
-        });
-        if (!found.empty()) m_seen.insert(found);
-        return found;
-    }
-    bool windowGone(const std::string& title) {
-        return waitFor([&] {
-            int rc = 0;
-            xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}, &rc);
-            return rc != 0;
-        });
-    }
-    // Until the screen shows the same twice in a row: the windows have painted what they were
-    // given to paint.
-    void waitForQuiet() {
-        std::optional<e2e::ScreenImage> last = m_screen->capture();
-        waitFor(
-            [&] {
-                std::optional<e2e::ScreenImage> now = m_screen->capture();
-                const bool same = now && last && now->pixels == last->pixels;
-                last = std::move(now);
-                return same;
-            },
-            10s);
-    }
-    void screenshot(const std::string& step) {
-        std::optional<e2e::ScreenImage> shot = m_screen->capture();
-        ASSERT_TRUE(shot);
-        char name[64];
-        std::snprintf(name, sizeof name, "e2e-%02d-%s.png", ++m_pictures, step.c_str());
-        // The step's artifact, beside the test; only the guide's pictures go to docs/.
-        EXPECT_TRUE(shot->savePng((fs::current_path() / name).string())) << name;
-    }
-    // A picture of one window with its frame, for the user guide (docs/ with TOLVERA_UPDATE_DOCS).
-    void guidePicture(const std::string& window, const std::string& name) {
-        waitForQuiet();
-        std::optional<e2e::ScreenImage> shot = m_screen->capture();
-        std::optional<e2e::ScreenRect> frame = m_screen->frameArea(e2e::windowId(window));
-        ASSERT_TRUE(shot && frame);
-        EXPECT_TRUE(shot->crop(*frame).savePng(testsupport::screenshotPath(name))) << name;
-    }
-    // The colour at a point of a window's client area.
-    std::uint32_t pixel(const std::string& window, int x, int y) {
-        waitForQuiet();
-        std::optional<e2e::ScreenImage> shot = m_screen->capture();
-        std::optional<e2e::ScreenRect> area = m_screen->windowArea(e2e::windowId(window));
-        if (!shot || !area) return 0xFFFFFFFF;
-        return shot->at(area->x + x, area->y + y);
-    }
-
-    void activate(const std::string& window) { xdo({"windowactivate", "--sync", window}); }
-    void click(const std::string& window, int x, int y, int times = 1) {
-        xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "--repeat",
-             std::to_string(times), "--delay", "80", "1"});
-    }
-    // A click at a control of a dialog, given by its form's twips (left, top, width, height).
-    void clickControl(const std::string& window, int left, int top, int width, int height, int menuBar = 0) {
-        click(window, px(left + width / 2), menuBar + px(top + height / 2));
-    }
-    void keys(const std::string& names) {
-        std::vector<std::string> args{"key", "--delay", "60"};
-        std::istringstream in(names);
-        for (std::string name; in >> name;)
-            args.push_back(name);
-        xdo(args);
-    }
-    void type(const std::string& text) { xdo({"type", "--delay", "15", text}); }
-
     // The main window's fields, at their places in its form (left and top in twips).
     struct FieldPlace {
         int left, top;
@@ -289,19 +108,6 @@ protected:
         clickField(main, field);
         keys("Home shift+End Delete");
         type(text);
-    }
-    // Empties the desktop's clipboard (xclip owns it, holding nothing), so that what is read
-    // from it next is what the program put there.
-    static void clearClipboard() {
-        // xclip takes the clipboard, then leaves a copy of itself serving it: output to
-        // /dev/null, so that nothing waits for that copy to end.
-        testsupport::ChildProcess xclip;
-        if (xclip.start({findProgram("xclip"), "-selection", "clipboard", "-i", "/dev/null"})) xclip.wait(10s);
-    }
-    static std::string clipboardText() {
-        int rc = 0;
-        std::string text = testsupport::runProgram({findProgram("xclip"), "-o", "-selection", "clipboard"}, 5s, rc);
-        return rc == 0 ? text : std::string();
     }
     // A field's text, as the user reads it out of the window: selected, copied with Ctrl+C and
     // taken from the desktop's clipboard.
@@ -336,69 +142,6 @@ protected:
             << "the contact book did not end";
     }
 
-    // Clicks a button that opens the window of that title; the window's id once it is there.
-    std::string clickFor(const std::string& window, int x, int y, const std::string& title) {
-        activate(window);
-        click(window, x, y);
-        return this->window(title);
-    }
-    // The first point (row by row) of that colour in a part of a window's client area, given by
-    // its form's twips: where a designer's label or selection begins.
-    std::optional<std::pair<int, int>> firstPixel(const std::string& window, int left, int top, int width,
-                                                  int height, std::uint32_t colour) {
-        std::optional<std::pair<int, int>> found;
-        waitFor([&] {
-            std::optional<e2e::ScreenImage> shot = m_screen->capture();
-            std::optional<e2e::ScreenRect> area = m_screen->windowArea(e2e::windowId(window));
-            if (!shot || !area) return false;
-            for (int y = px(top) + 2; y < px(top + height) - 2 && !found; ++y)
-                for (int x = px(left) + 2; x < px(left + width) - 2 && !found; ++x)
-                    if (shot->at(area->x + x, area->y + y) == colour) found = std::make_pair(x, y);
-            return found.has_value();
-        });
-        if (found) waitForQuiet();
-        return found;
-    }
-    // Every visible window, popups without a title included.
-    static std::set<std::string> visibleWindows() {
-        const std::vector<std::string> ids = linesOf(xdo({"search", "--onlyvisible", "--name", ".*"}));
-        return {ids.begin(), ids.end()};
-    }
-    // A click that opens a popup menu, then its entry number `entry` (from 1) chosen with the
-    // arrow keys and Enter, each key once the menu shows the one before.
-    void chooseFromPopup(const std::string& window, int x, int y, int entry) {
-        const std::set<std::string> before = visibleWindows();
-        click(window, x, y);
-        std::string popup;
-        waitFor([&] {
-            for (const std::string& id : visibleWindows())
-                if (!id.empty() && !before.count(id)) popup = id;
-            return !popup.empty();
-        });
-        ASSERT_FALSE(popup.empty()) << "no popup menu came";
-        keys("Down");
-        // An entry highlighted: the menu has the keyboard, the keys after this one go to it.
-        EXPECT_TRUE(waitFor([&] {
-            std::optional<e2e::ScreenImage> shot = m_screen->capture();
-            std::optional<e2e::ScreenRect> area = m_screen->windowArea(e2e::windowId(popup));
-            if (!shot || !area) return false;
-            for (int y = area->y; y < area->y + area->height; ++y)
-                if (shot->at(area->x + area->width / 2, y) == kHighlight) return true;
-            return false;
-        })) << "the menu took no key";
-        for (int k = 1; k < entry; ++k)
-            keys("Down");
-        keys("Return");
-    }
-
-    // A drag with the left button, in small steps as a hand moves.
-    void drag(const std::string& window, int x, int y, int dx, int dy) {
-        xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "mousedown", "1"});
-        for (int step = 1; step <= 4; ++step)
-            xdo({"mousemove", "--window", window, std::to_string(x + dx * step / 4), std::to_string(y + dy * step / 4)});
-        xdo({"mouseup", "1"});
-    }
-
     void install();
     void designLabelAndForm(const std::string& main);
     void exportAndImport(const std::string& main);
@@ -407,10 +150,7 @@ protected:
     testsupport::ChildProcess m_windowManager;
     testsupport::ChildProcess m_setup;
     std::vector<std::unique_ptr<testsupport::ChildProcess>> m_started;
-    std::optional<e2e::XScreen> m_screen;
     testsupport::TempDir m_dir;
-    std::set<std::string> m_seen;
-    int m_pictures = 0;
 };
 
 // SETUP.EXE from the distribution, through every window of the setup program, to the contact
@@ -524,8 +264,8 @@ void UserStoryXvfb::exportAndImport(const std::string& main) {
 
     const std::string cards = m_dir.file("home/OLD.CRD");
     testsupport::writeFileBytes(cards, cardfixture::writeCardFile(cardfixture::Version::Cardfile30,
-                                                                  {{"Kepler Instruments", "Prague\r\nTel 555 0199"},
-                                                                   {"Noether Algebra", "Erlangen"}})
+                                                                  {{"Kepler Instruments", "Prague\r\nTel 555 0199", "", false},
+                                                                   {"Noether Algebra", "Erlangen", "", false}})
                                            .bytes);
     activate(main);
     keys("alt+f m w"); // File, Merge DataBase with, Windows Card File...
@@ -786,13 +526,13 @@ TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
     xdo({"windowmove", main, "180", "140"});
     std::optional<e2e::ScreenRect> before;
     ASSERT_TRUE(waitFor([&] {
-        before = m_screen->windowArea(e2e::windowId(main));
+        before = windowArea(main);
         return before && before->x > 150;
     })) << "the window did not move";
     exitTheProgram(main);
     const std::string again = startFromTheDesktopEntry("started-again");
     ASSERT_FALSE(again.empty());
-    std::optional<e2e::ScreenRect> after = m_screen->windowArea(e2e::windowId(again));
+    std::optional<e2e::ScreenRect> after = windowArea(again);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->x, before->x);
     EXPECT_EQ(after->y, before->y);
