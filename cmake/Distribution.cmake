@@ -1,7 +1,8 @@
 # The program directory as an installation lays it out, for `make install` and `make dist`.
 #
 #   component program       PREFIX/lib/tolvera: the programs, the modules, the sample database,
-#                           the user guide (as "tolvera.html" beside the help file)
+#                           the user guide (as "tolvera.html" beside the help file, with its
+#                           pictures "tolvera-*.png", which it names relative to itself)
 #   component desktop       PREFIX/share/applications/tolvera.desktop and PREFIX/bin/tolvera
 #   component distribution  PREFIX/distribution: what only the installation needs (SETUP.EXE,
 #                           ZYRSETUP.EXE, _GAUG.VBX)
@@ -15,6 +16,8 @@ install(TARGETS tlv20 tolvera_loader vbrun300 zized rededu bevkit three_vbx cmdi
         LIBRARY DESTINATION ${TOLVERA_PROGRAM_DIR} COMPONENT program)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/help/index.html DESTINATION ${TOLVERA_PROGRAM_DIR}
         RENAME tolvera.html COMPONENT program)
+file(GLOB TOLVERA_GUIDE_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/help/tolvera-*.png)
+install(FILES ${TOLVERA_GUIDE_PICTURES} DESTINATION ${TOLVERA_PROGRAM_DIR} COMPONENT program)
 # The sample database comes from another part of the build; until it is there, nothing is taken.
 install(CODE "
   file(GLOB samples \"${TOLVERA_SAMPLES_DIR}/*\")
@@ -61,6 +64,11 @@ endif()
 function(tolvera_distribution_list list stage)
   set(program ${stage}/${TOLVERA_PROGRAM_DIR})
   set(packed "DEFAULT\tOVERWRITE\tpacked")
+  set(pictures "")
+  foreach(picture ${TOLVERA_GUIDE_PICTURES})
+    get_filename_component(name ${picture} NAME)
+    string(APPEND pictures "file\t${program}/${name}\t${name}\tDEFAULT\tOVERWRITE\tplain\n")
+  endforeach()
   file(WRITE ${list} "# What the distribution holds (see tools/distbuilder/makedist.cpp).
 setup\t${stage}/distribution/SETUP.EXE
 working\t1\t${program}/VBRUN300.DLL
@@ -78,7 +86,7 @@ file\t${program}/_THREE.VBX\t_THREE.VBX\t${packed}
 file\t${program}/_CMDIALO.VBX\t_CMDIALO.VBX\t${packed}
 file\t${program}/__MSCOM.VBX\t__MSCOM.VBX\t${packed}
 file\t${program}/tolvera.html\ttolvera.html\tDEFAULT\tOVERWRITE\tplain
-folder\t${TOLVERA_SAMPLES_DIR}\tDEFAULT\tIFNOTEXIST\tpacked
+${pictures}folder\t${TOLVERA_SAMPLES_DIR}\tDEFAULT\tIFNOTEXIST\tpacked
 icon\ttolvera.exe\tTolvera
 ")
 endfunction()

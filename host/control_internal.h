@@ -68,6 +68,7 @@ struct tagHCTL {
     HFONT font;
     HBRUSH colorBrush;
     COLORREF colorBrushColor = 0;
+    LONG helpContext = 0; // HelpContextID, which every control has whether its model names it or not
     bool alive = true;
     int busy = 0; // procedures of the control running now; its destruction waits for them
     // The event procedure bound for each event, looked up once per generation of the bindings.

@@ -159,6 +159,8 @@ bool handleKey(Form* form, Form::State* st, HCTL control, UINT message, WPARAM& 
         SHORT shift = shiftState();
         int shortcut = key | ((shift & 1) ? 0x100 : 0) | ((shift & 2) ? 0x200 : 0) | ((shift & 4) ? 0x400 : 0);
         if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU && st && st->runShortcut(shortcut)) return true;
+        if (message == WM_KEYDOWN && key == VK_F1 && shift == 0 && st && helpOnControl(*st, control))
+            return true;
         if (message == WM_KEYDOWN && form && st && navigate(*form, *st, control, message, wParam, lParam))
             return true;
         SHORT keyCode = SHORT(key);

@@ -71,6 +71,7 @@ struct Form::State {
     bool visible = false;
     int mousePointer = 0;
     std::string tag;
+    LONG helpContext = 0; // HelpContextID: F1's topic where the focused control names none
 
     DWORD style() const {
         DWORD s = WS_CLIPCHILDREN;
@@ -165,6 +166,11 @@ bool handleKey(Form* form, Form::State* st, HCTL control, UINT message, WPARAM& 
 // A key message of the form's window: the keyboard path, then, for a form without controls
 // that take the focus, the form's own key events. True when the keyboard path handled it.
 bool onFormWindowKey(Form& form, Form::State& st, UINT message, WPARAM& wParam, LPARAM lParam);
+// F1 (form_help.cpp): the help topic of the focused control (null: the form) or of the menu entry
+// a HELPINFO of the menus names. helpOnControl is false when there is no help file, and F1 is
+// then an ordinary key.
+bool helpOnControl(const Form::State& st, HCTL control);
+void helpOnMenuEntry(const Form::State& st, const HELPINFO& info);
 // The form's controls in tab order for the dialog keyboard (form_keyboard.cpp says how), with
 // the group and tab-stop styles of its option buttons brought up to date.
 std::vector<HWND> tabOrder(const Form::State& st);

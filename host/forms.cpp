@@ -91,6 +91,9 @@ LRESULT formWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
+    case WM_HELP:
+        if (lParam) forms::helpOnMenuEntry(*st, *reinterpret_cast<const HELPINFO*>(lParam));
+        return TRUE;
     case WM_INITMENUPOPUP: {
         auto it = st->popupOwners.find(WORD(wParam));
         if (it != st->popupOwners.end()) forms::fire(it->second, "Click");
@@ -499,6 +502,7 @@ Value Form::get(std::string_view p) const {
     if (eqi(p, "Visible")) return std::int32_t(visible() ? -1 : 0);
     if (eqi(p, "MousePointer")) return std::int32_t(st.mousePointer);
     if (eqi(p, "Tag")) return st.tag;
+    if (eqi(p, "HelpContextID")) return std::int32_t(st.helpContext);
     if (eqi(p, "LinkTopic")) return dde::formLinkTopic(*this);
     if (eqi(p, "LinkMode")) return std::int32_t(dde::formLinkMode(*this));
     if (eqi(p, "Name")) return st.name;
@@ -558,6 +562,7 @@ void Form::set(std::string_view p, const Value& value) {
         if (v < 0 || v > 12) throw HostError(380, "Invalid property value");
         st.mousePointer = v;
     } else if (eqi(p, "Tag")) st.tag = asText(value);
+    else if (eqi(p, "HelpContextID")) st.helpContext = asInt(value);
     else if (eqi(p, "LinkTopic")) dde::setFormLinkTopic(*this, asText(value));
     else if (eqi(p, "LinkMode")) dde::setFormLinkMode(*this, asInt(value));
     else if (eqi(p, "ClientWidth") || eqi(p, "ClientHeight") || eqi(p, "Icon")) {

@@ -272,8 +272,24 @@ Value fromData(FLONG type, LONG_PTR data) {
     }
 }
 
+// HelpContextID belongs to every control: a model that does not name it has it kept here.
+bool isOwnHelpContext(HCTL hctl, std::string_view name, const LONG* index) {
+    return !index && equalNoCase(name, "HelpContextID") && propertyPosition(hctl, name) < 0;
+}
+
+long long numberOf(const Value& value) {
+    if (auto* i = std::get_if<std::int32_t>(&value)) return *i;
+    if (auto* d = std::get_if<double>(&value)) return std::llround(*d);
+    const std::string& s = std::get<std::string>(value);
+    char* end = nullptr;
+    const long long n = std::strtoll(s.c_str(), &end, 10);
+    if (s.empty() || *end) throw HostError(kTypeMismatch, "Type mismatch");
+    return n;
+}
+
 Value get(HCTL hctl, std::string_view name, const LONG* index) {
     if (!isControl(hctl)) throw HostError(423, standardErrorText(423));
+    if (isOwnHelpContext(hctl, name, index)) return std::int32_t(hctl->helpContext);
     unsigned position = positionOrThrow(hctl, name);
     LONG_PTR data = 0;
     if (ERR err = getPropertyAt(hctl, position, index, &data)) throwError(err);
@@ -282,6 +298,10 @@ Value get(HCTL hctl, std::string_view name, const LONG* index) {
 
 void set(HCTL hctl, std::string_view name, const LONG* index, const Value& value) {
     if (!isControl(hctl)) throw HostError(423, standardErrorText(423));
+    if (isOwnHelpContext(hctl, name, index)) {
+        hctl->helpContext = LONG(numberOf(value));
+        return;
+    }
     unsigned position = positionOrThrow(hctl, name);
     FLONG type = hctl->model->properties[position].type();
     ERR err = 0;
@@ -307,16 +327,7 @@ void set(HCTL hctl, std::string_view name, const LONG* index, const Value& value
         std::memcpy(&bits, &f, sizeof bits);
         err = setPropertyAt(hctl, position, index, LONG_PTR(bits));
     } else {
-        LONG_PTR data;
-        if (auto* i = std::get_if<std::int32_t>(&value)) data = *i;
-        else if (auto* d = std::get_if<double>(&value)) data = LONG_PTR(std::llround(*d));
-        else {
-            const std::string& s = std::get<std::string>(value);
-            char* end = nullptr;
-            long long n = std::strtoll(s.c_str(), &end, 10);
-            if (s.empty() || *end) throw HostError(kTypeMismatch, "Type mismatch");
-            data = LONG_PTR(n);
-        }
+        LONG_PTR data = LONG_PTR(numberOf(value));
         if (type == DT_COLOR) data = LONG_PTR(std::int64_t(DWORD(data)));
         err = setPropertyAt(hctl, position, index, data);
     }

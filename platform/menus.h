@@ -7,11 +7,26 @@
 // lParam MAKELPARAM(its position, TRUE for the system menu)); each change of the highlighted item
 // sends WM_MENUSELECT (wParam the id, or the popup handle for an item that opens one; lParam
 // MAKELPARAM(the item flags, the menu)); leaving the menu sends WM_MENUSELECT with flags 0xFFFF.
+// F1 while an item is highlighted closes the menu and sends the owner WM_HELP, lParam a
+// HELPINFO naming the item as WM_MENUSELECT does.
 #pragma once
 
 #include "platform/user.h"
 
 using HACCEL = Handle<struct AcceleratorTag>;
+
+constexpr UINT WM_HELP = 0x0053;
+constexpr int HELPINFO_WINDOW = 1;
+constexpr int HELPINFO_MENUITEM = 2;
+
+struct HELPINFO {
+    UINT cbSize = sizeof(HELPINFO);
+    int iContextType = HELPINFO_MENUITEM;
+    int iCtrlId = 0;    // the item's id, or the value of the popup handle for an item that opens one
+    HMENU hItemHandle;  // the menu that holds the item
+    DWORD dwContextId = 0;
+    POINT MousePos{};
+};
 
 constexpr UINT MF_INSERT = 0x0000;
 constexpr UINT MF_CHANGE = 0x0080;

@@ -13,8 +13,9 @@
 //   - the physical page is the paper (Letter 8.5 x 11 in by default, or what DEVMODE asks),
 //     PHYSICALWIDTH x PHYSICALHEIGHT device units;
 //   - the printable area is the page less an unprintable margin of 0.25 in on each side
-//     (PHYSICALOFFSETX/Y = 150); device point (0, 0) is the top-left corner of the printable
-//     area, HORZRES x VERTRES is its size, and nothing is drawn outside it.
+//     (PHYSICALOFFSETX/Y = 150) for a CUPS printer, and the whole page for "PDF file" (a file
+//     has no margin the paper path cannot reach); device point (0, 0) is the top-left corner of
+//     the printable area, HORZRES x VERTRES is its size, and nothing is drawn outside it.
 // Fonts and text extents are those of the screen's text engine at the printer's resolution, so
 // a line measured with GetTextExtent or broken by DrawText on the printer DC prints exactly as
 // measured.

@@ -13,6 +13,7 @@
 #include "app/forms/label_design.h"
 #include "app/forms/message_form.h"
 #include "app/forms/print_preview.h"
+#include "app/forms/sheet_chooser.h"
 #include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.h"
 #include "app/forms/tutorial_form.h"
@@ -78,6 +79,7 @@ const Hover kHovers[] = {
     {"Button3D12", {"Zoom Button(s)", kZoomText}},
     {"Button3D13", {"Zoom Button(s)", kZoomText}},
     {"CenterO", {"Center Button", "Centers the Form in the middle."}},
+    {"SheetB", {"Label Sheet Button", "Fills a new form with the labels of a ready-made label sheet."}},
     {"Description", {"Description Text Box", "In this text box you can enter a description of your form."}},
     {"Page",
      {"Form", "Create labels, and position them on the form to your desire.  You can move labels by dragging them "
@@ -101,7 +103,10 @@ FormDesignWindow::FormDesignWindow(TolveraForm& main, LabelDesignWindow& labelDe
     defineFormDesignDialogs();
     definePrintingWindows(m_cancelled);
     definePrintPreview();
+    defineSheetChooser();
     host::form("PrintFormD").on("MarkB", "Click", [this](host::EventArgs&) { m_main.runCommandOf("mnuMarkRecords"); });
+    host::form("PrintFormD").on("CalibrateB", "Click",
+                                [this](host::EventArgs&) { printCalibrationPage(host::form("PrintFormD")); });
     bindEvents();
     bindHoverHelp();
 }
@@ -172,6 +177,7 @@ void FormDesignWindow::bindEvents() {
     });
     m_form.on("Button3D1", "Click", [this](host::EventArgs&) { print(); });
     m_form.on("PreviewB", "Click", [this](host::EventArgs&) { print(); });
+    m_form.on("SheetB", "Click", [this](host::EventArgs&) { fillFromSheet(); });
     for (std::size_t k = 0; k < std::size(kZoomButtons); ++k)
         m_form.on(kZoomButtons[k], "Click", [this, k](host::EventArgs&) { setZoom(tlv::kZoomFactors[k].factor); });
     m_form.on("CenterO", "Click", [this](host::EventArgs&) { centrePage(); });

@@ -190,7 +190,17 @@ Begin Form FormDesign
          Width       = 900
          Height      = 330
          TopMargin   = 0
-         Caption     = "Pre&view"
+         Caption     = "Preview"
+         FontBold    = False
+         TabStop     = False
+      End
+      Begin Button3D SheetB
+         Left        = 9030
+         Top         = 75
+         Width       = 900
+         Height      = 330
+         TopMargin   = 0
+         Caption     = "Sheet..."
          FontBold    = False
          TabStop     = False
       End

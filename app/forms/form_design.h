@@ -102,6 +102,7 @@ private:
     std::string labelPath(const std::string& labelFile) const;
     std::optional<tlv::LabelDesign> readLabel(const std::string& labelFile, bool quiet) const;
     void editSelectedLabel();
+    void fillFromSheet();
     void editPosition(std::size_t i);
     void startDrag(std::size_t i, float x, float y, SHORT button, SHORT shift);
     void drop(HCTL target, float x, float y);
@@ -113,6 +114,13 @@ private:
     std::vector<int> indexOrder() const;
     bool printSteps(const tlv::FormDesign& form, const tlv::PrintPlan& plan, int onlyPage,
                     const std::function<bool(const tlv::PrintStep&)>& progress);
+    // The print dialog's label stock entries: the label a partly used sheet starts at, and the
+    // calibration of the printer of Print Setup (kept per printer in "TOLVERA.INI" of the
+    // program directory).
+    void readStockEntries(host::Form& dialog);
+    std::string printerOffsetsFile() const;
+    void printCalibrationPage(host::Form& dialog);
+    int m_startAtLabel = 1;
 
     TolveraForm& m_main;
     Session& m_session;

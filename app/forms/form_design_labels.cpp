@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/database_file.h"
+#include "app/core/label_stock.h"
 #include "app/forms/form_design.h"
 #include "app/forms/form_design_dialogs.h"
 #include "app/forms/form_support.h"
 #include "app/forms/label_design.h"
+#include "app/forms/message_form.h"
+#include "app/forms/sheet_chooser.h"
 
 namespace tlv20 {
 
@@ -208,6 +212,31 @@ void FormDesignWindow::editPosition(std::size_t i) {
     if (!at) return;
     select(i, false);
     moveSelection(i, std::round(at->left * perInch), std::round(at->top * perInch));
+}
+
+// Label Sheet: a new form of the chosen sheet's labels, all of one label file: the selected
+// label's, else a new blank label of the sheet's label size ("SHEETn.VOF", never a file that is
+// there already).
+void FormDesignWindow::fillFromSheet() {
+    const std::optional<tlv::SheetLayout> sheet = chooseSheetLayout(tlv::loadSheetCatalogue().layouts);
+    if (!sheet) return;
+    std::string file = m_selected.empty() ? std::string() : m_labels[*m_selected.begin()].label.fileName;
+    if (!askToSave()) return;
+    for (int n = 1; file.empty() && n < 100; ++n) {
+        const std::string name = "SHEET" + std::to_string(n) + ".VOF";
+        if (tlv::fileExists(labelPath(name))) continue;
+        if (std::optional<std::string> failure = tlv::saveLabelFile(tlv::labelForSheet(*sheet), labelPath(name))) {
+            showMessage(*failure);
+            return;
+        }
+        file = name;
+    }
+    const std::optional<tlv::LabelDesign> label = file.empty() ? std::nullopt : readLabel(file, false);
+    if (!label) return;
+    clearForm();
+    for (const tlv::PlacedLabel& placed : tlv::formFromSheet(*sheet, file, m_zoom).labels)
+        addLabel(placed, label->width, label->height);
+    m_changed = true;
 }
 
 // New Label with a label selected: the Label Design window on its file, and on return every

@@ -3,8 +3,12 @@
 // Label Design window through its command channel. The preview draws the same walk, one page at
 // a time, on the Printer's preview.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
+#include "app/core/label_print.h"
 #include "app/forms/form_design.h"
+#include "app/forms/form_design_dialogs.h"
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
 #include "app/forms/label_design.h"
@@ -31,6 +35,22 @@ constexpr tlv::MergeMethod kMethods[] = {tlv::MergeMethod::RecordPerLabel, tlv::
 constexpr const char* kNothingMarkedMessage = "There are no marked records to print.";
 constexpr const char* kNotApplicable = " N/A";
 constexpr int kPrinterError = 482;
+constexpr const char* kPrinterOffsetsFile = "TOLVERA.INI";
+
+// A number typed into an entry; nullopt for text that is none.
+std::optional<double> typedNumber(HCTL entry) {
+    const std::string text = textOf(entry, "Text");
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end == text.c_str() || *end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string offsetText(double inches) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", inches);
+    return text;
+}
 
 // The answer of the print dialog: print, preview, or nothing.
 enum class PrintChoice { Cancel, Print, Preview };
@@ -81,10 +101,64 @@ std::vector<int> FormDesignWindow::indexOrder() const {
     return order;
 }
 
+std::string FormDesignWindow::printerOffsetsFile() const {
+    return m_session.programFile(kPrinterOffsetsFile);
+}
+
+// The start label (1 for text that is no label number) and the printer's offsets, which are kept
+// when they are numbers of less than an inch either way.
+void FormDesignWindow::readStockEntries(host::Form& dialog) {
+    const std::optional<double> start = typedNumber(dialog.control("StartT"));
+    m_startAtLabel = start && *start >= 1 && *start <= 10000 ? int(*start) : 1;
+    const std::optional<double> x = typedNumber(dialog.control("OffsetX"));
+    const std::optional<double> y = typedNumber(dialog.control("OffsetY"));
+    const std::string printer = host::printSetup().printer;
+    if (x && y && std::abs(*x) < 1 && std::abs(*y) < 1 &&
+        tlv::loadPrinterOffset(printerOffsetsFile(), printer) != tlv::PrinterOffset{*x, *y})
+        tlv::savePrinterOffset(printerOffsetsFile(), printer, {*x, *y});
+}
+
+// The page with the cross, printed with the offsets the printer has; then where the user measured
+// the cross (the position window, captioned for it) gives the offsets from now on.
+void FormDesignWindow::printCalibrationPage(host::Form& dialog) {
+    readStockEntries(dialog);
+    const std::string printerName = host::printSetup().printer;
+    const tlv::PrinterOffset offset = tlv::loadPrinterOffset(printerOffsetsFile(), printerName);
+    host::PrinterObject& printer = host::Printer();
+    bool drawn = false;
+    const bool done = host::guarded(
+        [&] {
+            drawn = tlv::drawCalibrationPage(printer.hDC(), offset);
+            if (drawn) printer.endDoc();
+        },
+        [](const host::HostError&) {});
+    if (!done || !drawn) {
+        printer.killDoc();
+        showMessage(tlv::kNoPrinterMessage);
+        return;
+    }
+    host::Form& position = host::form("CardPosForm");
+    position.load();
+    position.set("Caption", std::string("Calibration"));
+    const std::optional<Inches> measured = askPosition({tlv::kCalibrationCrossAt, tlv::kCalibrationCrossAt});
+    position.set("Caption", std::string("Position"));
+    if (!measured) return;
+    const tlv::PrinterOffset moved = tlv::offsetFromCalibration(measured->left, measured->top);
+    const tlv::PrinterOffset calibrated{offset.x + moved.x, offset.y + moved.y};
+    if (std::abs(calibrated.x) >= 1 || std::abs(calibrated.y) >= 1) return;
+    setText(dialog.control("OffsetX"), "Text", offsetText(calibrated.x));
+    setText(dialog.control("OffsetY"), "Text", offsetText(calibrated.y));
+    tlv::savePrinterOffset(printerOffsetsFile(), printerName, calibrated);
+}
+
 std::optional<tlv::MergeMethod> FormDesignWindow::askMethod(const tlv::FormDesign& form) {
     host::Form& dialog = host::form("PrintFormD");
     dialog.load();
     dialog.set("Tag", std::string());
+    setText(dialog.control("StartT"), "Text", "1");
+    const tlv::PrinterOffset offset = tlv::loadPrinterOffset(printerOffsetsFile(), host::printSetup().printer);
+    setText(dialog.control("OffsetX"), "Text", offsetText(offset.x));
+    setText(dialog.control("OffsetY"), "Text", offsetText(offset.y));
     int chosen = 0;
     for (int k = 0; k < 3; ++k)
         if (numberOf(dialog.control("Method", k), "Value")) chosen = k;
@@ -95,6 +169,7 @@ std::optional<tlv::MergeMethod> FormDesignWindow::askMethod(const tlv::FormDesig
     for (int k = 0; k < 3; ++k)
         if (numberOf(dialog.control("Method", k), "Value")) chosen = k;
     if (answer.empty()) return std::nullopt;
+    readStockEntries(dialog);
     if (answer == "V") {
         showPrintPreview(*this, form, kMethods[chosen]);
         return std::nullopt;
@@ -121,7 +196,9 @@ void FormDesignWindow::printFormFile(const std::string& path) {
 bool FormDesignWindow::printSteps(const tlv::FormDesign& form, const tlv::PrintPlan& plan, int onlyPage,
                                   const std::function<bool(const tlv::PrintStep&)>& progress) {
     host::PrinterObject& printer = host::Printer();
-    const double offsetX = printer.pageOffsetX(), offsetY = printer.pageOffsetY();
+    const tlv::PrinterOffset calibration = tlv::loadPrinterOffset(printerOffsetsFile(), host::printSetup().printer);
+    const double offsetX = printer.pageOffsetX() - calibration.x * 1440;
+    const double offsetY = printer.pageOffsetY() - calibration.y * 1440;
     HCTL x = m_labelDesign.control("XL"), y = m_labelDesign.control("YL"), record = m_labelDesign.control("RL");
     HCTL mode = m_labelDesign.control("ModeL"), file = m_labelDesign.control("CLoadVo");
     host::Form& designer = m_labelDesign.form();
@@ -166,11 +243,12 @@ bool FormDesignWindow::printForm(const tlv::FormDesign& form, tlv::MergeMethod m
     auto finish = [&](bool printed, const char* message) {
         progress.hide();
         m_printing = false;
+        m_startAtLabel = 1; // a start label is the one print's
         if (message) showMessage(message);
         return printed;
     };
 
-    const tlv::PrintPlan plan = tlv::planFormPrint(form.labels, indexOrder(), m_session.db, method);
+    const tlv::PrintPlan plan = tlv::planFormPrint(form.labels, indexOrder(), m_session.db, method, m_startAtLabel);
     if (plan.error) {
         printer.killDoc();
         return finish(false, plan.error->c_str());
@@ -218,7 +296,7 @@ bool FormDesignWindow::printForm(const tlv::FormDesign& form, tlv::MergeMethod m
 
 HBITMAP FormDesignWindow::previewPage(const tlv::FormDesign& form, tlv::MergeMethod method, int page, int dotsPerInch,
                                       int& pages) {
-    const tlv::PrintPlan plan = tlv::planFormPrint(form.labels, indexOrder(), m_session.db, method);
+    const tlv::PrintPlan plan = tlv::planFormPrint(form.labels, indexOrder(), m_session.db, method, m_startAtLabel);
     pages = plan.error ? 0 : plan.pages;
     if (page < 1 || page > pages) return HBITMAP();
     host::PrinterObject& printer = host::Printer();

@@ -134,6 +134,7 @@ void LabelDesignWindow::removeAllObjects() {
     m_selected.clear();
     m_undo.clear();
     m_dragged.reset();
+    m_lastLoaded.clear(); // the design no longer holds the file the command channel loaded
     if (m_form.loaded()) setText(control("Info"), "Caption", "");
 }
 

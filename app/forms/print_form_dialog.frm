@@ -4,7 +4,7 @@ Begin Form PrintFormD
    BorderStyle = 3
    ControlBox  = False
    Width       = 5400
-   Height      = 2850
+   Height      = 3660
    Begin Frame MethodFrame
       Caption     = "Merging"
       Left        = 150
@@ -73,6 +73,56 @@ Begin Form PrintFormD
       Cancel      = True
       Left        = 3960
       Top         = 1455
+      Width       = 1215
+      Height      = 345
+   End
+   Begin Label StartL
+      Caption     = "&Start at label:"
+      BackColor   = &H00C0C0C0&
+      Left        = 150
+      Top         = 2355
+      Width       = 1350
+      Height      = 255
+   End
+   Begin TextBox StartT
+      Text        = "1"
+      Left        = 1560
+      Top         = 2310
+      Width       = 600
+      Height      = 315
+   End
+   Begin Label OffsetL
+      Caption     = "Printer offset (inches):  &X"
+      BackColor   = &H00C0C0C0&
+      Left        = 150
+      Top         = 2805
+      Width       = 2160
+      Height      = 255
+   End
+   Begin TextBox OffsetX
+      Left        = 2370
+      Top         = 2760
+      Width       = 600
+      Height      = 315
+   End
+   Begin Label OffsetYL
+      Caption     = "&Y"
+      BackColor   = &H00C0C0C0&
+      Left        = 3060
+      Top         = 2805
+      Width       = 180
+      Height      = 255
+   End
+   Begin TextBox OffsetY
+      Left        = 3270
+      Top         = 2760
+      Width       = 600
+      Height      = 315
+   End
+   Begin CommandButton CalibrateB
+      Caption     = "&Calibrate..."
+      Left        = 3960
+      Top         = 2745
       Width       = 1215
       Height      = 345
    End

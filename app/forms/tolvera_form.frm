@@ -637,9 +637,11 @@ Begin Form TolveraForm
       End
       Begin Menu mnuLabelDesign
          Caption     = "&Label Design..."
+         HelpContextID   =   908
       End
       Begin Menu mnuFormDesign
          Caption     = "Form &Design..."
+         HelpContextID   =   909
       End
       Begin Menu mnuMerge
          Caption     = "&Merge DataBase with"
@@ -809,15 +811,18 @@ Begin Form TolveraForm
       Caption     = "&Options"
       Begin Menu mnuGlobalSettings
          Caption     = "&Global Settings..."
+         HelpContextID   =   500
       End
       Begin Menu mnuDatabaseSetup
          Caption     = "&DataBase Specific Setup..."
+         HelpContextID   =   907
       End
       Begin Menu mnuCategorySetup
          Caption     = "D&ataBase Category Setup..."
       End
       Begin Menu mnuModem
          Caption     = "&Modem Configuration..."
+         HelpContextID   =   906
       End
    End
    Begin Menu mnuHelp

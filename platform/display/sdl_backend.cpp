@@ -97,6 +97,7 @@ SdlBackend::SdlBackend() {
         platform::debugLog("SDL video is not available: %s", SDL_GetError());
         return;
     }
+    tolerateXErrors();
     m_scale = displayScaleFromEnvironment();
     m_wakeEvent = SDL_RegisterEvents(1);
 }

@@ -2,6 +2,8 @@
 // are kept to this file.
 #include "platform/display/x11_hints.h"
 
+#include "platform/common/debug_log.h"
+
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -23,7 +25,20 @@ X11Window x11WindowOf(SDL_Window* window) {
     return {info.info.x11.display, info.info.x11.window};
 }
 
+int noteXError(Display* display, XErrorEvent* error) {
+    char text[128] = {};
+    XGetErrorText(display, error->error_code, text, int(sizeof text));
+    platform::debugLog("X error ignored: %s (request %d, resource 0x%lx)", text, int(error->request_code),
+                       static_cast<unsigned long>(error->resourceid));
+    return 0;
+}
+
 } // namespace
+
+void tolerateXErrors() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && SDL_strcmp(driver, "x11") == 0) XSetErrorHandler(noteXError);
+}
 
 void setTransientFor(SDL_Window* window, SDL_Window* owner) {
     const X11Window w = x11WindowOf(window);

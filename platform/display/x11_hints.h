@@ -15,4 +15,8 @@ void setTransientFor(SDL_Window* window, SDL_Window* owner);
 // root window), which frames top-level windows and places a new one by its frame's corner.
 bool windowManagerRuns(SDL_Window* window);
 
+// Under X11: a request about a window that went meanwhile (SDL raising or focusing a window just
+// destroyed) is noted in the debug log, where Xlib's own handler would end the program.
+void tolerateXErrors();
+
 } // namespace display

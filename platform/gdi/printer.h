@@ -16,7 +16,7 @@
 namespace gdi::printer {
 
 constexpr int kDotsPerInch = 600;
-constexpr int kMarginDots = 150; // the unprintable margin, 0.25 inch on each side
+constexpr int kMarginDots = 150; // a printer's unprintable margin, 0.25 inch on each side
 
 // The page of a printer DC, in device units.
 struct PageGeometry {

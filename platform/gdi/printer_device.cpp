@@ -249,6 +249,9 @@ HDC createPrinterDC(LPCSTR deviceName, LPCSTR output, const void* devMode, bool 
     device->informationOnly = informationOnly;
     device->defaultOutput = output ? output : "";
     device->page = systemPaper();
+    // A PDF file is no sheet in a printer's rollers: the whole page is printable, so labels and
+    // forms that reach into the edge (a label sheet starting 0.19 in from the top) are not cut.
+    if (device->toFileOnly) device->page.offsetX = device->page.offsetY = 0;
     if (devMode && !applyDevMode(device->page, device->copies, *static_cast<const DEVMODE*>(devMode))) {
         fail("The paper size asked for is not usable.");
         return nullptr;

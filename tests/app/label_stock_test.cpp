@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <sstream>
 
 #include "app/core/label_print.h"
 #include "app/core/label_stock.h"
@@ -196,6 +199,46 @@ TEST(LabelStock, LabelsLandOnTheSheetAndTheCalibrationMovesThem) {
     ASSERT_TRUE(movedFirst);
     EXPECT_NEAR(movedFirst->xMin - first->xMin, 0.1 * 72, 0.2);
     EXPECT_NEAR(movedFirst->yMin - first->yMin, -0.05 * 72, 0.2);
+}
+
+// The dark pixels of a strip of page 1, `left` .. `right` points across and `top` .. `bottom`
+// down, rendered at 144 dots per inch; -1 when it could not be rendered.
+int darkPixels(const std::string& pdf, const std::string& prefix, double left, double right, double top,
+               double bottom) {
+    const auto dots = [](double points) { return std::to_string(int(points * 2)); };
+    int status = -1;
+    testsupport::runProgram({"/usr/bin/pdftoppm", "-r", "144", "-gray", "-f", "1", "-l", "1", "-singlefile", "-x",
+                             dots(left), "-y", dots(top), "-W", dots(right - left), "-H", dots(bottom - top), pdf,
+                             prefix},
+                            std::chrono::seconds(20), status);
+    if (status != 0 || !std::filesystem::exists(prefix + ".pgm")) return -1;
+    const std::string pgm = testsupport::readFileBytes(prefix + ".pgm");
+    std::istringstream header(pgm);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    header >> magic >> width >> height >> maximum;
+    const std::size_t start = std::size_t(header.tellg()) + 1;
+    if (magic != "P5" || pgm.size() < start + std::size_t(width * height)) return -1;
+    return int(std::count_if(pgm.begin() + std::ptrdiff_t(start), pgm.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 128; }));
+}
+
+// The sheet's first column starts 0.1875 in from the paper's edge, nearer than a printer's
+// quarter-inch margin: into a PDF file the label prints whole, its first letter not cut.
+TEST(LabelStock, ALabelAtTheSheetsEdgePrintsWholeIntoAPdfFile) {
+    if (!testsupport::havePdfToText())
+        GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
+    TempDir dir;
+    tlv::FormDesign form = tlv::formFromSheet(tlv::builtInSheetLayouts()[0], "A.VOF", 0.4);
+    tlv::Database db = markedRecords(1);
+    tlv::PrintPlan plan = tlv::planFormPrint(form.labels, allOf(db), db, tlv::MergeMethod::RecordPerLabel, 1);
+    auto words = printedWords(form, plan, db, {}, dir.file("edge.pdf"));
+    const testsupport::PdfWord* first = testsupport::findWord(words, "R01");
+    ASSERT_TRUE(first);
+    ASSERT_LT(first->xMin, 18);
+    const std::string pdf = dir.file("edge.pdf");
+    EXPECT_GT(darkPixels(pdf, dir.file("edge"), first->xMin, 18, first->yMin, first->yMax), 0)
+        << "the part of the label within a quarter inch of the edge is missing";
 }
 
 // The calibration page's text (and cross) sit where the printer's current calibration puts them.

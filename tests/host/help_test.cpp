@@ -1,5 +1,6 @@
 // The help call: the user guide opened at a topic through a stand-in xdg-open on the PATH that
-// records its argument, and the errors without a desktop or without xdg-open.
+// records its argument, the errors without a desktop or without xdg-open, and F1 on a form's
+// controls and menu entries.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,34 +13,27 @@
 
 #include "host/program.h"
 #include "platform/gdi.h"
-#include "tests/support/temp_dir.h"
+#include "platform/keys.h"
+#include "tests/host/forms_fixture.h"
+#include "tests/support/help_recorder.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using testsupport::ScopedEnv;
 
-class HelpTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::filesystem::create_directories(dir.path() / "bin");
+// A help file whose guide is help/index.html; the help it opens is recorded.
+struct StandInHelp : testsupport::HelpRecorder {
+    StandInHelp() {
         std::filesystem::create_directories(dir.path() / "help");
         testsupport::writeFileBytes(dir.file("help/index.html"), "<h2 id=\"901\">Getting Started</h2>\n");
-        testsupport::writeFileBytes(dir.file("bin/xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > \"$HELP_RECORD.tmp\"\n"
-                                                              "mv \"$HELP_RECORD.tmp\" \"$HELP_RECORD\"\n");
-        ::chmod(dir.file("bin/xdg-open").c_str(), 0755);
         host::App::setHelpFile(dir.file("tolvera.hlp"));
     }
-    void TearDown() override { host::App::setHelpFile(""); }
-    // What the stand-in was given, waiting for it to run.
-    std::string recorded() {
-        std::string file = dir.file("record");
-        for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return std::filesystem::exists(file) ? testsupport::readFileBytes(file) : "(not run)";
-    }
-    testsupport::TempDir dir;
+    ~StandInHelp() { host::App::setHelpFile(""); }
 };
+
+class HelpTest : public ::testing::Test, protected StandInHelp {};
 
 TEST_F(HelpTest, OpensTheGuideBesideTheHelpFileAtTheTopic) {
     ScopedEnv path("PATH", (dir.file("bin") + ":/usr/bin:/bin").c_str());
@@ -108,6 +102,91 @@ TEST_F(HelpTest, WithoutADesktopOrXdgOpenTheErrorSaysSoInOneShortLine) {
     SelectObject(dc, old);
     DeleteObject(font);
     DeleteDC(dc);
+}
+
+const char* const kHelpForm = R"(
+Begin Form HelpForm
+   Caption       = "Help keys"
+   HelpContextID = 77
+   Begin TextBox Field
+      HelpContextID = 12
+   End
+   Begin TextBox Other
+      Top = 600
+   End
+   Begin Frame Box
+      Top           = 1200
+      Height        = 1500
+      HelpContextID = 30
+      Begin TextBox Inner
+         Top = 300
+      End
+   End
+   Begin Menu mnuTools
+      Caption       = "&Tools"
+      HelpContextID = 40
+      Begin Menu mnuLabel
+         Caption       = "&Label Design..."
+         HelpContextID = 908
+      End
+      Begin Menu mnuPlain
+         Caption = "&Plain"
+      End
+   End
+End
+)";
+
+class HelpKeyTest : public FormsTest, protected StandInHelp {};
+
+// F1 opens the topic of the focused control, else of the control that holds it, else of the form;
+// on a highlighted menu entry the entry's, else its menu's; the menu closes and nothing is chosen.
+TEST_F(HelpKeyTest, F1OpensTheTopicOfTheFocusedControlOrMenuEntry) {
+    host::Form& f = define(kHelpForm);
+    int chosen = 0;
+    f.on("mnuLabel", "Click", [&](host::EventArgs&) { ++chosen; });
+    f.on("mnuPlain", "Click", [&](host::EventArgs&) { ++chosen; });
+    f.show();
+    const struct {
+        const char* control;
+        const char* topic;
+    } controls[] = {{"Field", "12"}, {"Other", "77"}, {"Inner", "30"}};
+    for (const auto& c : controls) {
+        host::setFocusTo(f.control(c.control));
+        testdisplay::pressKey(VK_F1);
+        EXPECT_EQ(recordedTopic(), c.topic) << c.control;
+    }
+
+    testdisplay::pressKey('T', testdisplay::Alt); // the Tools menu opens on its first entry
+    testdisplay::pressKey(VK_F1);
+    EXPECT_EQ(recordedTopic(), "908");
+    testdisplay::pressKey('T', testdisplay::Alt);
+    testdisplay::pressKey(VK_DOWN);
+    testdisplay::pressKey(VK_F1);
+    EXPECT_EQ(recordedTopic(), "40");
+    testdisplay::pressKey('P'); // the menu is closed: the letter goes to the text box
+    EXPECT_EQ(chosen, 0);
+
+    host::setProperty(f.control("mnuTools"), "HelpContextID", std::int32_t(0));
+    host::setProperty(f.control("Inner"), "HelpContextID", std::int32_t(5));
+    EXPECT_EQ(number(f.control("Inner"), "HelpContextID"), 5);
+    testdisplay::pressKey('T', testdisplay::Alt);
+    testdisplay::pressKey(VK_DOWN);
+    testdisplay::pressKey(VK_F1);
+    EXPECT_EQ(recordedTopic(), "77");
+    testdisplay::pressKey(VK_F1);
+    EXPECT_EQ(recordedTopic(), "5");
+}
+
+// Without a help file F1 is a key like any other: the control's KeyDown has it.
+TEST_F(HelpKeyTest, WithoutAHelpFileF1IsAnOrdinaryKey) {
+    host::App::setHelpFile("");
+    host::Form& f = define(kHelpForm);
+    int keyCode = 0;
+    f.on("Field", "KeyDown", [&](host::EventArgs& e) { keyCode = e.integer(0); });
+    f.show();
+    host::setFocusTo(f.control("Field"));
+    testdisplay::pressKey(VK_F1);
+    EXPECT_EQ(keyCode, VK_F1);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ using host::LineKind;
 namespace {
 
 constexpr double kPointsPerTwip = 1.0 / 20.0;
-constexpr double kMarginPoints = 18.0; // 0.25 in unprintable on every side
+constexpr double kMarginPoints = 0; // a PDF file has no unprintable margin
 
 bool havePoppler() {
     return std::system("pdftotext -v > /dev/null 2>&1") == 0;
@@ -67,8 +67,8 @@ std::vector<Word> wordsOf(const std::string& pdf) {
 }
 
 // A part of a page as the printer's device units see it: rendered at 600 dots per inch, one
-// pixel per device unit, from the printable area's corner (the 0.25 in margin, 150 pixels, left
-// out). Pixels are 0xRRGGBB; empty when the page could not be rendered.
+// pixel per device unit, from the printable area's corner (for a PDF file, the page's). Pixels
+// are 0xRRGGBB; empty when the page could not be rendered.
 struct Raster {
     int left = 0, top = 0, width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
@@ -78,8 +78,8 @@ struct Raster {
 Raster rasterize(const std::string& pdf, const testsupport::TempDir& dir, int left, int top, int width, int height) {
     Raster r{left, top, width, height, {}};
     const std::string prefix = dir.file("page");
-    const std::string command = "pdftoppm -r 600 -f 1 -l 1 -singlefile -x " + std::to_string(left + 150) + " -y " +
-                                std::to_string(top + 150) + " -W " + std::to_string(width) + " -H " +
+    const std::string command = "pdftoppm -r 600 -f 1 -l 1 -singlefile -x " + std::to_string(left) + " -y " +
+                                std::to_string(top) + " -W " + std::to_string(width) + " -H " +
                                 std::to_string(height) + " '" + pdf + "' '" + prefix + "'";
     if (std::system(command.c_str()) != 0) return r;
     const std::string ppm = testsupport::readFileBytes(prefix + ".ppm");
@@ -136,19 +136,19 @@ TEST_F(PrinterObjectTest, GeometryAndScaleModes) {
     host::PrinterObject& p = printer();
     EXPECT_EQ(p.width(), 12240);  // Letter, 8.5 in
     EXPECT_EQ(p.height(), 15840); // 11 in
-    EXPECT_EQ(p.pageOffsetX(), 360);
-    EXPECT_EQ(p.pageOffsetY(), 360);
-    EXPECT_DOUBLE_EQ(p.scaleWidth(), 12240 - 720);
-    EXPECT_DOUBLE_EQ(p.scaleHeight(), 15840 - 720);
+    EXPECT_EQ(p.pageOffsetX(), 0); // a PDF file: the whole page is printable
+    EXPECT_EQ(p.pageOffsetY(), 0);
+    EXPECT_DOUBLE_EQ(p.scaleWidth(), 12240);
+    EXPECT_DOUBLE_EQ(p.scaleHeight(), 15840);
     p.setScaleMode(host::kScaleInches);
-    EXPECT_DOUBLE_EQ(p.scaleWidth(), 8.0);
+    EXPECT_DOUBLE_EQ(p.scaleWidth(), 8.5);
     p.setCurrentX(1.5);
     p.setScaleMode(host::kScalePoints);
     EXPECT_DOUBLE_EQ(p.currentX(), 108.0);
     p.setScaleMode(host::kScalePixels);
-    EXPECT_DOUBLE_EQ(p.scaleHeight(), 6300.0);
+    EXPECT_DOUBLE_EQ(p.scaleHeight(), 6600.0);
     p.setScaleMode(host::kScaleCharacters);
-    EXPECT_DOUBLE_EQ(p.scaleWidth(), 96.0);
+    EXPECT_DOUBLE_EQ(p.scaleWidth(), 102.0);
     EXPECT_THROW(p.setScaleMode(0), host::HostError);
     try {
         p.setScaleMode(8);

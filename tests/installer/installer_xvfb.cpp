@@ -238,7 +238,8 @@ TEST_P(InstallerXvfb, SetupInstallsFromTheDistributionAndStartsTheLoaderFromTheD
     EXPECT_NE(readFileBytes(entry).find("Exec=\"" + destination + "/tolvera.exe\""), std::string::npos)
         << readFileBytes(entry);
     for (const char* file :
-         {"TLV20.EXE", "ZIZED.VBX", "BEVKIT.DLL", "tolvera.html", "SAMPLE.TDB", "SAMPLE.CAT"})
+         {"TLV20.EXE", "ZIZED.VBX", "BEVKIT.DLL", "tolvera.html", "tolvera-main.png", "SAMPLE.TDB",
+          "SAMPLE.CAT"})
         EXPECT_TRUE(fs::exists(destination + "/" + file)) << file;
 
     clickAt(bye, 5225 + 690, 3360 + 170); // "Exit Setup"

@@ -431,6 +431,13 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_SETSTATE: setPushed(hwnd, wParam != 0); return 0;
     case BM_SETSTYLE: {
         DWORD style = DWORD(GetWindowLong(hwnd, GWL_STYLE));
+        // The dialog manager gives the focused push button the default look this way; an
+        // owner-drawn button stays owner-drawn (its owner draws the look it wants), else it would
+        // turn into a plain button without its picture.
+        if ((style & BS_TYPEMASK) == BS_OWNERDRAW) {
+            if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        }
         style = (style & ~BS_TYPEMASK) | (DWORD(wParam) & BS_TYPEMASK);
         SetWindowLong(hwnd, GWL_STYLE, LONG_PTR(style));
         if (lParam) InvalidateRect(hwnd, nullptr, FALSE);

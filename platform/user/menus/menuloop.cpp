@@ -479,8 +479,38 @@ bool moveToColumn(Level& level, int by) {
     return true;
 }
 
+// F1: help on the highlighted item (the deepest level's, else the bar's). The menu closes first,
+// so that the help the owner opens is not covered by it.
+void askHelpOnSelected() {
+    HMENU menu;
+    int position = -1;
+    for (auto level = g_mode->levels.rbegin(); level != g_mode->levels.rend() && position < 0; ++level)
+        if (level->selected >= 0) {
+            menu = level->menu;
+            position = level->selected;
+        }
+    if (position < 0 && g_mode->bar && g_mode->barSelected >= 0) {
+        menu = g_mode->bar;
+        position = g_mode->barSelected;
+    }
+    Menu* m = findMenu(menu);
+    if (!m || position < 0 || std::size_t(position) >= m->items.size()) return;
+    const MenuItem& item = m->items[std::size_t(position)];
+    HELPINFO info;
+    info.iCtrlId = item.popup ? int(item.popup.value()) : int(item.id);
+    info.hItemHandle = menu;
+    GetCursorPos(&info.MousePos);
+    const HWND owner = g_mode->owner;
+    endMode(nullptr);
+    if (IsWindow(owner)) SendMessage(owner, WM_HELP, 0, LPARAM(&info));
+}
+
 void onKey(int vk) {
     if (!g_mode) return;
+    if (vk == VK_F1) {
+        askHelpOnSelected();
+        return;
+    }
     Menu* bar = findMenu(g_mode->bar);
     int barCount = bar ? int(bar->items.size()) : 0;
     if (g_mode->levels.empty()) {

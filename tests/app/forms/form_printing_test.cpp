@@ -8,10 +8,13 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/core/label_stock.h"
 #include "app/core/labels.h"
 #include "app/forms/form_design.h"
 #include "app/forms/label_design.h"
 #include "host/printer_object.h"
+#include "platform/gdi.h"
+#include "platform/keys.h"
 #include "platform/user.h"
 #include "platform/user_controls.h"
 #include "tests/support/child_process.h"
@@ -23,7 +26,7 @@ using testsupport::PdfWord;
 
 namespace {
 
-constexpr double kMarginPoints = 18;     // the printer's unprintable 0.25 in
+constexpr double kMarginPoints = 0;      // a PDF file has no unprintable margin
 constexpr double kPointsPerTwip = 0.05;
 
 tlv::ContactRecord marked(const std::string& first, const std::string& last, const std::string& note = "") {
@@ -284,6 +287,147 @@ TEST_F(FormPrintingTest, ThePreviewShowsThePagesThePrintGives) {
     // And the printer still prints afterwards.
     ASSERT_TRUE(printWith(tlv::MergeMethod::RecordPerLabel));
     EXPECT_TRUE(std::filesystem::exists(pdf()));
+}
+
+// The print dialog's label stock entries: a sheet already used up to label 1 starts at label 2,
+// and the printer's calibration (kept for the printer, shown the next time) moves every label.
+TEST_F(FormPrintingTest, StartAtALabelAndThePrintersOffsetsComeFromThePrintDialog) {
+    twoLabelForm();
+    startOn({marked("Ann", "Adams")});
+    ASSERT_TRUE(designer().load(home.file("TWO.FFO")));
+    std::vector<std::pair<std::string, std::string>> shownOffsets;
+    const auto answerWith = [&](const char* start, const char* x, const char* y, const char* button) {
+        onModalForm = [=, &shownOffsets](host::Form& f) {
+            if (f.name() != "PrintFormD") return false;
+            const auto entry = [&f](const char* name) {
+                return std::get<std::string>(host::getProperty(f.control(name), "Text"));
+            };
+            shownOffsets.emplace_back(entry("OffsetX"), entry("OffsetY"));
+            host::setProperty(f.control("StartT"), "Text", std::string(start));
+            host::setProperty(f.control("OffsetX"), "Text", std::string(x));
+            host::setProperty(f.control("OffsetY"), "Text", std::string(y));
+            host::raiseEvent(f.control(button), "Click");
+            if (f.visible()) host::raiseEvent(f.control("CancelB"), "Click"); // Calibrate leaves it open
+            return true;
+        };
+    };
+    answerWith("2", "0.1", "-0.05", "PrintB");
+    designer().print();
+    if (!testsupport::havePdfToText()) GTEST_SKIP() << "poppler-utils are not installed";
+    std::vector<PdfWord> words = testsupport::pdfWords(pdf());
+    const PdfWord* ann = findWord(words, "Ann");
+    ASSERT_TRUE(ann);
+    EXPECT_NEAR(ann->xMin, (0.5 + 0.1) * 72, 1.5);
+    EXPECT_NEAR(ann->yMin, (2.5 - 0.05) * 72, 3); // the second label
+
+    // "x" is no number and 2 inches no offset: the offsets stay; the start is the one print's.
+    answerWith("", "x", "2", "PrintB");
+    designer().print();
+    words = testsupport::pdfWords(pdf());
+    ann = findWord(words, "Ann");
+    ASSERT_TRUE(ann);
+    EXPECT_NEAR(ann->yMin, (0.5 - 0.05) * 72, 3);
+    EXPECT_EQ(shownOffsets, (std::vector<std::pair<std::string, std::string>>{{"0.00", "0.00"}, {"0.10", "-0.05"}}));
+
+    // Calibrate: the page with the cross, then where the cross was measured moves the offsets on.
+    bool measured = false;
+    answerWith("1", "0.1", "-0.05", "CalibrateB");
+    const auto answerDialog = onModalForm;
+    onModalForm = [&](host::Form& f) {
+        if (f.name() != "CardPosForm") return answerDialog(f);
+        measured = true;
+        EXPECT_EQ(std::get<std::string>(f.get("Caption")), "Calibration");
+        host::setProperty(f.control("LeftBox"), "Text", std::string("0.90"));
+        host::setProperty(f.control("TopBox"), "Text", std::string("1.05"));
+        host::raiseEvent(f.control("OkB"), "Click");
+        return true;
+    };
+    designer().print();
+    EXPECT_TRUE(measured);
+    words = testsupport::pdfWords(pdf());
+    EXPECT_TRUE(findWord(words, "calibration:")) << "no calibration page";
+    answerWith("1", "x", "x", "CancelB");
+    designer().print();
+    EXPECT_EQ(shownOffsets.back(), (std::pair<std::string, std::string>{"0.20", "-0.10"}));
+}
+
+// Label Sheet: a sheet of 3 x 10 address labels (Letter, 2.625 x 1 in) fills a new form with a new blank label of its
+// size; a field put on it prints on the sheet's first two labels, the first nearer the paper's
+// edge than a printer's margin.
+TEST_F(FormPrintingTest, ALabelSheetFillsANewFormThatPrintsOnTheSheetsLabels) {
+    startOn({marked("Ann", "Adams"), marked("Bob", "Brown")});
+    choose("mnuFormDesign");
+    // The catalogue's first sheet of 3 x 10 labels of 2.625 x 1 in (Avery 5160 or the built-in).
+    const std::vector<tlv::SheetLayout> layouts = tlv::loadSheetCatalogue().layouts;
+    std::size_t row = 0;
+    while (row < layouts.size() && !(layouts[row].labelCount() == 30 && layouts[row].labelWidth == 2.625 &&
+                                     layouts[row].labelHeight == 1 && layouts[row].pageWidth == 8.5))
+        ++row;
+    ASSERT_LT(row, layouts.size()) << "no sheet of 3 x 10 labels of 2.625 x 1 in";
+    std::string chosen;
+    onModalForm = [&](host::Form& f) {
+        if (f.name() != "SheetForm") return false;
+        HCTL list = f.control("Sheets");
+        EXPECT_EQ(std::get<std::int32_t>(host::getProperty(list, "ListCount")), int(layouts.size()));
+        host::setProperty(list, "ListIndex", std::int32_t(row));
+        chosen = std::get<std::string>(host::getProperty(list, "Text"));
+        host::raiseEvent(f.control("OkButton"), "Click");
+        return true;
+    };
+    host::raiseEvent(designer().control("SheetB"), "Click");
+    testdisplay::pumpUntilIdle();
+    EXPECT_NE(chosen.find(layouts[row].name), std::string::npos) << chosen;
+    ASSERT_EQ(designer().labels().size(), 30u) << chosen;
+    EXPECT_EQ(designer().labels()[0].label.fileName, "SHEET1.VOF");
+    tlv::LabelLoad blank = tlv::loadLabelFile(home.file("SHEET1.VOF"));
+    EXPECT_EQ(blank.label.width, 2.625);
+    EXPECT_EQ(blank.label.height, 1);
+    EXPECT_TRUE(blank.label.objects.empty());
+
+    writeLabel("SHEET1.VOF", {field("FirstName")}, 2.625, 1);
+    ASSERT_TRUE(printWith(tlv::MergeMethod::RecordPerLabel));
+    if (!testsupport::havePdfToText()) GTEST_SKIP() << "poppler-utils are not installed";
+    const std::vector<PdfWord> words = testsupport::pdfWords(pdf());
+    const PdfWord* ann = findWord(words, "Ann");
+    const PdfWord* bob = findWord(words, "Bob");
+    ASSERT_TRUE(ann && bob);
+    // Where the sheet's first two labels are (the catalogue's, or the built-in 0.1875 and 0.5 in).
+    const tlv::LabelGrid grid = layouts[row].grids.at(0);
+    ASSERT_LT(grid.left, 0.25) << chosen;
+    EXPECT_NEAR(ann->xMin, grid.left * 72, 1.5);
+    EXPECT_NEAR(ann->yMin, grid.top * 72, 3);
+    EXPECT_NEAR(bob->xMin - ann->xMin, grid.pitchX * 72, 1);
+}
+
+// A label edited from Form Design, its window then closed (which empties the design): the
+// preview and the print load the label again and show it.
+TEST_F(FormPrintingTest, AfterALabelWasEditedAndItsWindowClosedThePreviewShowsIt) {
+    twoLabelForm();
+    startOn({marked("Ann", "Adams")});
+    ASSERT_TRUE(designer().load(home.file("TWO.FFO")));
+    designer().select(0, false);
+    host::Form& label = m_book->labelDesignWindow().form();
+    onModalForm = [&](host::Form& f) {
+        if (&f != &label) return false;
+        EXPECT_EQ(m_book->labelDesignWindow().design().objects.size(), 1u);
+        testdisplay::pressKey(VK_F4, testdisplay::Alt); // the window's close
+        return true;
+    };
+    host::raiseEvent(designer().control("Button3D14"), "Click"); // New Label on a selected label: edit it
+    testdisplay::pumpUntilIdle();
+    ASSERT_FALSE(label.visible());
+    int pages = 0;
+    HBITMAP page = designer().previewPage(designer().design(), tlv::MergeMethod::RecordPerLabel, 1, 48, pages);
+    ASSERT_TRUE(page);
+    HDC memory = CreateCompatibleDC(HDC());
+    HGDIOBJ old = SelectObject(memory, page);
+    int ink = 0;
+    for (int y = 0; y < 48 * 2; ++y) // the first label's text, half an inch down
+        for (int x = 0; x < 48 * 3; ++x) ink += GetPixel(memory, x, y) != RGB(255, 255, 255);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(page);
+    EXPECT_GT(ink, 0) << "the preview's first label is empty";
 }
 
 // The two designers and the preview on the sample-like book: pictures in docs/

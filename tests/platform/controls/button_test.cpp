@@ -122,6 +122,14 @@ TEST_F(ButtonTest, OwnerDrawActionsAndStates) {
     testdisplay::pumpUntilIdle();
     ASSERT_FALSE(parent().heard.empty());
     EXPECT_EQ(parent().heard.back().itemState, ODS_DISABLED);
+
+    // The default look the dialog manager gives a focused push button leaves it owner-drawn.
+    SendMessage(b, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    EXPECT_EQ(GetWindowLong(b, GWL_STYLE) & BS_TYPEMASK, LONG(BS_OWNERDRAW));
+    parent().heard.clear();
+    testdisplay::pumpUntilIdle();
+    ASSERT_FALSE(parent().heard.empty());
+    EXPECT_EQ(parent().heard.back().message, WM_DRAWITEM);
 }
 
 TEST_F(ButtonTest, PushButtonLooksRaisedAndPressedAndDefaultHasTheDoubleOutline) {

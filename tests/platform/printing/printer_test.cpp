@@ -137,20 +137,22 @@ TEST(PrinterDevice, GeometryOfTheLetterPage) {
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 600);
     EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 5100);
     EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), 6600);
-    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 150);
-    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 4800);
-    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 6300);
+    // A PDF file has no unprintable margin: the printable area is the page.
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 0);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETY), 0);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 5100);
+    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 6600);
     POINT offset, size;
     EXPECT_EQ(Escape(dc, GETPRINTINGOFFSET, 0, nullptr, &offset), 1);
     EXPECT_EQ(Escape(dc, GETPHYSPAGESIZE, 0, nullptr, &size), 1);
-    EXPECT_EQ(offset.x, 150);
+    EXPECT_EQ(offset.x, 0);
     EXPECT_EQ(size.y, 6600);
     DeleteDC(dc);
 
     mode.dmOrientation = DMORIENT_LANDSCAPE;
     dc = CreateDC(nullptr, "pdf FILE", nullptr, &mode); // printer names without regard to case
     ASSERT_TRUE(dc);
-    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 6300);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 6600);
     DeleteDC(dc);
 }
 
@@ -211,7 +213,7 @@ TEST(PrinterDevice, TwoPageDocumentKeepsPagesFontsAndPositions) {
     EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("LiberationSerif-Bold"), std::string::npos) << fonts;
 
-    // Text where it was put: device (0, 0) lies at the 150-dot margin; the word's width is the
+    // Text where it was put: device (0, 0) is the page's corner; the word's width is the
     // extent that GetTextExtent measured on the same DC.
     const std::vector<Word> words = wordsOf(pdf);
     const Word* first = find(words, "Hello");
@@ -220,45 +222,60 @@ TEST(PrinterDevice, TwoPageDocumentKeepsPagesFontsAndPositions) {
     ASSERT_TRUE(first && printer && second);
     EXPECT_EQ(first->page, 1);
     EXPECT_EQ(second->page, 2);
-    EXPECT_NEAR(first->xMin, (150 + 600) * kPointsPerDot, 0.3);
+    EXPECT_NEAR(first->xMin, 600 * kPointsPerDot, 0.3);
     EXPECT_NEAR(first->xMax - first->xMin, hello.cx * kPointsPerDot, 0.5);
-    EXPECT_NEAR(printer->xMax, (150 + 600 + whole.cx) * kPointsPerDot, 0.5);
-    EXPECT_NEAR(second->xMin, (150 + 1200) * kPointsPerDot, 0.3);
+    EXPECT_NEAR(printer->xMax, (600 + whole.cx) * kPointsPerDot, 0.5);
+    EXPECT_NEAR(second->xMin, 1200 * kPointsPerDot, 0.3);
     // The line box of a 12-point font: from the top of the cell (y = 600) about one em down.
-    EXPECT_GT(first->yMin, (150 + 600) * kPointsPerDot - 1.0);
-    EXPECT_LT(first->yMax, (150 + 600) * kPointsPerDot + 16.0);
+    EXPECT_GT(first->yMin, 600 * kPointsPerDot - 1.0);
+    EXPECT_LT(first->yMax, 600 * kPointsPerDot + 16.0);
 
     const Raster one = render(pdf, 1, dir.file("page1"));
     ASSERT_EQ(one.width, 612);
     ASSERT_EQ(one.height, 792);
-    EXPECT_EQ(one.pixel(198, 198), 0x000000u); // the box: (150 + 1200 .. 1800) dots = 162 .. 234 pt
-    EXPECT_EQ(one.pixel(160, 198), 0xFFFFFFu);
-    EXPECT_EQ(one.pixel(236, 198), 0xFFFFFFu);
-    EXPECT_EQ(one.pixel(342, 198), 0xFF0000u); // the ellipse's centre
-    EXPECT_EQ(one.pixel(307, 165), 0xFFFFFFu); // its bounding box's corner stays paper
+    EXPECT_EQ(one.pixel(180, 180), 0x000000u); // the box: 1200 .. 1800 dots = 144 .. 216 pt
+    EXPECT_EQ(one.pixel(142, 180), 0xFFFFFFu);
+    EXPECT_EQ(one.pixel(218, 180), 0xFFFFFFu);
+    EXPECT_EQ(one.pixel(324, 180), 0xFF0000u); // the ellipse's centre
+    EXPECT_EQ(one.pixel(289, 147), 0xFFFFFFu); // its bounding box's corner stays paper
     const Raster two = render(pdf, 2, dir.file("page2"));
-    EXPECT_EQ(two.pixel(300, (150 + 4000) * kPointsPerDot), 0x0000FFu);
-    EXPECT_EQ(two.pixel(300, (150 + 4000) * kPointsPerDot - 6), 0xFFFFFFu);
+    EXPECT_EQ(two.pixel(300, 4000 * kPointsPerDot), 0x0000FFu);
+    EXPECT_EQ(two.pixel(300, 4000 * kPointsPerDot - 6), 0xFFFFFFu);
 }
 
+// A CUPS printer has an unprintable margin and nothing is drawn there; a PDF file has none, so a
+// fill over everything reaches the page's edges.
 TEST(PrinterDevice, DrawingStaysInsideThePrintableArea) {
     if (!havePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
     testsupport::TempDir dir;
-    const std::string pdf = dir.file("margin.pdf");
+    const std::string bin = dir.file("bin");
+    std::filesystem::create_directory(bin);
+    writeScript(bin + "/lpstat", "case \"$1\" in -e) echo Office;; esac\n");
+    PathPrefix path(bin);
     DEVMODE mode = letterPortrait();
-    HDC dc = CreateDC(nullptr, platform::printing::kPdfPrinterName, pdf.c_str(), &mode);
-    ASSERT_TRUE(dc);
-    DOCINFO info;
-    ASSERT_GT(StartDoc(dc, &info), 0); // no output in DOCINFO: CreateDC's output
-    RECT all{-600, -600, 6000, 8000};
-    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
-    ASSERT_EQ(EndDoc(dc), 1);
-    DeleteDC(dc);
-    const Raster page = render(pdf, 1, dir.file("margin"));
-    ASSERT_EQ(page.width, 612);
-    EXPECT_EQ(page.pixel(10, 10), 0xFFFFFFu);   // in the margin (18 pt)
-    EXPECT_EQ(page.pixel(20, 20), 0x000000u);   // just inside
-    EXPECT_EQ(page.pixel(600, 780), 0xFFFFFFu); // bottom-right margin
+    const auto fillEverything = [&](const char* printer, const std::string& pdf) {
+        HDC dc = CreateDC(nullptr, printer, pdf.c_str(), &mode);
+        ASSERT_TRUE(dc);
+        DOCINFO info;
+        info.lpszOutput = pdf.c_str(); // a CUPS printer's document into a file too
+        ASSERT_GT(StartDoc(dc, &info), 0);
+        RECT all{-600, -600, 6000, 8000};
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        ASSERT_EQ(EndDoc(dc), 1);
+        DeleteDC(dc);
+    };
+    fillEverything("Office", dir.file("cups.pdf"));
+    const Raster cups = render(dir.file("cups.pdf"), 1, dir.file("cups"));
+    ASSERT_EQ(cups.width, 612);
+    EXPECT_EQ(cups.pixel(10, 10), 0xFFFFFFu);   // in the margin (18 pt)
+    EXPECT_EQ(cups.pixel(20, 20), 0x000000u);   // just inside
+    EXPECT_EQ(cups.pixel(600, 780), 0xFFFFFFu); // bottom-right margin
+
+    fillEverything(platform::printing::kPdfPrinterName, dir.file("file.pdf"));
+    const Raster file = render(dir.file("file.pdf"), 1, dir.file("file"));
+    ASSERT_EQ(file.width, 612);
+    EXPECT_EQ(file.pixel(0, 0), 0x000000u);
+    EXPECT_EQ(file.pixel(611, 791), 0x000000u);
 }
 
 // A picture drawn many times (a logo on every label of a sheet, over several pages) is stored in
@@ -308,8 +325,7 @@ TEST(PrinterDevice, TheSamePictureIsStoredOnce) {
 }
 
 // A preview draws each page into a bitmap at the resolution asked for, with the printer's own
-// units: a page of Letter at 96 dpi is 816 x 1056 pixels, and an inch of 600 units is 96 pixels
-// (after the quarter-inch margin, 24 pixels).
+// units: a page of Letter at 96 dpi is 816 x 1056 pixels, and an inch of 600 units is 96 pixels.
 TEST(PrinterDevice, PreviewRendersPagesAtTheResolutionAskedFor) {
     DEVMODE mode = letterPortrait();
     HDC dc = platform::printing::createPreviewDC(platform::printing::kPdfPrinterName, &mode, 96);
@@ -317,7 +333,7 @@ TEST(PrinterDevice, PreviewRendersPagesAtTheResolutionAskedFor) {
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 600) << "the DC answers as the printer's";
     DOCINFO info;
     ASSERT_GT(StartDoc(dc, &info), 0);
-    RECT box{600, 1200, 1200, 1800}; // one inch square, one inch right and two down of the printable area
+    RECT box{600, 1200, 1200, 1800}; // one inch square, one inch right and two down of the corner
     FillRect(dc, &box, HBRUSH(GetStockObject(BLACK_BRUSH)));
     ASSERT_EQ(EndPage(dc), 1);
     HBITMAP first = platform::printing::takePreviewPage(dc);
@@ -330,10 +346,10 @@ TEST(PrinterDevice, PreviewRendersPagesAtTheResolutionAskedFor) {
     EXPECT_EQ(bm.bmHeight, 1056);
     HDC memory = CreateCompatibleDC(HDC());
     HGDIOBJ old = SelectObject(memory, first);
-    EXPECT_EQ(GetPixel(memory, 24 + 100, 24 + 200), RGB(0, 0, 0));
-    EXPECT_EQ(GetPixel(memory, 24 + 191, 24 + 287), RGB(0, 0, 0));
-    EXPECT_EQ(GetPixel(memory, 24 + 192, 24 + 250), RGB(255, 255, 255));
-    EXPECT_EQ(GetPixel(memory, 24 + 150, 24 + 288), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(memory, 100, 200), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(memory, 191, 287), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(memory, 192, 250), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(memory, 150, 288), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(memory, 10, 10), RGB(255, 255, 255));
     SelectObject(memory, old);
     DeleteDC(memory);
@@ -346,7 +362,7 @@ TEST(PrinterDevice, PreviewRendersPagesAtTheResolutionAskedFor) {
     ASSERT_TRUE(blank);
     memory = CreateCompatibleDC(HDC());
     old = SelectObject(memory, blank);
-    EXPECT_EQ(GetPixel(memory, 24 + 100, 24 + 200), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(memory, 100, 200), RGB(255, 255, 255));
     SelectObject(memory, old);
     DeleteDC(memory);
     DeleteObject(blank);
