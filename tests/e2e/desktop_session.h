@@ -62,6 +62,8 @@ protected:
         m_screen.emplace();
         return m_screen->open();
     }
+    // Before the X server goes: Xlib ends the process when a connection's server is gone.
+    void closeScreen() { m_screen.reset(); }
     // Where a window is on the screen now (its client area).
     std::optional<ScreenRect> windowArea(const std::string& window) const {
         return m_screen ? m_screen->windowArea(windowId(window)) : std::nullopt;

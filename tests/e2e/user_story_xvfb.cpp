@@ -83,6 +83,7 @@ protected:
         unsetenv("TOLVERA_HOME");
     }
     void TearDown() override {
+        closeScreen();
         m_started.clear();
         for (const std::string& program : {m_dir.file("win/ZYRSETUP.EXE"), destination() + "/tolvera.exe",
                                            destination() + "/TLV20.EXE"})
