@@ -3,8 +3,10 @@
 // programs is reached. Tolvera is installed with SETUP.EXE from a distribution made the way
 // `make dist` makes it, then started with the command of its desktop entry. A database is made,
 // five contacts typed into it and given their categories; the Search window and typing into the
-// index find them; records are marked and their labels printed into a PDF file, whose text is
-// read back; the program is left and started again, and its window and quick access entry are
+// index find them; a record is copied to the desktop's clipboard and read with xclip; records are
+// marked, a label and a form designed, and the labels printed into a PDF file whose text is read
+// back; the marked records are written to a text file, a Cardfile file and a comma-delimited file
+// merged in; the program is left and started again, and its window and quick access entry are
 // still there. Every step saves a picture of the screen (e2e-NN-step.png in the working
 // directory) and checks the window it expects by its title, and by its pixels where that shows
 // what happened. What a step wrote is read back from the files.
