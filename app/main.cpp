@@ -1,11 +1,15 @@
 // TLV20.EXE, the contact book. It is started by the loader tolvera.exe, which passes its command
 // line on (a database to open) and waits to hear that the main window runs.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "app/core/settings.h"
 #include "app/forms/contact_book.h"
 #include "app/forms/message_form.h"
 #include "host/host.h"
+#include "host/program.h"
+#include "platform/display/desktop_scale.h"
 
 int main(int argc, char** argv) {
     std::string commandLine;
@@ -19,6 +23,11 @@ int main(int argc, char** argv) {
         } catch (const host::HostError&) {
         }
     });
+    // The display scale of the global settings, unless TOLVERA_SCALE says another: the display
+    // takes it as it starts, before the settings window could be asked.
+    if (!display::givesScale(std::getenv("TOLVERA_SCALE")))
+        if (std::optional<int> scale = tlv::storedDisplayScale(host::App::Path() + "/" + tlv::kGlobalSettingsFile))
+            setenv("TOLVERA_SCALE", std::to_string(*scale).c_str(), 1);
     try {
         tlv20::ContactBook book({.programDirectory = {}, .commandLine = commandLine});
         if (!book.start()) return 1;

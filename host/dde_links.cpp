@@ -117,6 +117,9 @@ struct SourceForm {
     std::string formName; // as the form spells it
     std::string topic;    // empty: the form's name
     int mode = 0;
+    bool itemsNamed = false;        // only `items` are served
+    std::vector<std::string> items; // control names, without regard to case
+    Pokes pokes = Pokes::Accept;
 };
 
 struct Sources {
@@ -132,20 +135,36 @@ Sources& sources() {
 
 std::string topicOf(const SourceForm& s) { return s.topic.empty() ? s.formName : s.topic; }
 
-// The loaded source form serving a topic.
-Form* formOfTopic(const std::string& topic) {
+// The source serving a topic, while its form is loaded.
+const SourceForm* sourceOfTopic(const std::string& topic) {
     for (auto& [key, s] : sources().forms) {
         if (s.mode != vbLinkSource || !equalNoCase(topicOf(s), topic)) continue;
         Form* f = findForm(s.formName);
-        if (f && f->loaded()) return f;
+        if (f && f->loaded()) return &s;
     }
     return nullptr;
 }
 
+Form* formOfTopic(const std::string& topic) {
+    const SourceForm* s = sourceOfTopic(topic);
+    return s ? findForm(s->formName) : nullptr;
+}
+
+bool offers(const SourceForm& s, const std::string& item) {
+    if (!s.itemsNamed) return true;
+    return std::any_of(s.items.begin(), s.items.end(), [&](const std::string& named) { return equalNoCase(named, item); });
+}
+
+// The control behind an item the source offers; null for anything else.
+HCTL offeredControl(const std::string& topic, const std::string& item) {
+    const SourceForm* s = sourceOfTopic(topic);
+    if (!s || !offers(*s, item)) return nullptr;
+    Form* f = findForm(s->formName);
+    return f ? controlOfItem(*f, item) : nullptr;
+}
+
 std::optional<std::string> serveRequest(const std::string& topic, const std::string& item) {
-    Form* f = formOfTopic(topic);
-    if (!f) return std::nullopt;
-    HCTL hctl = controlOfItem(*f, item);
+    HCTL hctl = offeredControl(topic, item);
     if (!hctl) return std::nullopt;
     try {
         return valueText(hctl);
@@ -155,8 +174,9 @@ std::optional<std::string> serveRequest(const std::string& topic, const std::str
 }
 
 bool servePoke(const std::string& topic, const std::string& item, const std::string& value) {
-    Form* f = formOfTopic(topic);
-    HCTL hctl = f ? controlOfItem(*f, item) : HCTL();
+    const SourceForm* s = sourceOfTopic(topic);
+    if (!s || s->pokes == Pokes::Refuse) return false;
+    HCTL hctl = offeredControl(topic, item);
     return hctl && setValueText(hctl, value);
 }
 
@@ -376,6 +396,13 @@ void setFormLinkMode(Form& form, int mode) {
     }
 }
 
+void setFormLinkItems(Form& form, std::vector<std::string> items, Pokes pokes) {
+    SourceForm& s = sourceOf(form);
+    s.itemsNamed = true;
+    s.items = std::move(items);
+    s.pokes = pokes;
+}
+
 int formLinkMode(const Form& form) {
     auto it = sources().forms.find(lower(form.name()));
     return it == sources().forms.end() ? 0 : it->second.mode;
@@ -404,8 +431,11 @@ void formUnloaded(Form& form) {
         updateServer();
     } catch (const HostError&) {
     }
-    it = sources().forms.find(lower(form.name()));
-    if (it != sources().forms.end()) it->second.topic = keep.topic;
+    SourceForm& again = sourceOf(form);
+    again.topic = keep.topic;
+    again.itemsNamed = keep.itemsNamed;
+    again.items = keep.items;
+    again.pokes = keep.pokes;
 }
 
 // ---- clients ------------------------------------------------------------------------------

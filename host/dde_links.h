@@ -35,6 +35,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/program.h"
 
@@ -63,6 +64,12 @@ std::string formLinkTopic(const Form& form); // the form's name unless set
 // served (another program serves it) throws 285.
 void setFormLinkMode(Form& form, int mode);
 int formLinkMode(const Form& form);
+// Narrows what a source form offers: only the controls named in `items` are served (requests
+// and advise links for any other name are refused), and with Pokes::Refuse no poke is taken.
+// Without it every control of the form is an item that takes pokes. Kept while the form is
+// unloaded, as its topic is.
+enum class Pokes { Accept, Refuse };
+void setFormLinkItems(Form& form, std::vector<std::string> items, Pokes pokes);
 // The control's value changed: clients linked to it are told (hot links get the new value).
 void valueChanged(HCTL control);
 // LinkSend: the control's current value goes to every client linked to it.

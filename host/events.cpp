@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/control_internal.h"
+#include "host/dde_links.h"
 
 namespace host {
 
@@ -139,6 +140,15 @@ extern "C" ERR VBFireEvent(HCTL hctl, USHORT idevent, LPVOID lpparams) {
     std::size_t count = entry.types.size();
     if (count > 0 && !lpparams) return ERR_INVALIDPROPVALUE;
     Binding* binding = bindingOf(hctl, idevent);
+    // A control module's changed value goes to the DDE clients linked to it, as a standard
+    // control's does, whether the program handles the event or not.
+    struct LinkedChange {
+        HCTL control;
+        bool change;
+        ~LinkedChange() {
+            if (change && detail::isControl(control)) dde::valueChanged(control);
+        }
+    } linked{hctl, detail::equalNoCase(entry.name, "Change")};
     if (!binding || !binding->procedure) return 0;
     std::vector<void*> parameters(count);
     void* const* block = static_cast<void* const*>(lpparams);

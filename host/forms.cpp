@@ -176,9 +176,7 @@ bool loading() { return registry().loading > 0; }
 
 void fire(HCTL hctl, std::string_view event, const std::vector<void*>& parameters) {
     if (loading()) return;
-    raiseEvent(hctl, event, parameters);
-    // A changed value goes to the DDE clients linked to the control.
-    if (eqi(event, "Change") && detail::isControl(hctl)) dde::valueChanged(hctl);
+    raiseEvent(hctl, event, parameters); // a Change reaches the control's DDE clients there
 }
 
 std::string windowText(HWND hwnd) {

@@ -1,5 +1,6 @@
 #include "app/core/dial_sequence.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/core/dialing.h"
@@ -134,16 +135,25 @@ void DialSequence::beginWait(std::uint64_t limitMs) {
     m_received.clear();
     m_waitStart = platform::clockNowMs();
     m_waitLimit = limitMs;
+    m_phaseEnd = m_waitStart + limitMs * kWaitsPerPhase;
+}
+
+void DialSequence::continueWait() {
+    m_received.clear();
+    m_waitStart = platform::clockNowMs();
 }
 
 std::optional<std::string> DialSequence::pollWait() {
     m_received += m_port.read();
+    const std::uint64_t now = platform::clockNowMs();
+    if (now >= m_phaseEnd)
+        return std::string();
     if (!m_received.empty() && m_received.back() == '\n') {
         m_lastResponse = std::move(m_received);
         m_received.clear();
         return m_lastResponse;
     }
-    if (platform::clockNowMs() - m_waitStart >= m_waitLimit)
+    if (now - m_waitStart >= m_waitLimit)
         return std::string();
     return std::nullopt;
 }
@@ -169,8 +179,9 @@ void DialSequence::poll() {
         end(std::nullopt, false);
         return;
     }
+    // One read per poll, so that a device that never stops sending cannot keep the poll going.
     // A response that is not the awaited one starts the next wait at once.
-    while (std::optional<std::string> response = pollWait()) {
+    if (std::optional<std::string> response = pollWait()) {
         if (m_state == DialState::Resetting) {
             if (response->empty()) {
                 end(kModemResetFailedMessage, true);
@@ -198,7 +209,7 @@ void DialSequence::poll() {
                 return;
             }
         }
-        beginWait(m_waitLimit);
+        continueWait();
     }
 }
 
@@ -227,7 +238,7 @@ std::uint64_t DialSequence::nextDeadlineMs() const {
     std::uint64_t now = platform::clockNowMs();
     std::uint64_t deadline = 0;
     if (m_state == DialState::Resetting || m_state == DialState::Dialing)
-        deadline = m_waitStart + m_waitLimit;
+        deadline = std::min(m_waitStart + m_waitLimit, m_phaseEnd);
     else if (m_state == DialState::BusyPause)
         deadline = m_busyDeadline;
     else

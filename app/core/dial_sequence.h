@@ -74,6 +74,10 @@ private:
 // ---- the sequence -----------------------------------------------------------------------------
 constexpr std::uint64_t kResetWaitMs = 5000;
 constexpr std::uint64_t kDialWaitMs = 40000;
+// Each response restarts the wait, so a device that sends line after line (a wrong port with
+// something chatty on it) would keep a phase going for ever: a phase gives up as a time-out at
+// the latest after this many waits' time.
+constexpr std::uint64_t kWaitsPerPhase = 3;
 // The pause after a busy answer before the automatic redial.
 constexpr int kBusyPauseSeconds = 20;
 
@@ -124,7 +128,8 @@ public:
 private:
     void reset();
     void dial();
-    void beginWait(std::uint64_t limitMs);
+    void beginWait(std::uint64_t limitMs); // a new phase: reset or dial
+    void continueWait();                  // the next response of the same phase
     // nullopt while the wait runs; "" after a time-out; else the response.
     std::optional<std::string> pollWait();
     void end(std::optional<std::string> message, bool closePort);
@@ -142,6 +147,7 @@ private:
     std::string m_lastResponse;
     std::uint64_t m_waitStart = 0;
     std::uint64_t m_waitLimit = 0;
+    std::uint64_t m_phaseEnd = 0;
     std::uint64_t m_busyDeadline = 0;
 };
 

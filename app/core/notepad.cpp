@@ -32,7 +32,7 @@ std::string notepadPath(const std::string& programDir) {
     if (programDir.empty())
         return kNotepadFile;
     char last = programDir.back();
-    return programDir + (last == '\\' || last == '/' ? "" : "\\") + kNotepadFile;
+    return programDir + (last == '\\' || last == '/' ? "" : "/") + kNotepadFile;
 }
 
 std::string loadNotepad(const std::string& programDir) {

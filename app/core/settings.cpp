@@ -19,6 +19,7 @@ constexpr std::string_view kQuickAccessChoices =
     "Leave as the user defined\0Update according to the last four accessed files.\0\0"sv;
 constexpr std::string_view kAutoSaveChoices =
     "Disabled\0Minute\0Five minutes\0Ten minutes\0Fifteen minutes\0Half an hour\0Hour\0\0"sv;
+constexpr std::string_view kScaleChoices = "Desktop\0" "1\0" "2\0" "3\0" "4\0\0"sv;
 constexpr std::string_view kIndexChoices =
     "Inactive\0FirstName\0LastName\0Organization\0City\0State\0ZipCode\0Country\0Phone\0SecondPhone\0Fax\0"
     "Title\0\0"sv;
@@ -119,6 +120,7 @@ std::vector<SettingRow> globalSettingsDefaults() {
         choice("AutoSave Every", kAutoSaveChoices, 0),
         fileName("File Manager Icon", "WINFILE.EXE", kExeFilter),
         fileName("Calculator Icon", "CALC.EXE", kExeFilter),
+        choice("Scale at Next Start", kScaleChoices, 0),
     };
 }
 
@@ -130,9 +132,26 @@ void refreshUserInformation(ChoiceRows& global) {
 }
 
 LoadedList loadGlobalSettings(const std::string& path) {
-    LoadedList loaded = loadSettingsList(path, globalSettingsDefaults(), CountRule::Exactly, WriteBack::No);
+    const std::vector<SettingRow> defaults = globalSettingsDefaults();
+    const std::vector<SettingRow> base(defaults.begin(), defaults.begin() + kBaseGlobalSettingsItems);
+    LoadedList loaded;
+    if (std::optional<ChoiceList> read = readChoiceListFile(path);
+        read && read->size() == kBaseGlobalSettingsItems && matchesTable(*read, base, CountRule::Exactly)) {
+        // A file without our items: the user's settings kept, ours at their defaults.
+        ChoiceList({defaults.begin() + kBaseGlobalSettingsItems, defaults.end()}).moveTo(*read);
+        loaded.list = std::move(*read);
+    } else {
+        loaded = loadSettingsList(path, defaults, CountRule::Exactly, WriteBack::No);
+    }
     refreshUserInformation(loaded.list);
     return loaded;
+}
+
+std::optional<int> storedDisplayScale(const std::string& path) {
+    const LoadedList loaded = loadGlobalSettings(path);
+    const int scale = loaded.list.selection(global::DisplayScale);
+    if (scale >= 1 && scale <= 4) return scale;
+    return std::nullopt;
 }
 
 std::optional<std::string> checkGlobalSettings(const ChoiceRows& global) {

@@ -15,7 +15,10 @@ namespace tlv {
 
 // ---- global settings --------------------------------------------------------------------------
 inline constexpr const char* kGlobalSettingsFile = "Tolvera.gfg";
-constexpr std::size_t kGlobalSettingsItems = 37;
+// The 37 items every settings file has, and ours after them (so far the display scale). A file
+// of the 37 alone is taken with ours at their defaults.
+constexpr std::size_t kBaseGlobalSettingsItems = 37;
+constexpr std::size_t kGlobalSettingsItems = 38;
 
 namespace global {
 constexpr std::size_t CompanyName = 1;
@@ -47,14 +50,19 @@ constexpr std::size_t AutomaticBackup = 33;
 constexpr std::size_t AutoSaveEvery = 34;
 constexpr std::size_t FileManagerIcon = 35;
 constexpr std::size_t CalculatorIcon = 36;
+constexpr std::size_t DisplayScale = 37; // 0 the desktop's, 1 to 4; taken at the next start
 } // namespace global
 
-// The 37 defaults; items 1 and 2 are empty here and refreshed from WIN.INI after every load.
+// The 38 defaults; items 1 and 2 are empty here and refreshed from WIN.INI after every load.
 std::vector<SettingRow> globalSettingsDefaults();
-// Reads the global list; a file that cannot be read, holds other than 37 items or has an item
-// of another type at a fixed position silently gives the defaults (not written back). Then
+// Reads the global list; a file that cannot be read, holds other than 37 or 38 items or has an
+// item of another type at a fixed position silently gives the defaults (not written back). Then
 // items 1 and 2 are refreshed from WIN.INI.
 LoadedList loadGlobalSettings(const std::string& path);
+
+// The display scale the global settings in `path` ask for, 1 to 4; nullopt for the desktop's
+// (the default, and what a missing or unreadable file gives).
+std::optional<int> storedDisplayScale(const std::string& path);
 // Items 1 and 2 from WIN.INI, section "Tolvera", keys "Company" and "Name" ("" when absent).
 void refreshUserInformation(ChoiceRows& global);
 

@@ -11,6 +11,11 @@ namespace tlv20 {
 class TolveraForm;
 class IndexForm;
 class TutorialForm;
+class GlobalForm;
+class FNSForm;
+class ModemForm;
+class DialForm;
+class NotepadForm;
 class FieldComposer;
 class LabelDesignWindow;
 class FormDesignWindow;
@@ -41,6 +46,11 @@ public:
     TolveraForm& mainWindow() { return *m_main; }
     IndexForm& indexWindow() { return *m_index; }
     TutorialForm& tutorialWindow() { return *m_tutorial; }
+    GlobalForm& globalSettingsWindow() { return *m_global; }
+    FNSForm& databaseSetupWindow() { return *m_fns; }
+    ModemForm& modemWindow() { return *m_modem; }
+    DialForm& dialWindow() { return *m_dial; }
+    NotepadForm& notepadWindow() { return *m_notepad; }
     FieldComposer& fieldComposer() { return *m_composer; }
     LabelDesignWindow& labelDesignWindow() { return *m_labelDesign; }
     FormDesignWindow& formDesignWindow() { return *m_formDesign; }
@@ -54,6 +64,11 @@ private:
     std::unique_ptr<TolveraForm> m_main;
     std::unique_ptr<IndexForm> m_index;
     std::unique_ptr<TutorialForm> m_tutorial;
+    std::unique_ptr<GlobalForm> m_global;
+    std::unique_ptr<FNSForm> m_fns;
+    std::unique_ptr<ModemForm> m_modem;
+    std::unique_ptr<DialForm> m_dial;
+    std::unique_ptr<NotepadForm> m_notepad;
     std::unique_ptr<FieldComposer> m_composer;
     std::unique_ptr<LabelDesignWindow> m_labelDesign;
     std::unique_ptr<FormDesignWindow> m_formDesign;

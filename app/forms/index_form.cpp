@@ -90,9 +90,7 @@ IndexForm::IndexForm(TolveraForm& main, TutorialForm& tutorial)
     });
     m_form.on("Form", "Unload", [this](host::EventArgs&) {
         m_rows.clear();
-        if (m_session.globalBoolean(tlv::global::SaveLayout))
-            tlv::writeChoiceListFile(m_session.programFile(tlv::kGlobalSettingsFile),
-                                     m_session.globalSettings);
+        if (m_session.globalBoolean(tlv::global::SaveLayout)) m_session.saveGlobalSettings();
     });
     bindToolbar();
     bindKeys();
@@ -110,7 +108,7 @@ HWND IndexForm::listWindow() const {
 void IndexForm::load() {
     if (m_form.loaded()) return;
     m_form.load();
-    const tlv::ChoiceList& g = m_session.globalSettings;
+    const tlv::ChoiceRows& g = m_session.globalSettings;
     placeOnScreen(m_form, tlv::windowPlace(g, tlv::global::IndexLeft),
                   tlv::windowPlace(g, tlv::global::IndexTop), tlv::windowPlace(g, tlv::global::IndexWidth),
                   tlv::windowPlace(g, tlv::global::IndexHeight));
@@ -186,7 +184,7 @@ void IndexForm::hideProgress() {
 void IndexForm::build() {
     load();
     tlv::Database& db = m_session.db;
-    tlv::ChoiceList& fns = m_session.databaseSettings;
+    tlv::ChoiceRows& fns = m_session.databaseSettings;
     tlv::setCategoryView(fns, db.workingView);
     if (tlv::indexModeOf(fns) == tlv::IndexMode::Folders && db.recordCount() >= tlv::kFolderModeRecordLimit)
         fns.setBoolean(tlv::fns::FolderMode, 0);
@@ -258,7 +256,7 @@ void IndexForm::build() {
 
 void IndexForm::toggleDisplayMode() {
     if (!m_session.databaseLoaded) return;
-    tlv::ChoiceList& fns = m_session.databaseSettings;
+    tlv::ChoiceRows& fns = m_session.databaseSettings;
     fns.setBoolean(tlv::fns::FolderMode, tlv::indexModeOf(fns) == tlv::IndexMode::Folders ? 0 : 1);
     build();
     selectEntry(m_session.CurrentRecord());

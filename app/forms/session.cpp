@@ -8,4 +8,9 @@ std::string Session::programFile(std::string_view name) const {
     return programDirectory + "/" + std::string(name);
 }
 
+bool Session::saveGlobalSettings() const {
+    if (globalSettings.size() != tlv::kGlobalSettingsItems) return false;
+    return tlv::writeChoiceListFile(programFile(tlv::kGlobalSettingsFile), globalSettings);
+}
+
 } // namespace tlv20

@@ -14,6 +14,7 @@
 #include "app/core/database_file.h"
 #include "app/core/record.h"
 #include "app/core/settings.h"
+#include "app/forms/form_list_rows.h"
 #include "host/host.h"
 
 namespace tlv20 {
@@ -36,20 +37,35 @@ struct Session {
     // The deleted records that Undelete brings back; it outlives every database.
     tlv::UndeleteBuffer undeleteBuffer;
 
-    // The global settings ("Tolvera.gfg") for the whole run, the database specific settings
-    // (the ".fns" companion) and the category names (".CAT") of the open database. The settings
-    // windows show and edit these lists; everything else reads them by position.
-    tlv::ChoiceList globalSettings;
-    tlv::ChoiceList databaseSettings;
+    // The global settings ("Tolvera.gfg") for the whole run and the database specific settings
+    // (the ".fns" companion) of the open database: the rows of the settings windows' lists
+    // (GlobalForm's GSet, FNSForm's FNS), which are loaded hidden at start-up and hold them;
+    // everything else reads them by position through these. And the category names (".CAT").
+    FormListRows globalSettings{"GlobalForm", "GSet"};
+    FormListRows databaseSettings{"FNSForm", "FNS"};
     tlv::CategoryNames categoryNames;
-    bool globalBoolean(std::size_t item) const { return globalSettings.boolean(item) != 0; }
-    std::string globalText(std::size_t item) const { return globalSettings.text(item); }
+    bool globalBoolean(std::size_t item) const {
+        return item < globalSettings.size() && globalSettings.boolean(item) != 0;
+    }
+    std::string globalText(std::size_t item) const {
+        return item < globalSettings.size() ? globalSettings.text(item) : std::string();
+    }
+    // Writes the global settings to "Tolvera.gfg"; false when they could not be written, or
+    // when the list is not whole (its window gone), which is never written over the file.
+    bool saveGlobalSettings() const;
 
     // The loader that started the program (it is told when the start-up is done).
     WORD loaderWindow = 0;
     // The record field that last had the focus (the dialer reads it) and its link text.
     std::string lastField;
     std::string linkText;
+    // The text being dragged between the fields and the notepad (the right mouse button), and
+    // the control it came from; CONTROL held at the start makes the drop move it.
+    struct TextDrag {
+        HCTL source = nullptr;
+        std::string text;
+        bool moves = false;
+    } textDrag;
     // The Search window's "Search for" text and "Search in" choice; Find Next and Find Previous
     // need a text.
     std::string searchText;

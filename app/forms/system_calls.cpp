@@ -31,6 +31,9 @@ void postMessage(WORD window, UINT message) {
 bool keyIsDown(int virtualKey) {
     return GetKeyState(virtualKey) < 0;
 }
+bool keyIsDownNow(int virtualKey) {
+    return GetAsyncKeyState(virtualKey) < 0;
+}
 
 bool acceptsInput(const host::Form& form) {
     return form.loaded() && IsWindowEnabled(form.hwnd());

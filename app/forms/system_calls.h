@@ -27,7 +27,9 @@ void removeDesktopProperty(const char* name);
 // Posts a message with both parameters 0 to a window, of this program or another.
 void postMessage(WORD window, UINT message);
 
+// The key as of the input message being handled; and as the keyboard has it right now.
 bool keyIsDown(int virtualKey);
+bool keyIsDownNow(int virtualKey);
 // False while a modal window keeps the form from taking input.
 bool acceptsInput(const host::Form& form);
 // Whether a control sits right on the form (not inside a panel or frame).

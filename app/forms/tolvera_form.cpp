@@ -2,15 +2,22 @@
 // layout and the field captions.
 #include "app/forms/tolvera_form.h"
 
+#include <cstdio>
+
 #include "app/core/categories.h"
+#include "app/core/notepad.h"
 #include "app/core/settings.h"
 #include "app/forms/field_composer.h"
+#include "app/forms/fns_form.h"
 #include "app/forms/form_support.h"
+#include "app/forms/global_form.h"
 #include "app/forms/index_form.h"
+#include "app/forms/notepad_form.h"
 #include "app/forms/system_calls.h"
 #include "app/forms/tolvera_form.frm.h"
 #include "app/forms/tutorial_form.h"
 #include "app/resources/pictures.h"
+#include "host/dde_links.h"
 
 namespace tlv20 {
 
@@ -41,11 +48,26 @@ constexpr std::pair<const char*, WORD> kToolbarPictures[] = {
 TolveraForm::TolveraForm(std::string programDirectory)
     : m_session(std::move(programDirectory)), m_form(host::defineForm(frm::tolvera_form)) {
     bindEvents();
+    // Other programs link to the record fields, and read them only: the window's other controls
+    // (the command channel Comm among them) are not theirs to see or set.
+    std::vector<std::string> items;
+    for (const RecordField& field : kRecordFields)
+        items.emplace_back(field.control);
+    host::dde::setFormLinkTopic(m_form, tlv::kLinkTopic);
+    host::dde::setFormLinkItems(m_form, std::move(items), host::dde::Pokes::Refuse);
 }
 
 void TolveraForm::attach(IndexForm& index, TutorialForm& tutorial) {
     m_index = &index;
     m_tutorial = &tutorial;
+}
+
+void TolveraForm::attachCompanions(const Companions& companions) {
+    m_global = &companions.global;
+    m_fns = &companions.fns;
+    m_modem = &companions.modem;
+    m_dial = &companions.dial;
+    m_notepad = &companions.notepad;
 }
 
 void TolveraForm::attachDesigners(LabelDesignWindow& labelDesign, FormDesignWindow& formDesign) {
@@ -72,8 +94,10 @@ void TolveraForm::bindEvents() {
         // The template is saved while the message and file windows it may need are still there.
         if (m_composer && !m_abandoned) m_composer->closeAtProgramEnd();
         if (m_index) m_index->unload();
+        // The settings windows go last: their lists hold the settings the others write.
         for (const char* other : {"SearchForm", "SMForm", "MForm", "CatForm", "CEForm", "CRForm", "SFile",
-                                  "CRDNOTICE", "CRDFF", "CSVMap", "TForm", "MP", "MessageForm", "YesNoQuestion"})
+                                  "CRDNOTICE", "CRDFF", "CSVMap", "TForm", "MP", "NotepadForm", "DialForm",
+                                  "MessageForm", "YesNoQuestion", "ModemForm", "FNSForm", "GlobalForm"})
             if (host::Form* f = host::findForm(other)) f->unload();
         system::removeDesktopProperty("TolveraWorking");
     });
@@ -99,9 +123,17 @@ void TolveraForm::start(const std::string& commandLine) {
     system::setDesktopProperty("TolveraWorking", m_form.hwnd().value());
     centreOnScreen(m_form);
 
-    // The global settings as the Global Settings window keeps them; then the index window and
-    // the window places they hold, the quick access entries and the autosave timer.
-    m_session.globalSettings = tlv::loadGlobalSettings(m_session.programFile(tlv::kGlobalSettingsFile)).list;
+    // The records' fields are served to other programs as "Tolvera|Info"; when another program
+    // serves that already, this one runs without.
+    host::guarded(
+        [&] { m_form.set("LinkMode", std::int32_t(host::dde::vbLinkSource)); },
+        [](const host::HostError& e) { std::fprintf(stderr, "TLV20: no DDE links: %s\n", e.text.c_str()); });
+
+    // The global settings in the Global Settings window's list, and the database specific
+    // settings' window ready for a database; then the index window and the window places the
+    // settings hold, the quick access entries and the autosave timer.
+    m_global->load();
+    m_fns->load();
     setUpAutoSave();
     m_index->load();
     showWindowLayout();
@@ -113,6 +145,18 @@ void TolveraForm::start(const std::string& commandLine) {
     std::string startUp =
         commandLine.empty() ? m_session.globalSettings.fileName(tlv::global::AutoloadFile) : commandLine;
     if (tlv::isDatabaseName(startUp)) openDatabase(startUp);
+}
+
+void TolveraForm::globalSettingsApplied() {
+    setUpAutoSave();
+    refreshQuickAccess();
+}
+
+void TolveraForm::databaseSettingsApplied() {
+    if (!m_session.databaseLoaded) return;
+    applyFieldCaptions();
+    m_index->build();
+    m_index->selectEntry(m_session.CurrentRecord());
 }
 
 // ---- showing a record ------------------------------------------------------------------------
@@ -189,7 +233,7 @@ void TolveraForm::enableRecordCommands() {
     const bool undelete = open && !m_session.undeleteBuffer.empty();
     setEnabled(control("Button3D8"), undelete);
     setEnabled(control("mnuUndelete"), undelete);
-    for (const char* entry : {"mnuSave", "mnuSaveAs", "mnuClose", "Button3D6", "mnuMerge"})
+    for (const char* entry : {"mnuSave", "mnuSaveAs", "mnuClose", "Button3D6", "mnuMerge", "mnuDatabaseSetup"})
         setEnabled(control(entry), open);
 }
 
@@ -198,14 +242,16 @@ void TolveraForm::enableRecordCommands() {
 // The places kept in the global settings, in twips: the main window's top ("AX") and left ("AY"),
 // the index window's "X Location", "Y Location", "Width", "Height". Minimised windows keep theirs.
 void TolveraForm::showWindowLayout() {
-    const tlv::ChoiceList& g = m_session.globalSettings;
+    const FormListRows& g = m_session.globalSettings;
     if (std::get<std::int32_t>(m_form.get("WindowState")) != 1)
         placeOnScreen(m_form, tlv::windowPlace(g, tlv::global::MainLeft),
                       tlv::windowPlace(g, tlv::global::MainTop));
 }
 
 void TolveraForm::storeWindowLayout() {
-    tlv::ChoiceList& g = m_session.globalSettings;
+    FormListRows& g = m_session.globalSettings;
+    if (g.size() != tlv::kGlobalSettingsItems) return;
+    if (m_notepad) m_notepad->storePlace();
     auto store = [&](std::size_t item, const host::Form& form, std::string_view property) {
         g.setText(item, std::to_string(std::get<std::int32_t>(form.get(property))));
     };

@@ -31,6 +31,11 @@ namespace tlv20 {
 class FieldComposer;
 class IndexForm;
 class TutorialForm;
+class GlobalForm;
+class FNSForm;
+class ModemForm;
+class DialForm;
+class NotepadForm;
 class LabelDesignWindow;
 class FormDesignWindow;
 
@@ -76,6 +81,14 @@ public:
 
     // The windows the main window works with; set once, before start().
     void attach(IndexForm& index, TutorialForm& tutorial);
+    struct Companions {
+        GlobalForm& global;
+        FNSForm& fns;
+        ModemForm& modem;
+        DialForm& dial;
+        NotepadForm& notepad;
+    };
+    void attachCompanions(const Companions& companions);
     void attachComposer(FieldComposer& composer) { m_composer = &composer; }
     void attachDesigners(LabelDesignWindow& labelDesign, FormDesignWindow& formDesign);
     IndexForm& indexWindow() const { return *m_index; }
@@ -84,6 +97,11 @@ public:
     // settings and the index window loaded, the layout applied, the window shown, the start-up
     // database opened (`commandLine` replaces the "Autoload File" setting when not empty).
     void start(const std::string& commandLine);
+
+    // What the main window follows after the settings windows' OK: the autosave timer and the
+    // quick access entries; the field captions and the index of the database's settings.
+    void globalSettingsApplied();
+    void databaseSettingsApplied();
 
     // ---- showing a record (tolvera_form.cpp) ----
     // LoadCREC: record `n` becomes CurrentRecord and fills the fields.
@@ -196,7 +214,6 @@ private:
     void indexFieldChanged(const RecordField& field);
     bool enterMovesOn(HCTL from);
     bool tabMovesOn(HCTL from, bool backwards);
-    void startTextDrag(const RecordField& field);
     void dropText(HCTL target, HCTL source);
     std::string fieldText(const RecordField& field) const;
     void setFieldText(const RecordField& field, const std::string& text);
@@ -226,6 +243,8 @@ private:
 
     // tolvera_form_commands.cpp
     void runProgram(std::size_t settingItem);
+    void openDialer();
+    void copyLink();
     void quickFormPrint();
     void showHelpTopic(long context);
     void showAbout();
@@ -244,9 +263,11 @@ private:
     bool m_displaying = false; // fields are being filled from the record: no edit events
     bool m_movingScrollBar = false;
     bool m_swallowTab = false; // the Tab that left Address or Notes brings a character after it
-    HCTL m_dragSource = nullptr;
-    std::string m_dragText;
-    bool m_dragMoves = false;
+    GlobalForm* m_global = nullptr;
+    FNSForm* m_fns = nullptr;
+    ModemForm* m_modem = nullptr;
+    DialForm* m_dial = nullptr;
+    NotepadForm* m_notepad = nullptr;
 };
 
 } // namespace tlv20

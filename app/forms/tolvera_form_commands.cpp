@@ -3,16 +3,23 @@
 // toolbar and the quick form print menu.
 #include <functional>
 
+#include "app/core/desktop_programs.h"
 #include "app/core/labels.h"
 #include "app/core/settings.h"
+#include "app/forms/dial_form.h"
+#include "app/forms/fns_form.h"
 #include "app/forms/form_design.h"
 #include "app/forms/form_support.h"
+#include "app/forms/global_form.h"
 #include "app/forms/index_form.h"
 #include "app/forms/label_design.h"
 #include "app/forms/message_form.h"
+#include "app/forms/modem_form.h"
+#include "app/forms/notepad_form.h"
 #include "app/forms/search_form.h"
 #include "app/forms/sync_form.h"
 #include "app/forms/system_calls.h"
+#include "app/forms/text_drag.h"
 #include "app/forms/tolvera_form.h"
 #include "app/forms/tutorial_form.h"
 
@@ -70,7 +77,7 @@ void TolveraForm::bindCommands() {
         {"mnuMergeCsv", validated([](TolveraForm& f) { f.mergeCsvFile(); })},
         {"mnuMergeVCard", validated([](TolveraForm& f) { f.mergeVCardFile(); })},
         {"mnuSync", validated([](TolveraForm& f) { syncWithAddressBook(f); })},
-        {"mnuNotepad", later("The Tolvera Notepad")},
+        {"mnuNotepad", [](TolveraForm& f) { f.m_notepad->show(); }},
         {"mnuSwitchIndex", [](TolveraForm& f) { f.m_index->focus(); }},
         {"mnuWorkingCategory", [](TolveraForm& f) { f.chooseWorkingView(); }},
         {"mnuExit", [](TolveraForm& f) { f.form().unload(); }},
@@ -82,12 +89,7 @@ void TolveraForm::bindCommands() {
         {"mnuCut", [](TolveraForm&) { host::sendKeys("+{Delete}"); }},
         {"mnuCopy", [](TolveraForm&) { host::sendKeys("^{Insert}"); }},
         {"mnuPaste", [](TolveraForm&) { host::sendKeys("+{Insert}"); }},
-        {"mnuCopyLink",
-         [](TolveraForm& f) {
-             if (f.session().linkText.empty()) return;
-             host::Clipboard::Clear();
-             host::Clipboard::SetText(f.session().linkText, host::Clipboard::vbCFLink);
-         }},
+        {"mnuCopyLink", [](TolveraForm& f) { f.copyLink(); }},
         {"mnuCopyRecord",
          [](TolveraForm& f) {
              if (!f.currentRecordValid())
@@ -120,10 +122,12 @@ void TolveraForm::bindCommands() {
         {"mnuMarkedExport", validated([](TolveraForm& f) { f.exportMarkedRecords(); })},
         {"mnuMarkedVCard", validated([](TolveraForm& f) { f.exportMarkedVCards(); })},
         // Options
-        {"mnuGlobalSettings", later("The Global Settings window")},
-        {"mnuDatabaseSetup", validated(later("The DataBase Specific Setup window"))},
+        {"mnuGlobalSettings", [](TolveraForm& f) { f.m_global->show(); }},
+        {"mnuDatabaseSetup", validated([](TolveraForm& f) {
+             if (f.session().databaseLoaded) f.m_fns->show();
+         })},
         {"mnuCategorySetup", [](TolveraForm& f) { f.setUpCategories(); }},
-        {"mnuModem", later("The Modem Setup window")},
+        {"mnuModem", [](TolveraForm& f) { f.m_modem->show(); }},
         // Help
         {"mnuGettingStarted", [](TolveraForm& f) { f.showHelpTopic(901); }},
         {"mnuHelpComposer", [](TolveraForm& f) { f.showHelpTopic(900); }},
@@ -153,8 +157,8 @@ void TolveraForm::bindCommands() {
         {"Button3D13", [](TolveraForm& f) { f.runCommandOf("mnuFormDesign"); }},
         {"Button3D11", [](TolveraForm& f) { f.quickFormPrint(); }},
         {"Button3D18", [](TolveraForm& f) { f.runCommandOf("mnuCopyRecord"); }},
-        {"Button3D17", later("The Dialer")},
-        {"Button3D14", later("The Tolvera Notepad")},
+        {"Button3D17", [](TolveraForm& f) { f.openDialer(); }},
+        {"Button3D14", [](TolveraForm& f) { f.m_notepad->show(); }},
         {"Button3D15", [](TolveraForm& f) { f.runProgram(tlv::global::FileManagerIcon); }},
         {"Button3D16", [](TolveraForm& f) { f.runProgram(tlv::global::CalculatorIcon); }},
         {"Button3D2", [](TolveraForm& f) { f.m_tutorial->show(); }},
@@ -175,7 +179,10 @@ void TolveraForm::bindCommands() {
         if (a.integer(0) == 1) assignRecordCategories();
     });
     // Text dragged from a field onto the notepad button goes to the notepad.
-    m_form.on("Button3D14", "DragDrop", [](host::EventArgs&) { laterWindow("The Tolvera Notepad"); });
+    m_form.on("Button3D14", "DragDrop", [this](host::EventArgs& a) {
+        if (std::optional<std::string> text = takeDroppedText(m_session, a.control(0), control("Button3D14")))
+            m_notepad->append(*text);
+    });
 }
 
 void TolveraForm::runCommandOf(const std::string& control) {
@@ -228,12 +235,45 @@ void TolveraForm::showAbout() {
                   });
 }
 
+// The program a setting names, or the desktop's own for the original's default (see
+// app/core/desktop_programs.h); a file manager opens the open database's folder.
 void TolveraForm::runProgram(std::size_t settingItem) {
-    std::string program = m_session.globalSettings.fileName(settingItem);
-    host::guarded([&] { host::shell(program); },
-                  [&](const host::HostError&) {
-                      showMessage("Unable to execute " + program + ".  Check Global Settings.");
-                  });
+    const std::string program = m_session.globalSettings.fileName(settingItem);
+    const tlv::ToolbarProgram which = settingItem == tlv::global::CalculatorIcon
+                                          ? tlv::ToolbarProgram::Calculator
+                                          : tlv::ToolbarProgram::FileManager;
+    const std::string& open = m_session.db.fileName;
+    const std::string folder = m_session.databaseLoaded && open.find('/') != std::string::npos
+                                   ? open.substr(0, open.find_last_of('/'))
+                                   : m_session.programDirectory;
+    for (const std::string& command : tlv::toolbarProgramCommands(which, program, folder))
+        if (host::guarded([&] { host::shell(command); }, [](const host::HostError&) {})) return;
+    showMessage("Unable to execute " + program + ".  Check Global Settings.");
+}
+
+// The number is the last field's selection, or its whole text when nothing is selected.
+void TolveraForm::openDialer() {
+    std::string text;
+    if (const RecordField* field = recordFieldNamed(m_session.lastField)) {
+        HCTL source = fieldControl(*field);
+        text = textOf(source, "SelText");
+        if (text.empty()) text = textOf(source);
+    }
+    m_dial->show(text);
+}
+
+// The link goes on the clipboard in the link format; as text too, which is what reaches other
+// programs (the link format stays inside this one), to be pasted as a link there.
+void TolveraForm::copyLink() {
+    const std::string& link = m_session.linkText;
+    if (link.empty()) return;
+    host::guarded(
+        [&] {
+            host::Clipboard::Clear();
+            host::Clipboard::SetText(link, host::Clipboard::vbCFLink);
+            host::Clipboard::SetData(host::Clipboard::vbCFText, link + std::string(1, '\0'));
+        },
+        [](const host::HostError& e) { showMessage(e.text); });
 }
 
 // Button3D11: the form designs of the program directory in a popup menu at the button.

@@ -13,6 +13,7 @@
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
 #include "app/forms/system_calls.h"
+#include "app/forms/text_drag.h"
 #include "app/forms/tolvera_form.h"
 
 namespace tlv20 {
@@ -54,7 +55,7 @@ bool isIndexField(Field member) {
 }
 
 // The index string is made of the fields the database's index choices name.
-bool isIndexChoice(const tlv::ChoiceList& databaseSettings, Field member) {
+bool isIndexChoice(const tlv::ChoiceRows& databaseSettings, Field member) {
     for (int choice : tlv::indexChoicesOf(databaseSettings))
         if (tlv::indexChoiceField(choice) == member) return true;
     return false;
@@ -85,10 +86,8 @@ void TolveraForm::bindFieldEvents() {
         m_form.on(field.control, "GotFocus", [this, f](host::EventArgs&) { fieldGotFocus(*f); });
         m_form.on(field.control, "LostFocus", [this, f](host::EventArgs&) { storeField(*f); });
         m_form.on(field.control, "MouseDown", [this, f](host::EventArgs& a) {
-            if (a.integer(0) == kRightButton) {
-                m_dragMoves = (a.integer(1) & kControlKey) != 0;
-                startTextDrag(*f);
-            }
+            if (a.integer(0) == kRightButton)
+                startTextDrag(m_session, fieldControl(*f), (a.integer(1) & kControlKey) != 0);
         });
         m_form.on(field.control, "DragDrop",
                   [this, f](host::EventArgs& a) { dropText(fieldControl(*f), a.control(0)); });
@@ -185,32 +184,15 @@ void TolveraForm::indexFieldChanged(const RecordField& field) {
 
 // ---- dragging text between fields -------------------------------------------------------------
 
-void TolveraForm::startTextDrag(const RecordField& field) {
-    HCTL source = fieldControl(field);
-    std::string selected = textOf(source, "SelText");
-    m_dragText = selected.empty() ? textOf(source) : selected;
-    if (m_dragText.empty()) return;
-    m_dragSource = source;
-    host::drag(source, host::vbBeginDrag);
-}
-
 void TolveraForm::dropText(HCTL target, HCTL source) {
-    if (!source || source != m_dragSource) return;
-    m_dragSource = nullptr;
-    if (target == source) return;
-    const bool replaceWhole = system::keyIsDown(system::kKeyShift);
-    if (replaceWhole)
-        setText(target, "Text", m_dragText);
+    std::optional<std::string> dropped = takeDroppedText(m_session, source, target);
+    if (!dropped) return;
+    if (system::keyIsDown(system::kKeyShift))
+        setText(target, "Text", *dropped);
     else if (numberOf(target, "SelLength") > 0)
-        setText(target, "SelText", m_dragText);
+        setText(target, "SelText", *dropped);
     else
-        setText(target, "Text", textOf(target) + m_dragText);
-    if (m_dragMoves) {
-        if (numberOf(source, "SelLength") > 0)
-            setText(source, "SelText", "");
-        else
-            setText(source, "Text", "");
-    }
+        setText(target, "Text", textOf(target) + *dropped);
     // Both fields keep what the drop did at once, as if each had lost the focus.
     for (HCTL changed : {target, source})
         if (const RecordField* field = recordFieldNamed(host::controlName(changed))) storeField(*field);

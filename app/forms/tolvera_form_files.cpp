@@ -8,6 +8,7 @@
 // database leaves the open one as it was.
 #include "app/core/category_file.h"
 #include "app/core/settings.h"
+#include "app/forms/fns_form.h"
 #include "app/forms/form_support.h"
 #include "app/forms/index_form.h"
 #include "app/forms/message_form.h"
@@ -148,7 +149,7 @@ bool TolveraForm::installDatabase(tlv::Database&& db, tlv::OpenOrigin origin) {
 // and the category names; the working view is the one the settings keep.
 void TolveraForm::loadCompanions() {
     const std::string& path = m_session.db.fileName;
-    m_session.databaseSettings = tlv::loadDatabaseSettings(tlv::companionName(path, "fns")).list;
+    m_fns->loadFor(path);
     m_session.categoryNames = tlv::loadCategoryNames(path);
     m_session.db.workingView =
         std::uint16_t(tlv::normaliseView(tlv::categoryViewOf(m_session.databaseSettings)));
@@ -188,9 +189,7 @@ bool TolveraForm::saveDatabase(const std::string& file) {
     }
     showSaveMessages(result);
     if (!result.saved) return false;
-    std::string settings = tlv::companionName(result.path, "fns");
-    if (!tlv::writeChoiceListFile(settings, m_session.databaseSettings))
-        showMessage("Unable to save DataBase specific information into the file " + settings + ".");
+    if (std::optional<std::string> error = m_fns->saveFor(result.path)) showMessage(*error);
     return true;
 }
 

@@ -65,6 +65,10 @@ constexpr std::size_t kMaxServerConnections = 32;
 // After accept fails for want of descriptors the listener stays readable; it is left alone this
 // long instead of being polled again at once.
 constexpr auto kAcceptPause = std::chrono::milliseconds(500);
+// A change notice waits this long at most for room in a client's socket. A client that has read
+// nothing while its socket filled up has stopped answering: its conversation is ended, so that
+// every later change does not wait for it again and the server's program stays responsive.
+constexpr int kNoticeWaitMs = 250;
 
 void putWord(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -112,7 +116,7 @@ bool takeFrames(std::string& buffer, std::vector<Frame>& frames) {
     return true;
 }
 
-bool sendAll(int fd, const std::string& bytes) {
+bool sendAll(int fd, const std::string& bytes, int waitMs = kDefaultTimeoutMs) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -125,7 +129,7 @@ bool sendAll(int fd, const std::string& bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) {
             pollfd pfd{fd, POLLOUT, 0};
-            if (poll(&pfd, 1, kDefaultTimeoutMs) <= 0) return false;
+            if (poll(&pfd, 1, waitMs) <= 0) return false;
             continue;
         }
         return false;
@@ -588,10 +592,16 @@ void Server::changed(const std::string& topic, const std::string& item) {
         if (target.link.kind == LinkKind::Hot && handlers.request) value = handlers.request(topic, target.link.item);
         ServerConnection* c = e.connection(target.connection);
         if (!c) continue;
+        std::optional<Frame> notice;
         if (target.link.kind == LinkKind::Warm)
-            reply(c->fd, FrameType::Notice, {target.link.item, "W", ""});
+            notice = Frame{FrameType::Notice, {target.link.item, "W", ""}};
         else if (value)
-            reply(c->fd, FrameType::Notice, {target.link.item, "H", *value});
+            notice = Frame{FrameType::Notice, {target.link.item, "H", *value}};
+        if (notice && !sendAll(c->fd, encode(*notice), kNoticeWaitMs)) {
+            debugLog("DDE: a client of %s|%s stopped reading; its conversation ends", m_state->application.c_str(),
+                     topic.c_str());
+            e.dropConnection(target.connection);
+        }
     }
 }
 

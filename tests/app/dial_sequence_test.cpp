@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "app/core/dial_sequence.h"
 #include "platform/clock.h"
@@ -167,6 +168,52 @@ TEST_F(DialSequenceTest, SilentModemFailsToReset) {
     EXPECT_EQ(dial.message().value_or(""), "Modem failed to reset.  Check that you have selected the correct "
                                             "communication port in the Global Settings Window.");
     EXPECT_FALSE(m_port.isOpen());
+}
+
+// Something on the port that sends line after line and never the awaited answer (a wrong port
+// with a chatty device on it): each line restarts the wait, and each phase still gives up, as a
+// time-out, after three waits' time.
+TEST_F(DialSequenceTest, AChattyDeviceStillTimesOut) {
+    class ChattyPort : public tlv::DialPort {
+    public:
+        explicit ChattyPort(std::string first) : m_first(std::move(first)) {}
+        bool open(int) override { return m_open = true; }
+        void close() override { m_open = false; }
+        bool isOpen() const override { return m_open; }
+        void write(std::string_view) override {}
+        std::string read() override { return std::exchange(m_first, "") + "$GPGGA,123519,4807.038,N\r\n"; }
+
+    private:
+        std::string m_first;
+        bool m_open = false;
+    };
+    m_clock.install();
+    struct Case {
+        const char* name;
+        std::string firstAnswer;
+        DialState phase;
+        std::uint64_t limit;
+        DialState after;
+    } cases[] = {
+        {"reset", "", DialState::Resetting, tlv::kResetWaitMs, DialState::Ended},
+        {"dial", "OK\r\n", DialState::Dialing, tlv::kDialWaitMs, DialState::AskingRedial},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChattyPort port(c.firstAnswer);
+        tlv::DialSequence dial(port, {}, 1);
+        dial.start("5550000");
+        dial.poll();
+        ASSERT_EQ(dial.state(), c.phase);
+        std::uint64_t waited = 0;
+        while (dial.state() == c.phase && waited <= 4 * c.limit) {
+            m_clock.advance(c.limit / 2);
+            waited += c.limit / 2;
+            dial.poll();
+        }
+        EXPECT_EQ(dial.state(), c.after);
+        EXPECT_EQ(waited, tlv::kWaitsPerPhase * c.limit);
+    }
 }
 
 TEST_F(DialSequenceTest, ABusyAnswerWithoutBusyClosesThePort) {

@@ -81,6 +81,7 @@ const std::vector<Row> kGlobal = {
     {Choice, "AutoSave Every", "Disabled\0Minute\0Five minutes\0Ten minutes\0Fifteen minutes\0Half an hour\0Hour\0\0"sv, 0},
     {File, "File Manager Icon", "WINFILE.EXE", 0, false, 1, kExe},
     {File, "Calculator Icon", "CALC.EXE", 0, false, 1, kExe},
+    {Choice, "Scale at Next Start", "Desktop\0" "1\0" "2\0" "3\0" "4\0\0"sv, 0},
 };
 
 const std::vector<Row> kDatabase = {
@@ -235,6 +236,32 @@ TEST_F(SettingsTest, GlobalDefaultsByteForByteWithTheUserFromWinIni) {
     EXPECT_EQ(tlv::autoSaveLimit(again.list).value_or(0), 300);
     again.list.setText(tlv::global::FullName, "");
     EXPECT_EQ(tlv::checkGlobalSettings(again.list).value_or(""), "Please enter your name in the \"Full Name\" field.");
+}
+
+// A file of the 37 items without ours keeps what the user set and gains the display scale at
+// "Desktop"; the scale chosen is what the next start takes.
+TEST_F(SettingsTest, TheDisplayScaleJoinsAnOlderFileAndIsReadBeforeTheStart) {
+    const std::string path = m_dir.file("Tolvera.gfg");
+    EXPECT_EQ(tlv::storedDisplayScale(path), std::nullopt) << "no file: the desktop's";
+
+    std::vector<tlv::SettingRow> older = tlv::globalSettingsDefaults();
+    older.resize(tlv::kBaseGlobalSettingsItems);
+    older[tlv::global::LocalAreaCode].text = "617";
+    ASSERT_TRUE(tlv::writeChoiceListFile(path, tlv::ChoiceList(older)));
+    tlv::LoadedList loaded = tlv::loadGlobalSettings(path);
+    EXPECT_FALSE(loaded.rebuilt);
+    ASSERT_EQ(loaded.list.size(), tlv::kGlobalSettingsItems);
+    EXPECT_EQ(loaded.list.text(tlv::global::LocalAreaCode), "617");
+    EXPECT_EQ(loaded.list.selectedChoice(tlv::global::DisplayScale), "Desktop");
+    EXPECT_EQ(tlv::storedDisplayScale(path), std::nullopt);
+
+    loaded.list.setSelection(tlv::global::DisplayScale, 2);
+    ASSERT_TRUE(tlv::writeChoiceListFile(path, loaded.list));
+    EXPECT_EQ(tlv::storedDisplayScale(path), 2);
+    // A selection past the choices (a hand-edited file) is the desktop's.
+    loaded.list.setSelection(tlv::global::DisplayScale, 9);
+    ASSERT_TRUE(tlv::writeChoiceListFile(path, loaded.list));
+    EXPECT_EQ(tlv::storedDisplayScale(path), std::nullopt);
 }
 
 TEST_F(SettingsTest, DatabaseDefaultsByteForByteAndTheTwentyTwoItemFileReplaced) {

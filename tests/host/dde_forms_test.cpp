@@ -221,4 +221,42 @@ End)");
     EXPECT_EQ(raisedBy([&] { source.set("LinkMode", std::int32_t(2)); }).number, 380);
 }
 
+// A source that names its items serves those alone, and with pokes refused a peer can read them
+// but change nothing: not the items, not the form's other controls.
+TEST_F(DdeFormsTest, ASourceThatNamesItsItemsServesOnlyThoseAndTakesNoPokes) {
+    const std::string application = unique("DdeFormsNamed");
+    host::App::setTitle(application);
+    host::Form& source = define("Begin Form " + unique("Named") + R"(
+   LinkTopic = "Info"
+   LinkMode  = 1
+   Begin TextBox City
+      Text = "Lyon"
+   End
+   Begin Label Command
+      Caption = ""
+   End
+End)");
+    host::dde::setFormLinkItems(source, {"city"}, host::dde::Pokes::Refuse);
+    source.load();
+    auto conversation = platform::dde::Conversation::connect(application, "Info");
+    ASSERT_TRUE(conversation);
+    EXPECT_EQ(conversation->request("City"), std::optional<std::string>("Lyon"));
+    EXPECT_EQ(conversation->request("Command"), std::nullopt);
+    EXPECT_FALSE(conversation->advise("Command", platform::dde::LinkKind::Hot,
+                                      [](const std::string&, const std::optional<std::string>&) {}));
+    EXPECT_FALSE(conversation->poke("City", "Paris"));
+    EXPECT_FALSE(conversation->poke("Command", "DelCREC"));
+    EXPECT_EQ(text(source.control("City")), "Lyon");
+    EXPECT_EQ(std::get<std::string>(host::getProperty(source.control("Command"), "Caption")), "");
+
+    // Loaded again, it still names them.
+    conversation.reset();
+    ASSERT_TRUE(source.unload());
+    source.load();
+    conversation = platform::dde::Conversation::connect(application, "Info");
+    ASSERT_TRUE(conversation);
+    EXPECT_EQ(conversation->request("Command"), std::nullopt);
+    EXPECT_EQ(conversation->request("City"), std::optional<std::string>("Lyon"));
+}
+
 } // namespace

@@ -49,7 +49,6 @@ TEST_F(CommandsTest, CopyLinkPutsTheLastFieldsLinkOnTheClipboard) {
 
 TEST_F(CommandsTest, EntriesOfWindowsStillToComeSaySo) {
     startOnBook();
-    choose("Button3D17");
     testdisplay::clickWindow(VBGetControlHwnd(control("MemberShip")), 40, 8);
     clearField("FirstName");
     clearField("LastName");
@@ -57,7 +56,7 @@ TEST_F(CommandsTest, EntriesOfWindowsStillToComeSaySo) {
     choose("Button3D18");
     EXPECT_EQ(
         shown,
-        (Shown{"message: The Dialer is not available yet.",
+        (Shown{
                "message: You have not defined any categories for this DataBase file.  See DataBase Category Setup "
                "under the Options Menu.",
                "message: You must fill at least one of the fields FirstName, LastName or Organization before "

@@ -129,6 +129,7 @@ void ContactBookTest::SetUp() {
 void ContactBookTest::TearDown() {
     m_answers.clear();
     onModalForm = nullptr;
+    m_driveDialogs = nullptr;
     m_book.reset();
     host::setModalIdleHook(nullptr);
     host::setUnhandledErrorHandler(nullptr);
@@ -207,8 +208,30 @@ void ContactBookTest::answer(std::vector<Answer> answers) {
     m_answers.assign(answers.begin(), answers.end());
 }
 
+void ContactBookTest::driveForm(const std::string& name, std::function<void(host::Form&)> drive) {
+    constexpr int kMostTurns = 20000;
+    onModalForm = [name, drive = std::move(drive), turns = 0](host::Form& form) mutable {
+        if (form.name() != name) return false;
+        if (++turns > kMostTurns) {
+            ADD_FAILURE() << "the test lost its way in " << form.name();
+            form.hide();
+        } else {
+            drive(form);
+        }
+        return true;
+    };
+}
+
+void ContactBookTest::driveDialogs(std::function<void(HWND)> drive) {
+    m_driveDialogs = std::move(drive);
+}
+
 void ContactBookTest::handleModal(HWND dialog, host::Form* form) {
     if (form && onModalForm && onModalForm(*form)) return;
+    if (!form && m_driveDialogs) {
+        m_driveDialogs(dialog);
+        return;
+    }
     Answer next;
     bool answered = !m_answers.empty();
     if (answered) {

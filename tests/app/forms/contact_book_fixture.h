@@ -102,6 +102,13 @@ protected:
     // Tried first for every modal window of the program; true when it answered the window (the
     // windows of a test's own, such as the designers' dialogs).
     std::function<bool(host::Form&)> onModalForm;
+    // A modal form other than a message or a question (a settings window, the dialer), or the
+    // platform's dialogs (file dialogs, a choice list's editors), driven by the test itself:
+    // `drive` is called whenever its loop has nothing to do, until it closes. A form still open
+    // after many turns is a test that lost its way: it fails and the form is hidden. (The form's
+    // driver is onModalForm.)
+    void driveForm(const std::string& name, std::function<void(host::Form&)> drive);
+    void driveDialogs(std::function<void(HWND)> drive);
     // Clicks a menu entry or toolbar button by name (as the mouse or its shortcut does).
     void choose(const std::string& command, int index = -1);
     // Clicks into a field (at its left) and types.
@@ -121,6 +128,7 @@ protected:
 private:
     void handleModal(HWND dialog, host::Form* form);
     std::deque<booktest::Answer> m_answers;
+    std::function<void(HWND)> m_driveDialogs;
     bool m_started = false;
     std::filesystem::path m_workingDirectory;
 };

@@ -123,10 +123,12 @@ TEST_F(ButtonTest, OwnerDrawActionsAndStates) {
     ASSERT_FALSE(parent().heard.empty());
     EXPECT_EQ(parent().heard.back().itemState, ODS_DISABLED);
 
-    // The default look the dialog manager gives a focused push button leaves it owner-drawn.
+    // The default look the dialog keyboard gives a focused button leaves it owner-drawn.
     SendMessage(b, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-    EXPECT_EQ(GetWindowLong(b, GWL_STYLE) & BS_TYPEMASK, LONG(BS_OWNERDRAW));
+    SendMessage(b, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    EXPECT_EQ(DWORD(GetWindowLong(b, GWL_STYLE)) & BS_TYPEMASK, DWORD(BS_OWNERDRAW));
     parent().heard.clear();
+    InvalidateRect(b, nullptr, FALSE);
     testdisplay::pumpUntilIdle();
     ASSERT_FALSE(parent().heard.empty());
     EXPECT_EQ(parent().heard.back().message, WM_DRAWITEM);
