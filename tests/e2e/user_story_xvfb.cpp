@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,7 @@
 #include "tests/e2e/desktop_session.h"
 #include "tests/support/cardfile_writer.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fake_modem.h"
 #include "tests/support/pdf_words.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_server.h"
@@ -148,12 +150,14 @@ protected:
     void install();
     void designLabelAndForm(const std::string& main);
     void exportAndImport(const std::string& main);
+    void dial(const std::string& main);
 
     testsupport::XServer m_server;
     testsupport::ChildProcess m_windowManager;
     testsupport::ChildProcess m_setup;
     std::vector<std::unique_ptr<testsupport::ChildProcess>> m_started;
     testsupport::TempDir m_dir;
+    std::unique_ptr<testsupport::FakeModem> m_modem;
 };
 
 // SETUP.EXE from the distribution, through every window of the setup program, to the contact
@@ -326,6 +330,50 @@ void UserStoryXvfb::exportAndImport(const std::string& main) {
     EXPECT_EQ(gauss->second.City, "Gottingen");
 }
 
+// Global Settings: the Modem Port set to COM1 (a double click on its value, the port chosen in
+// the list that opens). Then the Phone Number field clicked and the Dial button: the Dial window
+// shows the number, its Dial button dials it, and the modem is sent the number's digits.
+void UserStoryXvfb::dial(const std::string& main) {
+    activate(main);
+    keys("alt+o g"); // Options, Global Settings...
+    const std::string settings = window("Global Settings", "global-settings");
+    ASSERT_FALSE(settings.empty()) << "no Global Settings window";
+    // The Modem Port line: the seventh of the list after its folders (User Information, Confirm
+    // When, Modem Configuration), 15 pixels a line.
+    const int modemPort = px(840) + 8 + 15 * 7;
+    click(settings, 230, modemPort, 2);
+    waitForQuiet();
+    click(settings, 200, modemPort + 17); // COM1, below None in the list
+    guidePicture(settings, "tolvera-global-settings.png");
+    clickControl(settings, 4125, 5400, 1125, 345); // OK
+    ASSERT_TRUE(windowGone("Global Settings")) << "Global Settings did not close";
+
+    activate(main);
+    clickField(main, kPhone);
+    click(main, px(5610 + 180), kMenuBar + px(75 + 165)); // Dial
+    const std::string dialWindow = window("Dial", "dial");
+    ASSERT_FALSE(dialWindow.empty()) << "no Dial window";
+    guidePicture(dialWindow, "tolvera-dial.png");
+    clickControl(dialWindow, 1410, 1350, 1125, 345); // Dial
+    // The dial command, with the number as the window shows it (a Hayes modem passes over the
+    // blanks, brackets and dashes): Smart Dial made +43 1 555 0104 eleven digits with a 1.
+    const std::string transcript = m_dir.file("home/modem.txt");
+    auto dialled = [&] {
+        const std::string sent = readFileBytes(transcript);
+        const std::size_t at = sent.find("ATDT");
+        if (at == std::string::npos) return std::string();
+        std::string digits;
+        for (std::size_t i = at + 4; i < sent.size() && sent[i] != '\r' && sent[i] != '\n'; ++i)
+            if (std::isdigit(static_cast<unsigned char>(sent[i]))) digits += sent[i];
+        return digits;
+    };
+    EXPECT_TRUE(waitFor([&] { return dialled() == "14315550104"; }, 20s))
+        << "the modem was sent: " << readFileBytes(transcript);
+    screenshot("dialled");
+    clickControl(dialWindow, 2625, 1350, 1125, 345); // Cancel: the modem hangs up
+    ASSERT_TRUE(windowGone("Dial")) << "the Dial window stayed";
+}
+
 TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
     // ---- Installed with SETUP.EXE; the contact book it started is left through File, Exit.
     ASSERT_NO_FATAL_FAILURE(install());
@@ -338,6 +386,11 @@ TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
     {
         std::string ini = readFileBytes(m_dir.file("win/WIN.INI"));
         ini += "\r\n[windows]\r\ndevice=PDF file,," + labelsPdf() + "\r\n";
+        // The modem on COM1 is the fake Hayes modem, which keeps a transcript of what it is sent.
+        m_modem = std::make_unique<testsupport::FakeModem>(
+            FAKEMODEM, std::vector<std::string>{"--transcript", m_dir.file("home/modem.txt")});
+        ASSERT_FALSE(m_modem->device().empty()) << "the fake modem did not start";
+        ini += "\r\n[Ports]\r\nCOM1=" + m_modem->device() + "\r\n";
         testsupport::writeFileBytes(m_dir.file("win/WIN.INI"), ini);
     }
 
@@ -522,6 +575,9 @@ TEST_F(UserStoryXvfb, InstallTypeFindMarkPrintAndComeBack) {
 
     // ---- The marked records exported; a Cardfile file and a comma-delimited file imported.
     ASSERT_NO_FATAL_FAILURE(exportAndImport(main));
+
+    // ---- Hedy Lamarr's number dialled through the fake modem on COM1.
+    ASSERT_NO_FATAL_FAILURE(dial(main));
 
     // ---- Left and started again: the window where the user put it, the database in the File
     // menu's quick access entries, and opened from there.
