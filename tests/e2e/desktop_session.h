@@ -52,7 +52,7 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 std::vector<pid_t> processesOf(const std::string& program);
 
 // The command of a desktop entry's Exec line as its words (double quotes and their escapes
-// undone, as the desktop entry specification reads them).
+// undone, as desktop entries quote them).
 std::vector<std::string> execWords(const std::string& entry);
 
 class DesktopSession {
