@@ -169,9 +169,21 @@ NativeId SdlBackend::createNative(NativeKind kind, const gdi::Rect& rect, const 
     }
     setTransientFor(window, nullptr);
     NativeId id = m_nextId++;
-    m_natives[id] = Native{window, kind, rect, false};
+    Native& native = m_natives[id] = Native{window, kind, rect, false};
     m_bySdlWindow[SDL_GetWindowID(window)] = id;
+    placeUnshown(native, rect);
     return id;
+}
+
+// A window manager puts a new window's frame, not its content, where the window is asked to go
+// (the usual north-west gravity), so a framed window not shown yet is asked for the corner of
+// its frame: its content then lands at `rect`, and a place stored from it comes back the same
+// instead of one frame further down and right at each start. Once shown, SDL places the content.
+void SdlBackend::placeUnshown(Native& native, const gdi::Rect& rect) {
+    if (native.kind != NativeKind::Framed || native.shown || !windowManagerRuns(native.window)) return;
+    const gdi::Rect insets = frameInsets();
+    const int s = m_scale;
+    SDL_SetWindowPosition(native.window, (rect.left - insets.left) * s, (rect.top - insets.top) * s);
 }
 
 void SdlBackend::destroyNative(NativeId id) {
@@ -188,8 +200,10 @@ void SdlBackend::setNativeRect(NativeId id, const gdi::Rect& rect) {
     const int s = m_scale;
     if (rect.width() != n->rect.width() || rect.height() != n->rect.height())
         SDL_SetWindowSize(n->window, std::max(1, rect.width()) * s, std::max(1, rect.height()) * s);
-    if (rect.left != n->rect.left || rect.top != n->rect.top)
+    if (rect.left != n->rect.left || rect.top != n->rect.top) {
         SDL_SetWindowPosition(n->window, rect.left * s, rect.top * s);
+        placeUnshown(*n, rect);
+    }
     // What USER asked for is what USER already knows: the window manager's echo of it is no news.
     n->rect = rect;
 }
@@ -198,10 +212,12 @@ void SdlBackend::showNative(NativeId id, bool visible) {
     Native* n = find(id);
     if (!n || n->visible == visible) return;
     n->visible = visible;
-    if (visible)
+    if (visible) {
         SDL_ShowWindow(n->window);
-    else
+        n->shown = true;
+    } else {
         SDL_HideWindow(n->window);
+    }
 }
 
 void SdlBackend::setNativeTitle(NativeId id, const std::string& titleUtf8) {
@@ -326,8 +342,14 @@ void SdlBackend::handle(const SDL_Event& event, EventSink& sink) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const SDL_Keysym& k = event.key.keysym;
+        // A window taking the keyboard is told of the keys already held (SDL reconciles them
+        // at once): such a key was pressed before, as a repeat is. ALT still held from the
+        // ALT+F4 that closed the window before it must not, once let go, open this one's menu.
+        const bool heldBefore = event.key.repeat != 0 ||
+                                (event.type == SDL_KEYDOWN && m_focusGainedAt != 0 &&
+                                 event.key.timestamp - m_focusGainedAt <= 1);
         if (int key = virtualKeyFromSdl(k.sym, k.scancode, k.mod))
-            sink.key(key, event.type == SDL_KEYDOWN ? Press::Down : Press::Up, event.key.repeat != 0);
+            sink.key(key, event.type == SDL_KEYDOWN ? Press::Down : Press::Up, heldBefore);
         break;
     }
     case SDL_TEXTINPUT: sink.text(event.text.text); break;
@@ -389,7 +411,10 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event, EventSink& sink
         if (SDL_GetWindowSurface(n->window)) SDL_UpdateWindowSurface(n->window);
         sink.nativeExposed(id);
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: sink.nativeActivated(id, true); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_focusGainedAt = std::max<Uint32>(event.timestamp, 1);
+        sink.nativeActivated(id, true);
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST: sink.nativeActivated(id, false); break;
     case SDL_WINDOWEVENT_CLOSE: sink.nativeCloseRequested(id); break;
     default: break;

@@ -63,12 +63,14 @@ private:
         NativeKind kind = NativeKind::Framed;
         gdi::Rect rect; // logical screen rectangle as last set or reported
         bool visible = false;
+        bool shown = false; // shown once: the window manager has framed it
     };
 
     Native* find(NativeId id);
     const Native* find(NativeId id) const;
     NativeId idOfSdlWindow(Uint32 windowId) const;
     gdi::Rect nativeLogicalRect(const Native& native) const;
+    void placeUnshown(Native& native, const gdi::Rect& rect);
     void handle(const SDL_Event& event, EventSink& sink);
     void handleWindowEvent(const SDL_WindowEvent& event, EventSink& sink);
     void screenPosition(Uint32 windowId, int localX, int localY, int& screenX, int& screenY) const;
@@ -82,6 +84,7 @@ private:
     std::array<SDL_Cursor*, 12> m_cursors{};
     CursorShape m_cursorShape = CursorShape::Arrow;
     mutable gdi::Rect m_insets{4, 24, 4, 4};
+    Uint32 m_focusGainedAt = 0; // SDL's tick of the last window taking the keyboard
     int m_lastScreenX = 0;
     int m_lastScreenY = 0;
 };

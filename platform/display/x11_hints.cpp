@@ -51,4 +51,20 @@ void setTransientFor(SDL_Window* window, SDL_Window* owner) {
     XFlush(w.display);
 }
 
+bool windowManagerRuns(SDL_Window* window) {
+    const X11Window w = x11WindowOf(window);
+    if (!w.display) return false;
+    const Atom check = XInternAtom(w.display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == 0) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const bool named = XGetWindowProperty(w.display, DefaultRootWindow(w.display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &left, &data) == Success &&
+                       type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return named;
+}
+
 } // namespace display

@@ -11,6 +11,10 @@ namespace display {
 // window managers take for a dialog of nobody in particular rather than a main window.
 void setTransientFor(SDL_Window* window, SDL_Window* owner);
 
+// True when a window manager runs on the window's X server (it names its check window on the
+// root window), which frames top-level windows and places a new one by its frame's corner.
+bool windowManagerRuns(SDL_Window* window);
+
 // Under X11: a request about a window that went meanwhile (SDL raising or focusing a window just
 // destroyed) is noted in the debug log, where Xlib's own handler would end the program.
 void tolerateXErrors();

@@ -177,6 +177,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (lParam) sendMoveSizeFromPos(hwnd, *reinterpret_cast<const WINDOWPOS*>(lParam));
         return 0;
     case WM_ACTIVATE:
+        // An ALT that went down in another window (the ALT of an ALT+F4 that closed it) is not
+        // this window's ALT pressed alone.
+        g_lastSysKeyDown = 0;
         if (LOWORD(DWORD(wParam)) != WA_INACTIVE && !w->minimized) SetFocus(hwnd);
         return 0;
     case WM_SETFONT:

@@ -120,6 +120,29 @@ TEST_F(MenusTest, BarTakesRoomAboveTheClientAndIsDrawn) {
     SetMenu(m_parent, m_bar);
 }
 
+// The ALT of an ALT+F4 goes down in the window that closes and comes up in the window activated
+// then: that one's menu bar stays as it was, while an ALT pressed alone there does open it.
+TEST_F(MenusTest, AnAltLetGoAfterItsWindowClosedOpensNoMenu) {
+    HWND other = CreateWindow("ListsTestOwner", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 50, 200, 150,
+                              HWND(), HMENU(), HINSTANCE(), nullptr);
+    testdisplay::pumpUntilIdle();
+    SetActiveWindow(other);
+    testdisplay::pumpUntilIdle();
+    testdisplay::keyDown(VK_MENU);
+    testdisplay::pumpUntilIdle();
+    DestroyWindow(other);
+    SetActiveWindow(m_parent);
+    testdisplay::pumpUntilIdle();
+    owner().messages.clear();
+    testdisplay::keyUp(VK_MENU);
+    testdisplay::pumpUntilIdle();
+    auto menusEntered = [] { return std::count(owner().messages.begin(), owner().messages.end(), UINT(WM_INITMENU)); };
+    EXPECT_EQ(menusEntered(), 0);
+    testdisplay::pressKey(VK_MENU);
+    EXPECT_EQ(menusEntered(), 1);
+    testdisplay::pressKey(VK_ESCAPE);
+}
+
 TEST_F(MenusTest, KeyboardNavigationAndInitMenuPopupEnablesAnEntry) {
     testdisplay::pressKey(VK_MENU); // ALT alone: the bar, first item highlighted
     EXPECT_FALSE(openPopupWindow());
