@@ -228,8 +228,8 @@ void TestBackend::keepPopupsOnTop() {
                           [](const TestNative& n) { return managed(n.kind); });
 }
 
-void TestBackend::setNativeResizable(NativeId id, bool resizable) {
-    if (TestNative* n = find(id)) n->resizable = resizable;
+void TestBackend::setNativeFrameControls(NativeId id, const FrameControls& controls) {
+    if (TestNative* n = find(id)) n->controls = controls;
 }
 
 void TestBackend::setNativeOwner(NativeId id, NativeId owner) {

@@ -25,7 +25,7 @@ struct TestNative {
     NativeKind kind = NativeKind::Framed;
     gdi::Rect rect; // client rectangle on the screen (framed) or the whole window (borderless)
     bool visible = false;
-    bool resizable = true;
+    FrameControls controls;
     NativeId owner = 0; // as setNativeOwner last said
     std::string title;
     gdi::Surface picture; // what the last presents put on screen, in the surface's size
@@ -89,7 +89,7 @@ public:
     std::string clipboardText() override { return m_clipboard; }
     void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
     void beep(int frequencyHz, int milliseconds) override { m_tones.emplace_back(frequencyHz, milliseconds); }
-    void setNativeResizable(NativeId id, bool resizable) override;
+    void setNativeFrameControls(NativeId id, const FrameControls& controls) override;
     void setNativeOwner(NativeId id, NativeId owner) override;
     void captureMouse(bool capture) override { m_mouseCaptured = capture; }
     void warpMouse(int x, int y) override;
