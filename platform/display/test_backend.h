@@ -5,7 +5,7 @@
 // It plays a simple window manager: showing a framed window or clicking into an inactive one
 // activates it (the previously active one is told first), and framed windows have a frame of
 // 4 pixels at the sides and bottom and 24 at the top (caption included). Popups (borderless)
-// stay above every framed window.
+// stay above every framed window, and a raised window's owned windows come up with it.
 #pragma once
 
 #include <condition_variable>
@@ -124,6 +124,7 @@ private:
     TestNative* find(NativeId id);
     void activate(NativeId id);
     void keepPopupsOnTop();
+    bool ownedBy(const TestNative& native, NativeId owner) const;
     void deliver(const Event& event, EventSink& sink);
 
     int m_screenWidth;

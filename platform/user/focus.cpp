@@ -42,7 +42,7 @@ HWND activate(Window& top, UINT how) {
     if (!IsWindow(hwnd)) return old;
     g_active = hwnd;
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (g_raiseNative && top.native) display::backend().raiseNative(top.native);
+    if (g_raiseNative) raiseNativeWithOwned(top);
     if (Window* owner = windowOrNull(top.owner)) owner->lastActivePopup = hwnd;
     send(top, WM_NCACTIVATE, TRUE, 0);
     if (IsWindow(hwnd)) send(top, WM_ACTIVATE, how, MAKELPARAM(old.value(), top.minimized ? 1 : 0));
