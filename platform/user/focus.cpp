@@ -92,7 +92,12 @@ void windowHiddenOrDisabled(Window& w) {
         bool toParent = w.isChild() && !(w.style & WS_DISABLED);
         SetFocus(toParent ? w.parent : HWND());
     }
-    if (Window* again = windowOrNull(hwnd); again && !again->isChild() && !canActivate(*again)) activateAnother(*again);
+    // A window that goes away hands the activation on. One that is only disabled keeps it, as the
+    // owner of a dialog box does until the dialog takes it: handing it on would activate (and
+    // raise) whatever window stands next, a main window over the dialog's owner.
+    if (Window* again = windowOrNull(hwnd);
+        again && !again->isChild() && (!(again->style & WS_VISIBLE) || again->destroying))
+        activateAnother(*again);
 }
 
 void activateFromNative(Window& top, bool active) {

@@ -275,4 +275,29 @@ TEST_F(WindowsTest, FrameControlsFollowTheStyles) {
     }
 }
 
+// Disabling the active window (a dialog box's owner, just before the dialog takes over) leaves
+// the activation where it is: handing it on would activate and raise another window of the
+// program over the owner, under the dialog about to show.
+TEST_F(WindowsTest, DisablingTheActiveWindowActivatesNoOther) {
+    HWND main = CreateWindow("LogWindow", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, HWND(),
+                             HMENU(), HINSTANCE(), nullptr);
+    HWND composer = CreateWindow("LogWindow", "Composer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300,
+                                 200, HWND(), HMENU(), HINSTANCE(), nullptr);
+    pump();
+    ASSERT_EQ(GetActiveWindow(), composer);
+    const display::NativeId mainNative = user::nativeOf(main);
+    EnableWindow(composer, FALSE);
+    pump();
+    EXPECT_EQ(GetActiveWindow(), composer);
+    EXPECT_EQ(user::topLevelWindows().front(), composer);
+    EXPECT_NE(m_display->natives().back()->id, mainNative) << "the main window came to the top";
+    // Hiding it hands the activation on.
+    EnableWindow(composer, TRUE);
+    ShowWindow(composer, SW_HIDE);
+    pump();
+    EXPECT_EQ(GetActiveWindow(), main);
+    DestroyWindow(composer);
+    DestroyWindow(main);
+}
+
 } // namespace
