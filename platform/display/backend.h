@@ -24,6 +24,16 @@ enum class NativeKind : std::uint8_t {
                 // the window manager stacks and activates it like any other, and draws nothing
 };
 
+// What the window manager's frame of a framed window offers (from WS_THICKFRAME, WS_MINIMIZEBOX,
+// WS_MAXIMIZEBOX and WS_SYSMENU); framed windows start with everything.
+struct FrameControls {
+    bool resizable = true;
+    bool minimizeBox = true;
+    bool maximizeBox = true;
+    bool closeBox = true;
+    bool operator==(const FrameControls&) const = default;
+};
+
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
 enum class Press : std::uint8_t { Up, Down };
 
@@ -65,6 +75,9 @@ public:
     virtual void showNative(NativeId id, bool visible) = 0;
     virtual void setNativeTitle(NativeId id, const std::string& titleUtf8) = 0;
     virtual void raiseNative(NativeId id) = 0;
+    // Puts a window on top of the others without activating it (an owned window over its owner
+    // that was just raised).
+    virtual void restackNative(NativeId id) { raiseNative(id); }
     // Size of the native frame around a framed window's client area (caption included): the
     // widths of the left, top, right and bottom sides.
     virtual gdi::Rect frameInsets() const = 0;
@@ -83,8 +96,8 @@ public:
     virtual void beep(int frequencyHz, int milliseconds) = 0;
 
     // Optional services; the defaults suit a back end that has no such thing.
-    // Whether a framed window may be resized by the user (WS_THICKFRAME); framed windows start resizable.
-    virtual void setNativeResizable(NativeId, bool) {}
+    // Whether the user may resize, minimise, maximise and close a framed window through its frame.
+    virtual void setNativeFrameControls(NativeId, const FrameControls&) {}
     // The window an owned window (a dialog, a popup) belongs to, so that the window manager keeps
     // it with its owner; 0 for a window of its own (a main window), which then carries no such hint.
     virtual void setNativeOwner(NativeId, NativeId) {}

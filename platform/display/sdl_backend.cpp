@@ -212,6 +212,10 @@ void SdlBackend::showNative(NativeId id, bool visible) {
     Native* n = find(id);
     if (!n || n->visible == visible) return;
     n->visible = visible;
+    if (n->kind == NativeKind::Borderless && showWithoutFocus(n->window, visible)) {
+        if (visible) n->shown = true;
+        return;
+    }
     if (visible) {
         SDL_ShowWindow(n->window);
         n->shown = true;
@@ -227,15 +231,26 @@ void SdlBackend::setNativeTitle(NativeId id, const std::string& titleUtf8) {
 void SdlBackend::raiseNative(NativeId id) {
     Native* n = find(id);
     if (!n || !n->visible) return;
+    if (n->kind == NativeKind::Borderless) {
+        // A popup never takes the keys from the window it serves.
+        if (!raiseWithoutFocus(n->window)) SDL_RaiseWindow(n->window);
+        return;
+    }
     SDL_RaiseWindow(n->window);
     // Raising asks the window manager for the focus; without one nobody would give it, and the
     // keyboard would stay with no window once the window that had it went (a closed dialog).
-    if (n->kind != NativeKind::Borderless) SDL_SetWindowInputFocus(n->window);
+    SDL_SetWindowInputFocus(n->window);
 }
 
-void SdlBackend::setNativeResizable(NativeId id, bool resizable) {
-    if (Native* n = find(id); n && n->kind == NativeKind::Framed)
-        SDL_SetWindowResizable(n->window, resizable ? SDL_TRUE : SDL_FALSE);
+void SdlBackend::restackNative(NativeId id) {
+    if (Native* n = find(id); n && n->visible && !raiseWithoutFocus(n->window)) SDL_RaiseWindow(n->window);
+}
+
+void SdlBackend::setNativeFrameControls(NativeId id, const FrameControls& controls) {
+    Native* n = find(id);
+    if (!n || n->kind != NativeKind::Framed) return;
+    SDL_SetWindowResizable(n->window, controls.resizable ? SDL_TRUE : SDL_FALSE);
+    setFrameControls(n->window, controls.resizable, controls.minimizeBox, controls.maximizeBox, controls.closeBox);
 }
 
 void SdlBackend::setNativeOwner(NativeId id, NativeId owner) {

@@ -36,6 +36,7 @@ public:
     void showNative(NativeId id, bool visible) override;
     void setNativeTitle(NativeId id, const std::string& titleUtf8) override;
     void raiseNative(NativeId id) override;
+    void restackNative(NativeId id) override;
     // Widths of the window manager's frame: left, top (caption included), right, bottom. Read
     // from a mapped window when the window manager tells; a typical frame until then.
     gdi::Rect frameInsets() const override;
@@ -46,7 +47,7 @@ public:
     std::string clipboardText() override;
     void setClipboardText(const std::string& utf8) override;
     void beep(int frequencyHz, int milliseconds) override;
-    void setNativeResizable(NativeId id, bool resizable) override;
+    void setNativeFrameControls(NativeId id, const FrameControls& controls) override;
     void setNativeOwner(NativeId id, NativeId owner) override;
     void captureMouse(bool capture) override;
     void warpMouse(int x, int y) override;

@@ -225,7 +225,30 @@ void TestBackend::raiseNative(NativeId id) {
     TestNative moved = std::move(*it);
     m_natives.erase(it);
     m_natives.push_back(std::move(moved));
+    // As window managers do with transient windows: what the raised window owns comes along.
+    for (std::size_t i = 0, n = m_natives.size(); i < n;) {
+        if (ownedBy(m_natives[i], id)) {
+            TestNative owned = std::move(m_natives[i]);
+            m_natives.erase(m_natives.begin() + std::ptrdiff_t(i));
+            m_natives.push_back(std::move(owned));
+            --n;
+        } else {
+            ++i;
+        }
+    }
     keepPopupsOnTop();
+}
+
+bool TestBackend::ownedBy(const TestNative& native, NativeId owner) const {
+    const TestNative* n = &native;
+    for (int guard = 0; n && n->owner && guard < 64; ++guard) {
+        if (n->owner == owner) return true;
+        const NativeId next = n->owner;
+        n = nullptr;
+        for (const TestNative& candidate : m_natives)
+            if (candidate.id == next) n = &candidate;
+    }
+    return false;
 }
 
 void TestBackend::keepPopupsOnTop() {
@@ -233,8 +256,8 @@ void TestBackend::keepPopupsOnTop() {
                           [](const TestNative& n) { return managed(n.kind); });
 }
 
-void TestBackend::setNativeResizable(NativeId id, bool resizable) {
-    if (TestNative* n = find(id)) n->resizable = resizable;
+void TestBackend::setNativeFrameControls(NativeId id, const FrameControls& controls) {
+    if (TestNative* n = find(id)) n->controls = controls;
 }
 
 void TestBackend::setNativeOwner(NativeId id, NativeId owner) {

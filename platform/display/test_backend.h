@@ -5,7 +5,7 @@
 // It plays a simple window manager: showing a framed window or clicking into an inactive one
 // activates it (the previously active one is told first), and framed windows have a frame of
 // 4 pixels at the sides and bottom and 24 at the top (caption included). Popups (borderless)
-// stay above every framed window.
+// stay above every framed window, and a raised window's owned windows come up with it.
 #pragma once
 
 #include <condition_variable>
@@ -25,7 +25,7 @@ struct TestNative {
     NativeKind kind = NativeKind::Framed;
     gdi::Rect rect; // client rectangle on the screen (framed) or the whole window (borderless)
     bool visible = false;
-    bool resizable = true;
+    FrameControls controls;
     NativeId owner = 0; // as setNativeOwner last said
     std::string title;
     gdi::Surface picture; // what the last presents put on screen, in the surface's size
@@ -93,7 +93,7 @@ public:
     std::string clipboardText() override { return m_clipboard; }
     void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
     void beep(int frequencyHz, int milliseconds) override { m_tones.emplace_back(frequencyHz, milliseconds); }
-    void setNativeResizable(NativeId id, bool resizable) override;
+    void setNativeFrameControls(NativeId id, const FrameControls& controls) override;
     void setNativeOwner(NativeId id, NativeId owner) override;
     void captureMouse(bool capture) override { m_mouseCaptured = capture; }
     void warpMouse(int x, int y) override;
@@ -128,6 +128,7 @@ private:
     TestNative* find(NativeId id);
     void activate(NativeId id);
     void keepPopupsOnTop();
+    bool ownedBy(const TestNative& native, NativeId owner) const;
     void deliver(const Event& event, EventSink& sink);
 
     int m_screenWidth;

@@ -67,4 +67,55 @@ bool windowManagerRuns(SDL_Window* window) {
     return named;
 }
 
+void setFrameControls(SDL_Window* window, bool resizable, bool minimizeBox, bool maximizeBox, bool closeBox) {
+    const X11Window w = x11WindowOf(window);
+    if (!w.display) return;
+    // The layout window managers read: flags, functions, decorations, input mode, status.
+    enum : long { kFunctions = 1, kDecorations = 2 };
+    enum : long { kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32 };
+    enum : long { kDecoBorder = 2, kDecoResizeHandle = 4, kDecoTitle = 8, kDecoMenu = 16, kDecoMinimize = 32,
+                  kDecoMaximize = 64 };
+    long functions = kFuncMove, decorations = kDecoBorder | kDecoTitle;
+    if (resizable) {
+        functions |= kFuncResize;
+        decorations |= kDecoResizeHandle;
+    }
+    if (minimizeBox) {
+        functions |= kFuncMinimize;
+        decorations |= kDecoMinimize;
+    }
+    if (maximizeBox) {
+        functions |= kFuncMaximize;
+        decorations |= kDecoMaximize;
+    }
+    if (closeBox) {
+        functions |= kFuncClose;
+        decorations |= kDecoMenu;
+    }
+    long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+    const Atom motif = XInternAtom(w.display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(w.display, w.window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints),
+                    5);
+    XFlush(w.display);
+}
+
+bool showWithoutFocus(SDL_Window* window, bool visible) {
+    const X11Window w = x11WindowOf(window);
+    if (!w.display) return false;
+    if (visible)
+        XMapRaised(w.display, w.window);
+    else
+        XUnmapWindow(w.display, w.window);
+    XFlush(w.display);
+    return true;
+}
+
+bool raiseWithoutFocus(SDL_Window* window) {
+    const X11Window w = x11WindowOf(window);
+    if (!w.display) return false;
+    XRaiseWindow(w.display, w.window);
+    XFlush(w.display);
+    return true;
+}
+
 } // namespace display

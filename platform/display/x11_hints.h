@@ -19,4 +19,19 @@ bool windowManagerRuns(SDL_Window* window);
 // destroyed) is noted in the debug log, where Xlib's own handler would end the program.
 void tolerateXErrors();
 
+// Tells the window manager which of its frame's controls the window has (_MOTIF_WM_HINTS: the
+// functions it may offer and the decorations it may draw), so that a fixed dialog shows no
+// minimise or maximise box and no sizing border.
+void setFrameControls(SDL_Window* window, bool resizable, bool minimizeBox, bool maximizeBox, bool closeBox);
+
+// Maps or unmaps a popup (a menu, a drop-down) without touching the keyboard focus. Without a
+// window manager SDL gives the focus to every window it shows; a popup that took it would make
+// the window under it lose its keys, and SDL would then replay the held modifiers as if they had
+// been pressed again (ALT closing the menu it had just opened). False under other video drivers.
+bool showWithoutFocus(SDL_Window* window, bool visible);
+
+// Puts `window` on top of its siblings without asking for the focus (SDL_RaiseWindow asks the
+// window manager to activate it as well). False under other video drivers.
+bool raiseWithoutFocus(SDL_Window* window);
+
 } // namespace display

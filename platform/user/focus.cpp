@@ -42,7 +42,7 @@ HWND activate(Window& top, UINT how) {
     if (!IsWindow(hwnd)) return old;
     g_active = hwnd;
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (g_raiseNative && top.native) display::backend().raiseNative(top.native);
+    if (g_raiseNative) raiseNativeWithOwned(top);
     if (Window* owner = windowOrNull(top.owner)) owner->lastActivePopup = hwnd;
     send(top, WM_NCACTIVATE, TRUE, 0);
     if (IsWindow(hwnd)) send(top, WM_ACTIVATE, how, MAKELPARAM(old.value(), top.minimized ? 1 : 0));
@@ -92,7 +92,12 @@ void windowHiddenOrDisabled(Window& w) {
         bool toParent = w.isChild() && !(w.style & WS_DISABLED);
         SetFocus(toParent ? w.parent : HWND());
     }
-    if (Window* again = windowOrNull(hwnd); again && !again->isChild() && !canActivate(*again)) activateAnother(*again);
+    // A window that goes away hands the activation on. One that is only disabled keeps it, as the
+    // owner of a dialog box does until the dialog takes it: handing it on would activate (and
+    // raise) whatever window stands next, a main window over the dialog's owner.
+    if (Window* again = windowOrNull(hwnd);
+        again && !again->isChild() && (!(again->style & WS_VISIBLE) || again->destroying))
+        activateAnother(*again);
 }
 
 void activateFromNative(Window& top, bool active) {

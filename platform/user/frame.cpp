@@ -35,7 +35,12 @@ void createNative(Window& w) {
     w.surface = std::make_unique<gdi::Surface>(std::max(1, r.width()), std::max(1, r.height()), 32);
     std::fill(w.surface->pixels.begin(), w.surface->pixels.end(), gdi::kWhitePixel);
     w.native = display::backend().createNative(nativeKindOf(w), r, titleUtf8(w.text));
-    if (w.framed) display::backend().setNativeResizable(w.native, (w.style & WS_THICKFRAME) != 0);
+    if (w.framed)
+        display::backend().setNativeFrameControls(
+            w.native, {.resizable = (w.style & WS_THICKFRAME) != 0,
+                       .minimizeBox = (w.style & WS_MINIMIZEBOX) != 0,
+                       .maximizeBox = (w.style & WS_MAXIMIZEBOX) != 0,
+                       .closeBox = (w.style & WS_SYSMENU) != 0});
     const Window* owner = windowOrNull(w.owner);
     display::backend().setNativeOwner(w.native, owner ? owner->native : 0);
 }

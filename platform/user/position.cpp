@@ -16,6 +16,36 @@ std::vector<HWND>& siblingsOf(Window& w) {
     return const_cast<std::vector<HWND>&>(topLevelWindows());
 }
 
+bool ownedBy(const Window& w, HWND owner) {
+    const Window* o = windowOrNull(w.owner);
+    for (int guard = 0; o && guard < 64; ++guard, o = windowOrNull(o->owner))
+        if (o->hwnd == owner) return true;
+    return false;
+}
+
+// Owned windows (dialogs, popups) stand above the windows that own them, as the window manager
+// keeps them through their transient hint; without one, this order is all there is. Each window
+// that stands below one of its owners moves to just above the topmost of them, keeping the order
+// of the owned windows among themselves.
+void keepOwnedAboveOwners(std::vector<HWND>& list) {
+    for (std::size_t guard = 0; guard < list.size() * list.size() + 1; ++guard) {
+        bool moved = false;
+        for (std::size_t i = 0; i < list.size() && !moved; ++i) {
+            const Window* w = windowOrNull(list[i]);
+            if (!w || !w->owner) continue;
+            for (std::size_t j = 0; j < i; ++j) {
+                if (!ownedBy(*w, list[j])) continue;
+                const HWND hwnd = list[i];
+                list.erase(list.begin() + std::ptrdiff_t(i));
+                list.insert(list.begin() + std::ptrdiff_t(j), hwnd);
+                moved = true;
+                break;
+            }
+        }
+        if (!moved) return;
+    }
+}
+
 void setZOrder(Window& w, HWND insertAfter) {
     std::vector<HWND>& list = siblingsOf(w);
     auto it = std::find(list.begin(), list.end(), w.hwnd);
@@ -38,6 +68,7 @@ void setZOrder(Window& w, HWND insertAfter) {
         position = after == list.end() ? 0 : std::size_t(after - list.begin()) + 1;
     }
     list.insert(list.begin() + std::ptrdiff_t(position), w.hwnd);
+    if (!w.isChild()) keepOwnedAboveOwners(list);
 }
 
 // The window's own area and its children's need painting afresh (it was shown or moved).
@@ -212,6 +243,17 @@ Window* windowAtForInput(int sx, int sy, bool& topDisabled) {
     return deeper ? deeper : top;
 }
 
+void raiseNativeWithOwned(Window& w) {
+    if (!w.native) return;
+    display::backend().raiseNative(w.native);
+    const std::vector<HWND>& list = topLevelWindows();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const Window* o = windowOrNull(*it);
+        if (o && o->native && (o->style & WS_VISIBLE) && !o->minimized && ownedBy(*o, w.hwnd))
+            display::backend().restackNative(o->native);
+    }
+}
+
 void recalcClient(Window& w) {
     NCCALCSIZE_PARAMS params;
     params.rgrc[0] = toRECT(w.rect);
@@ -275,7 +317,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         if (sized || (flags & SWP_FRAMECHANGED)) resizeSurface(*w);
         if (moved || sized || (flags & SWP_FRAMECHANGED)) syncNativeRect(*w);
         if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) syncNativeVisible(*w);
-        if (zChanged && nowVisible && !(flags & SWP_NOACTIVATE)) display::backend().raiseNative(w->native);
+        if (zChanged && nowVisible && !(flags & SWP_NOACTIVATE)) raiseNativeWithOwned(*w);
     }
 
     if (!(flags & SWP_NOREDRAW)) {

@@ -102,6 +102,9 @@ HWND desktop();
 
 // Every window of the program, for iteration (top-level windows in z-order, topmost first).
 const std::vector<HWND>& topLevelWindows();
+// Raises a top-level window's native window, then the visible windows it owns over it (a window
+// manager would keep them there; without one nobody else does).
+void raiseNativeWithOwned(Window& w);
 void forEachWindow(void (*fn)(Window&, void*), void* data);
 
 // The handles of this program: a block given by the desktop registry (remote.cpp).

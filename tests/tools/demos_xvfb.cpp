@@ -1,7 +1,8 @@
 // The demos under a real X server, driven as a user drives them: hostsample says what to try,
 // Tab and Shift+Tab move the focus through its form, Alt+N (the "&Name:" label) goes back to the
 // name and Alt+L presses "C&lear"; closing the last window of hostsample and of zizedgallery ends
-// the program. hostsample's --log tells where the focus went.
+// the program; Esc presses hostsample's Cancel button, and its fixed frame without a maximise box
+// reaches the window manager's hints. hostsample's --log tells where the focus went.
 //
 // Without Xvfb or xdotool the test is skipped with the reason, except in CI (CI=true). Every
 // process started here is bounded in time and killed at the end, whatever happened.
@@ -102,6 +103,19 @@ TEST_F(DemosXvfb, HostsampleTabsThroughItsFormAndTakesItsAccessKeys) {
     pressAndExpect("shift+Tab", log, "focus Favourite");
     pressAndExpect("alt+n", log, "focus NameText");
     pressAndExpect("alt+l", log, "status Cleared");
+    pressAndExpect("Escape", log, "status Cleared"); // Esc presses the Cancel button, "C&lear"
+
+    // A fixed frame without a maximise box: the window manager is told it may move, minimise and
+    // close the window, and draw its border, title, window menu and minimise box only.
+    const std::string xprop = testsupport::findProgram("xprop");
+    if (xprop.empty()) {
+        ADD_FAILURE() << "xprop is missing (scripts/deps.sh installs x11-utils)";
+    } else {
+        int rc = 0;
+        const std::string hints =
+            testsupport::runProgram({xprop, "-id", window, "_MOTIF_WM_HINTS"}, std::chrono::seconds(10), rc);
+        EXPECT_NE(hints.find("= 0x3, 0x2c, 0x3a, 0x0, 0x0"), std::string::npos) << hints;
+    }
 
     // Closing the window ends the program.
     xdo({"key", "alt+F4"});

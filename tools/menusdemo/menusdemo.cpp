@@ -6,6 +6,10 @@
 //   menusdemo --screenshot out.png  drives it on the test display and saves the screen twice:
 //                                   out-combo.png with the combo's list dropped, out.png with
 //                                   the Edit menu and its cascade open
+//   menusdemo --log out.txt         runs on the display and writes a line for each menu that
+//                                   opens ("popup <its bar or entry text>") and each command
+//                                   ("command <id>"), for tests that drive it from outside
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -44,16 +48,38 @@ enum : UINT {
 
 HMENU g_edit;
 HWND g_status;
+std::FILE* g_log = nullptr;
+
+void logLine(const std::string& line) {
+    if (!g_log) return;
+    std::fprintf(g_log, "%s\n", line.c_str());
+    std::fflush(g_log);
+}
+
+// The text of the entry that opens `popup`, searched from `menu` down.
+bool entryTextOf(HMENU menu, HMENU popup, char* text, int size) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        HMENU sub = GetSubMenu(menu, i);
+        if (!sub) continue;
+        if (sub == popup) return GetMenuString(menu, UINT(i), text, size, MF_BYPOSITION) >= 0;
+        if (entryTextOf(sub, popup, text, size)) return true;
+    }
+    return false;
+}
 
 const char* const kRows[] = {"Folder A", "  Adams, Ann", "  Avery, Bob", "Folder B", "  Baker, Cy",
                              "Folder C", "  Cole, Di",   "  Cruz, Ed",   "Folder D"};
 
 LRESULT mainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITMENUPOPUP:
+    case WM_INITMENUPOPUP: {
+        char text[64] = "";
+        entryTextOf(GetMenu(hwnd), HMENU(WORD(wParam)), text, sizeof text);
+        logLine(std::string("popup ") + text);
         if (HMENU(WORD(wParam)) == g_edit)
             EnableMenuItem(g_edit, kPaste, IsClipboardFormatAvailable(CF_TEXT) ? MF_ENABLED : MF_GRAYED);
         return 0;
+    }
     case WM_MEASUREITEM: {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         // Rows of folder B are closed: height 0.
@@ -82,6 +108,7 @@ LRESULT mainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         char line[80];
         wsprintf(line, "WM_COMMAND id %u code %u", unsigned(wParam), unsigned(HIWORD(DWORD(lParam))));
         SetWindowText(g_status, line);
+        if (HIWORD(DWORD(lParam)) == 0 && !LOWORD(DWORD(lParam))) logLine("command " + std::to_string(unsigned(wParam)));
         if (wParam == kExit) DestroyWindow(hwnd);
         if (wParam == kCopy && OpenClipboard(hwnd)) {
             EmptyClipboard();
@@ -171,6 +198,10 @@ const ACCEL kAccelerators[] = {{FVIRTKEY | FCONTROL, 'O', kOpen}, {FVIRTKEY, VK_
 
 int main(int argc, char** argv) {
     bool screenshot = argc >= 3 && std::strcmp(argv[1], "--screenshot") == 0;
+    if (argc >= 3 && std::strcmp(argv[1], "--log") == 0 && !(g_log = std::fopen(argv[2], "w"))) {
+        std::fprintf(stderr, "menusdemo: cannot write %s\n", argv[2]);
+        return 2;
+    }
     if (screenshot) testdisplay::install(800, 480);
     HWND main = buildWindow();
     HACCEL accel = CreateAcceleratorTable(kAccelerators, int(sizeof kAccelerators / sizeof kAccelerators[0]));
@@ -202,5 +233,6 @@ int main(int argc, char** argv) {
         DispatchMessage(&msg);
     }
     DestroyAcceleratorTable(accel);
+    if (g_log) std::fclose(g_log);
     return 0;
 }

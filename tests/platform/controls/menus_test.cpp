@@ -184,6 +184,19 @@ TEST_F(MenusTest, KeyboardNavigationAndInitMenuPopupEnablesAnEntry) {
     EXPECT_EQ(menuCommands().back(), UINT(kExit));
 }
 
+// An X server delivers xdotool's Alt+E with ALT released before the letter: the menu it opened
+// stays open, and the next letter chooses in it.
+TEST_F(MenusTest, AltReleasedBeforeItsLetterLeavesTheMenuOpen) {
+    testdisplay::keyDown(VK_MENU);
+    testdisplay::keyDown('E');
+    testdisplay::keyUp(VK_MENU);
+    testdisplay::keyUp('E');
+    ASSERT_TRUE(openPopupWindow());
+    EXPECT_EQ(m_initPopups.back(), m_edit);
+    testdisplay::typeText("c");
+    EXPECT_EQ(menuCommands(), (std::vector<UINT>{kCopy}));
+}
+
 TEST_F(MenusTest, MouseOnTheBarAndInThePopup) {
     testdisplay::click(barPoint(10).x, barPoint(10).y); // "File"
     HWND popup = openPopupWindow();

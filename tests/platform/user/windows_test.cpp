@@ -1,5 +1,9 @@
 // Creation and destruction order, the deferred freeing of a window destroyed by its own handler,
 // window longs and the subclassing chain.
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
 #include "tests/platform/user/user_fixture.h"
 
 using namespace usertest;
@@ -203,6 +207,96 @@ TEST_F(WindowsTest, OwnedWindowsTellTheWindowManagerTheirOwner) {
     EXPECT_EQ(ownerOf(main), 0u);
     EXPECT_EQ(ownerOf(dialog), user::nativeOf(main));
     EXPECT_EQ(ownerOf(popup), user::nativeOf(dialog));
+    DestroyWindow(main);
+}
+
+// An owned window stays above its owner whatever raises the owner (activating it, SetWindowPos,
+// a click the window manager took to raise it natively): in the stacking order USER hit-tests
+// with, and on the screen, where nothing else keeps it there without a window manager.
+TEST_F(WindowsTest, OwnedWindowsStayAboveTheirOwner) {
+    HWND main = CreateWindow("LogWindow", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, HWND(),
+                             HMENU(), HINSTANCE(), nullptr);
+    HWND other = CreateWindow("LogWindow", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 10, 200, 200,
+                              HWND(), HMENU(), HINSTANCE(), nullptr);
+    HWND dialog = CreateWindow("LogWindow", "Dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 40, 200, 150,
+                               main, HMENU(), HINSTANCE(), nullptr);
+    HWND editor = CreateWindow("LogWindow", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 60, 80, 80, 40, dialog,
+                               HMENU(), HINSTANCE(), nullptr);
+    pump();
+    auto stackedAbove = [&](HWND upper, HWND lower) {
+        const std::vector<HWND>& z = user::topLevelWindows(); // topmost first
+        const auto u = std::find(z.begin(), z.end(), upper), l = std::find(z.begin(), z.end(), lower);
+        std::vector<display::NativeId> natives; // bottom first
+        for (const display::TestNative* n : m_display->natives()) natives.push_back(n->id);
+        const auto nu = std::find(natives.begin(), natives.end(), user::nativeOf(upper));
+        const auto nl = std::find(natives.begin(), natives.end(), user::nativeOf(lower));
+        return u < l && nu > nl;
+    };
+    const std::function<void()> raisers[] = {
+        [&] { SetActiveWindow(other); SetActiveWindow(main); },
+        [&] { SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+        [&] { BringWindowToTop(main); },
+        [&] { clickAt(200, 250); }, // on the main window, beside the dialog
+    };
+    for (std::size_t i = 0; i < std::size(raisers); ++i) {
+        raisers[i]();
+        pump();
+        EXPECT_TRUE(stackedAbove(dialog, main)) << "raiser " << i;
+        EXPECT_TRUE(stackedAbove(editor, dialog)) << "raiser " << i;
+        EXPECT_TRUE(stackedAbove(main, other)) << "raiser " << i;
+    }
+    // Hit testing follows: a click where the dialog covers the main window is the dialog's.
+    RECT r;
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(WindowFromPoint(POINT{SHORT(r.right - 10), SHORT(r.bottom - 10)}), dialog);
+    DestroyWindow(main);
+    DestroyWindow(other);
+}
+
+// The window manager's frame offers what the window's styles have: a fixed dialog no sizing,
+// no minimise and no maximise box.
+TEST_F(WindowsTest, FrameControlsFollowTheStyles) {
+    struct Case {
+        DWORD style;
+        display::FrameControls controls;
+    };
+    const Case cases[] = {
+        {WS_OVERLAPPEDWINDOW, {true, true, true, true}},
+        {WS_POPUP | WS_CAPTION | WS_SYSMENU, {false, false, false, true}},
+        {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, {false, true, false, true}},
+        {WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX, {true, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        HWND hwnd = CreateWindow("LogWindow", "", c.style, 10, 10, 200, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
+        const display::TestNative* native = m_display->native(user::nativeOf(hwnd));
+        ASSERT_NE(native, nullptr);
+        EXPECT_EQ(native->controls, c.controls) << std::hex << c.style;
+        DestroyWindow(hwnd);
+    }
+}
+
+// Disabling the active window (a dialog box's owner, just before the dialog takes over) leaves
+// the activation where it is: handing it on would activate and raise another window of the
+// program over the owner, under the dialog about to show.
+TEST_F(WindowsTest, DisablingTheActiveWindowActivatesNoOther) {
+    HWND main = CreateWindow("LogWindow", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, HWND(),
+                             HMENU(), HINSTANCE(), nullptr);
+    HWND composer = CreateWindow("LogWindow", "Composer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300,
+                                 200, HWND(), HMENU(), HINSTANCE(), nullptr);
+    pump();
+    ASSERT_EQ(GetActiveWindow(), composer);
+    const display::NativeId mainNative = user::nativeOf(main);
+    EnableWindow(composer, FALSE);
+    pump();
+    EXPECT_EQ(GetActiveWindow(), composer);
+    EXPECT_EQ(user::topLevelWindows().front(), composer);
+    EXPECT_NE(m_display->natives().back()->id, mainNative) << "the main window came to the top";
+    // Hiding it hands the activation on.
+    EnableWindow(composer, TRUE);
+    ShowWindow(composer, SW_HIDE);
+    pump();
+    EXPECT_EQ(GetActiveWindow(), main);
+    DestroyWindow(composer);
     DestroyWindow(main);
 }
 
