@@ -286,7 +286,6 @@ std::optional<ContactRecord> UndeleteBuffer::popNewest() {
     return record;
 }
 
-
 ContactRecord newDatabaseRecord(std::uint16_t category) {
     ContactRecord record;
     record.Organization = "New DB";

@@ -1,7 +1,7 @@
 // The volumes mounted where removable and added disks go (under /media, /run/media and /mnt),
-// which the file dialog lists among its places. Opening the dialog used to parse the kernel's
-// mount table each time; the table is now parsed again only after a mount or an unmount, which a
-// descriptor kept open on it reports as a priority event.
+// which the file dialog lists among its places. The kernel's mount table is parsed again only
+// after a mount or an unmount, which a descriptor kept open on it reports as a priority event,
+// so that opening the dialog does not parse it every time.
 #pragma once
 
 #include <string>
