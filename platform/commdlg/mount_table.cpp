@@ -15,12 +15,28 @@ bool isVolumeFolder(const std::string& point) {
     return point.rfind("/media/", 0) == 0 || point.rfind("/mnt/", 0) == 0 || point.rfind("/run/media/", 0) == 0;
 }
 
+// The table writes a blank, a tab, a line end and a backslash in a path as \040, \011, \012 and
+// \134, so that its fields stay apart.
+std::string unescaped(const std::string& field) {
+    auto octal = [&](std::size_t at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            out += char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> readVolumes() {
     std::vector<std::string> out;
     std::ifstream mounts(kMountTable);
     std::string device, point, rest;
     while (mounts >> device >> point && std::getline(mounts, rest))
-        if (isVolumeFolder(point)) out.push_back(point);
+        if (std::string path = unescaped(point); isVolumeFolder(path)) out.push_back(path);
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <sched.h>
+#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,6 +35,11 @@ int mountAndUnmount() {
     if (!lists(table.volumes(), "/mnt/volume")) return 4;
     if (::umount("/mnt/volume") != 0) return 5;
     if (lists(table.volumes(), "/mnt/volume")) return 6;
+    // A blank and a backslash in the folder's name are written escaped in the kernel's table.
+    const std::string odd = "/mnt/my disk\\2";
+    ::mkdir(odd.c_str(), 0755);
+    if (::mount("tolvera-test", odd.c_str(), "tmpfs", 0, nullptr) != 0) return kNoNamespace;
+    if (!lists(table.volumes(), odd)) return 7;
     return 0;
 }
 
