@@ -42,6 +42,13 @@ std::optional<long> wholeNumber(double value) {
     return long(std::nearbyint(value));
 }
 
+// cleanPart, answered at once for the common field that has nothing to trim at either end.
+std::string_view cleanField(const std::string& text) {
+    if (!text.empty() && text.front() != ' ' && text.front() != '\0' && text.back() != ' ' && text.back() != '\0')
+        return text;
+    return cleanPart(text);
+}
+
 bool isTemplateField(std::string_view caption) {
     for (const char* name : kTemplateFieldNames) {
         if (caption == name)
@@ -115,7 +122,7 @@ PreparedTemplate::PreparedTemplate(const std::vector<TemplateItem>& rows, Compos
             step.piece = c;
         } else if (isTemplateField(c)) {
             step.action = Action::Field;
-            step.field = *fieldByName(c);
+            step.field = fieldMember(*fieldByName(c));
         } else if (c == "Text") {
             step.action = Action::Piece;
             step.piece = row.text;
@@ -148,7 +155,7 @@ bool PreparedTemplate::composeInto(const ContactRecord& record, std::string& out
         bool completed = false;
         switch (step.action) {
         case Action::Piece: piece = step.piece; break;
-        case Action::Field: piece = cleanPart(fieldOf(record, step.field)); break;
+        case Action::Field: piece = cleanField(record.*step.field); break;
         case Action::Upper:
         case Action::Lower:
             if (p > 0 && length > 0 && p <= length) {

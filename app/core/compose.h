@@ -76,7 +76,7 @@ private:
     struct Step {
         Action action = Action::Nothing;
         std::string piece;   // Piece
-        Field field{};       // Field
+        FieldMember field{}; // Field
         long width = -1;     // Complete: -1 when the width is no usable number
     };
     std::vector<Step> m_steps;

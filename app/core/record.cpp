@@ -27,28 +27,6 @@ constexpr std::array<NamedField, 16> kFieldNames{{
     {Field::Title, "Title"},             {Field::Organization, "Organization"},
 }};
 
-template <class Record> auto& memberOf(Record& r, Field field) {
-    switch (field) {
-    case Field::FirstName: return r.FirstName;
-    case Field::LastName: return r.LastName;
-    case Field::Address: return r.Address;
-    case Field::City: return r.City;
-    case Field::State: return r.State;
-    case Field::ZipCode: return r.ZipCode;
-    case Field::Phone: return r.Phone;
-    case Field::Fax: return r.Fax;
-    case Field::AddInfo: return r.AddInfo;
-    case Field::Note: return r.Note;
-    case Field::Version: return r.Version;
-    case Field::Mark: return r.Mark;
-    case Field::Country: return r.Country;
-    case Field::SecondPhone: return r.SecondPhone;
-    case Field::Title: return r.Title;
-    case Field::Organization: break;
-    }
-    return r.Organization;
-}
-
 const std::array<FieldSlot, 15> kLayout{{
     {Field::FirstName, 0, 40},
     {Field::LastName, 40, 40},
@@ -69,12 +47,34 @@ const std::array<FieldSlot, 15> kLayout{{
 
 } // namespace
 
+FieldMember fieldMember(Field field) {
+    switch (field) {
+    case Field::FirstName: return &ContactRecord::FirstName;
+    case Field::LastName: return &ContactRecord::LastName;
+    case Field::Address: return &ContactRecord::Address;
+    case Field::City: return &ContactRecord::City;
+    case Field::State: return &ContactRecord::State;
+    case Field::ZipCode: return &ContactRecord::ZipCode;
+    case Field::Phone: return &ContactRecord::Phone;
+    case Field::Fax: return &ContactRecord::Fax;
+    case Field::AddInfo: return &ContactRecord::AddInfo;
+    case Field::Note: return &ContactRecord::Note;
+    case Field::Version: return &ContactRecord::Version;
+    case Field::Mark: return &ContactRecord::Mark;
+    case Field::Country: return &ContactRecord::Country;
+    case Field::SecondPhone: return &ContactRecord::SecondPhone;
+    case Field::Title: return &ContactRecord::Title;
+    case Field::Organization: break;
+    }
+    return &ContactRecord::Organization;
+}
+
 std::string& fieldOf(ContactRecord& record, Field field) {
-    return memberOf(record, field);
+    return record.*fieldMember(field);
 }
 
 const std::string& fieldOf(const ContactRecord& record, Field field) {
-    return memberOf(record, field);
+    return record.*fieldMember(field);
 }
 
 std::optional<Field> fieldByName(std::string_view name) {
@@ -284,18 +284,6 @@ std::optional<ContactRecord> UndeleteBuffer::popNewest() {
     ContactRecord record = std::move(m_records.back());
     m_records.pop_back();
     return record;
-}
-
-bool isInView(std::uint16_t category, std::uint16_t view) {
-    return (category & view) != 0;
-}
-
-bool isMarked(const ContactRecord& record) {
-    return record.Mark == "1";
-}
-
-bool isOutgoing(const ContactRecord& record, std::uint16_t view) {
-    return isMarked(record) && isInView(record.Category, view);
 }
 
 ContactRecord newDatabaseRecord(std::uint16_t category) {

@@ -46,6 +46,9 @@ enum class Field {
 };
 std::string& fieldOf(ContactRecord& record, Field field);
 const std::string& fieldOf(const ContactRecord& record, Field field);
+// The member that holds a field, for loops that look it up once and read it from many records.
+using FieldMember = std::string ContactRecord::*;
+FieldMember fieldMember(Field field);
 // "FirstName", "Organization", ...; nullopt for another name. Exact spelling, as templates store it.
 std::optional<Field> fieldByName(std::string_view name);
 const char* fieldName(Field field);
@@ -129,10 +132,17 @@ private:
     std::deque<ContactRecord> m_records;
 };
 
-bool isInView(std::uint16_t category, std::uint16_t view);
-bool isMarked(const ContactRecord& record);
+// Inline: the loops over every record of append, export and copy ask these of each one.
+inline bool isInView(std::uint16_t category, std::uint16_t view) {
+    return (category & view) != 0;
+}
+inline bool isMarked(const ContactRecord& record) {
+    return record.Mark.size() == 1 && record.Mark[0] == '1';
+}
 // Marked and in the working view: what append, export and copy take.
-bool isOutgoing(const ContactRecord& record, std::uint16_t view);
+inline bool isOutgoing(const ContactRecord& record, std::uint16_t view) {
+    return isMarked(record) && isInView(record.Category, view);
+}
 
 // A database of one record, Organization "New DB" (what an empty or all-invalid file becomes).
 ContactRecord newDatabaseRecord(std::uint16_t category);

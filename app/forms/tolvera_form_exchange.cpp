@@ -56,17 +56,23 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     static constexpr auto kFrame = std::chrono::milliseconds(15);
+    // The clock is read every so many records, not after each: a record takes well under a
+    // microsecond to export, and reading the clock 30,000 times cost a tenth of an export.
+    static constexpr int kCallsPerLook = 64;
 
     void reach(int done) {
         m_reached = done;
-        const Clock::time_point now = Clock::now();
-        if (!m_progress) {
+        const bool first = !m_progress;
+        if (first) {
             for (host::Form* window : m_windows)
                 if (window->loaded()) window->set("Enabled", std::int32_t(0));
             m_progress.emplace("");
-        } else if (now - m_shownAt < kFrame) {
+        } else if (++m_sinceLook < kCallsPerLook) {
             return;
         }
+        m_sinceLook = 0;
+        const Clock::time_point now = Clock::now();
+        if (!first && now - m_shownAt < kFrame) return;
         m_shownAt = now;
         m_shown = done;
         m_progress->update(done);
@@ -78,6 +84,7 @@ private:
     Clock::time_point m_shownAt;
     int m_reached = 0;
     int m_shown = 0;
+    int m_sinceLook = 0;
 };
 
 // A report of the core's (lines ended by LF) as the message window shows lines.

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
 #include "platform/commdlg/commdlg_internal.h"
+#include "platform/commdlg/mount_table.h"
 #include "platform/files.h"
 #include "platform/listbox.h"
 #include "platform/module.h"
@@ -110,11 +110,8 @@ std::string normalise(std::string path) {
 
 std::vector<std::string> mountedPlaces() {
     std::vector<std::string> out{homeDirectory(), "/"};
-    std::ifstream mounts("/proc/mounts");
-    std::string device, point, rest;
-    while (mounts >> device >> point && std::getline(mounts, rest))
-        if (point.rfind("/media/", 0) == 0 || point.rfind("/mnt/", 0) == 0 || point.rfind("/run/media/", 0) == 0)
-            out.push_back(point);
+    const std::vector<std::string>& volumes = mountTable().volumes();
+    out.insert(out.end(), volumes.begin(), volumes.end());
     return out;
 }
 

@@ -4,6 +4,7 @@
 // that DeleteObject can refuse it. Saved states (SaveDC) do not count; RestoreDC puts a stock
 // object in the place of one that was deleted meanwhile, and the stock 1x1 bitmap in the place
 // of a bitmap that is now selected elsewhere (a bitmap is in at most one DC at a time).
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -63,8 +64,24 @@ std::size_t& deletedHoldingObjects() {
     return count;
 }
 
+std::vector<HDC>& windowDCs() {
+    static std::vector<HDC> handles;
+    return handles;
+}
+
 HDC addDC(std::unique_ptr<DeviceContext> dc) {
-    return HDC(deviceContexts().add(std::move(dc)));
+    const bool window = dc->kind == DcKind::Window;
+    HDC h = HDC(deviceContexts().add(std::move(dc)));
+    if (h && window) windowDCs().push_back(h);
+    return h;
+}
+
+void forgetWindowDC(HDC h) {
+    std::vector<HDC>& handles = windowDCs();
+    auto it = std::find(handles.begin(), handles.end(), h);
+    if (it == handles.end()) return;
+    *it = handles.back();
+    handles.pop_back();
 }
 
 DWORD packPoint(POINT p) {
@@ -82,6 +99,10 @@ bool monochromeDC(const DeviceContext& dc) {
 }
 
 } // namespace
+
+const std::vector<HDC>& liveWindowDCs() {
+    return windowDCs();
+}
 
 Surface* screenSurface() {
     return g_screen ? g_screen : &fallbackScreen();
@@ -156,6 +177,7 @@ BOOL DeleteDC(HDC h) {
     }
     if (dc->kind == DcKind::Printer) printer::destroyPrinterDC(*dc);
     releaseState(dc->state);
+    if (dc->kind == DcKind::Window) forgetWindowDC(h);
     deviceContexts().remove(h.value());
     return TRUE;
 }

@@ -176,6 +176,10 @@ inline DeviceContext* findDC(HDC h) {
 HDC createSurfaceDC(DcKind kind, Surface* surface, int originX, int originY, const Region& visible,
                     HWND window);
 
+// The window DCs alive now (made by GetDC or BeginPaint and not yet released). A window going
+// away looks through these few: the table itself has as many slots as DCs were ever made.
+const std::vector<HDC>& liveWindowDCs();
+
 // The stock monochrome 1x1 bitmap a new memory DC starts with.
 HBITMAP defaultBitmap();
 

@@ -48,14 +48,13 @@ void createNative(Window& w) {
 void destroyNative(Window& w) {
     // DCs still held on this window tree's surface must not draw into freed memory.
     gdi::Surface* surface = w.surface.get();
-    gdi::deviceContexts().forEach([&](std::uint16_t, gdi::DeviceContext& dc) {
+    for (HDC h : gdi::liveWindowDCs()) {
+        gdi::DeviceContext& dc = *gdi::findDC(h);
         if (dc.window == w.hwnd || (surface && dc.surface == surface)) {
-            if (dc.kind == gdi::DcKind::Window) {
-                dc.visible.clear();
-                if (surface && dc.surface == surface) dc.surface = nullptr;
-            }
+            dc.visible.clear();
+            if (surface && dc.surface == surface) dc.surface = nullptr;
         }
-    });
+    }
     if (w.native) display::backend().destroyNative(w.native);
     w.native = 0;
     w.surface.reset();

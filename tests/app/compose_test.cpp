@@ -77,6 +77,28 @@ TEST(Compose, Cases) {
     }
 }
 
+// Every field of the menu names its own member, and a field's value is trimmed as CleanStr
+// trims it, whatever it starts or ends with.
+TEST(Compose, EachFieldComposesItsOwnValueCleaned) {
+    tlv::ContactRecord r;
+    for (const char* name : tlv::kTemplateFieldNames)
+        tlv::fieldOf(r, *tlv::fieldByName(name)) = std::string("<") + name + ">";
+    for (const char* name : tlv::kTemplateFieldNames)
+        EXPECT_EQ(tlv::compose({field(name)}, r, ComposeMode::Values), std::string("<") + name + ">");
+
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cleaned[] = {
+        {"", ""},           {"A", "A"},           {" Ann", "Ann"},    {"Ann \0\0"s, "Ann"},
+        {"\0Ann"s, ""},     {"  \0Ann"s, ""},     {"A\0n"s, "A\0n"s}, {"   ", ""},
+        {"\0"s, ""},        {" A B ", "A B"},
+    };
+    for (const auto& [value, expected] : cleaned) {
+        r.City = value;
+        EXPECT_EQ(tlv::compose({text("["), field("City"), text("]")}, r, ComposeMode::Values), "[" + expected + "]")
+            << testing::PrintToString(value);
+    }
+}
+
 TEST(Compose, ErrorsLeaveTheTextAndBeepOnce) {
     platform::resetBeepCount();
     std::vector<TemplateItem> rows{field("LastName"), complete("-3"), character(9), field("FirstName")};

@@ -121,4 +121,44 @@ TEST_F(OutgoingFixture, ExportAppendsComposedLines) {
               "Cannot open the file \"" + dir.file("no/such.txt") + "\" for output.");
 }
 
+// An export a few times larger than what it gathers before writing: the old lines, then every
+// record's line whole and in order, whatever line falls across a write.
+TEST(Export, LargeExportFollowsTheOldLinesWhole) {
+    TempDir dir;
+    tlv::Database db;
+    std::string expected = "old line\r\n";
+    for (int i = 0; i < 9000; ++i) {
+        tlv::ContactRecord r = person("Name" + std::string(std::size_t(i % 37), 'x') + std::to_string(i), 1, "2.1");
+        r.Mark = i % 3 == 0 ? " " : "1";
+        if (r.Mark == "1")
+            expected += r.LastName + "\r\n";
+        db.records.push_back(r);
+    }
+    const std::string path = dir.file("big.txt");
+    writeFileBytes(path, "old line\r\n");
+    int counted = 0;
+    EXPECT_FALSE(tlv::exportOutgoing(db, {tlv::makeFieldItem("LastName")}, path, [&](int n) { counted = n; }));
+    ASSERT_GT(expected.size(), 2u * 64 * 1024);
+    EXPECT_EQ(readFileBytes(path), expected);
+    EXPECT_EQ(counted, 6000);
+}
+
+// A target that cannot be replaced (a folder) fails after the records were gone through, as
+// when the write came at the end.
+TEST(Export, TargetThatCannotBeWrittenIsReported) {
+    TempDir dir;
+    tlv::Database db;
+    db.records = {person("Ann", 1, "2.1"), person("Di", 1, "2.1")};
+    for (auto& r : db.records)
+        r.Mark = "1";
+    const std::string folder = dir.file("folder");
+    std::filesystem::create_directory(folder);
+    int counted = 0;
+    EXPECT_EQ(tlv::exportOutgoing(db, {tlv::makeFieldItem("LastName")}, folder, [&](int n) { counted = n; })
+                  .value_or(""),
+              "Unable to write into the file " + folder + ".");
+    EXPECT_EQ(counted, 2);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
 } // namespace

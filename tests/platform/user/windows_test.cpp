@@ -62,6 +62,36 @@ TEST_F(WindowsTest, DestroySendsDestroyParentFirstAndNcDestroyChildFirst) {
     EXPECT_EQ(GetActiveWindow(), HWND());
 }
 
+// DCs taken with GetDC and still held when their window goes draw nothing after it (its surface
+// is freed), release cleanly, and leave the DCs of other windows drawing where they did; DCs
+// released in between, in any order, are out of the reckoning.
+TEST_F(WindowsTest, DestroyingAWindowDetachesOnlyItsHeldDCs) {
+    HWND top = CreateWindow("LogWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
+    HWND child = CreateWindow("LogWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top, HMENU(WORD(1)), HINSTANCE(), nullptr);
+    HWND other = CreateWindow("LogWindow", "", WS_POPUP | WS_VISIBLE, 200, 0, 60, 60, HWND(), HMENU(), HINSTANCE(), nullptr);
+    pump();
+    HDC otherDC = GetDC(other);
+    HDC released1 = GetDC(top);
+    HDC topDC = GetDC(top);
+    HDC released2 = GetDC(child);
+    HDC childDC = GetDC(child);
+    EXPECT_EQ(ReleaseDC(top, released1), 1);
+    EXPECT_EQ(ReleaseDC(child, released2), 1);
+
+    ASSERT_TRUE(DestroyWindow(top));
+    const RECT all{0, 0, 100, 100};
+    const HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
+    FillRect(topDC, &all, black);
+    FillRect(childDC, &all, black);
+    EXPECT_EQ(ReleaseDC(top, topDC), 1);
+    EXPECT_EQ(ReleaseDC(child, childDC), 1);
+
+    EXPECT_EQ(pixel(other, 5, 5), gdi::kWhitePixel);
+    FillRect(otherDC, &all, black);
+    EXPECT_EQ(pixel(other, 5, 5), gdi::kBlackPixel);
+    EXPECT_EQ(ReleaseDC(other, otherDC), 1);
+}
+
 LRESULT selfDestroying(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_USER) {
         DestroyWindow(hwnd);
