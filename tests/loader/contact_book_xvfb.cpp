@@ -67,11 +67,14 @@ public:
         std::string found = run({"search", "--sync", "--onlyvisible", "--name", name}, &status);
         return status == 0 ? found.substr(0, found.find('\n')) : std::string();
     }
+    // The window focused once, then the keys in one xdotool call: focusing it again between them
+    // would make X tell it of a focus change, which ends a menu mode when a busy machine lets SDL
+    // report it late.
     void keys(const std::string& window, std::initializer_list<const char*> keys) {
-        for (const char* key : keys) {
-            run({"windowfocus", "--sync", window});
-            run({"key", "--delay", "40", key});
-        }
+        run({"windowfocus", "--sync", window});
+        std::vector<std::string> args = {"key", "--delay", "60"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        run(args);
     }
     void type(const std::string& window, const std::string& text) {
         run({"windowfocus", "--sync", window});

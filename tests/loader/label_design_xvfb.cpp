@@ -38,11 +38,14 @@ std::string window(const std::string& name) {
     return status == 0 ? found.substr(0, found.find('\n')) : std::string();
 }
 
+// The window focused once, then the keys in one xdotool call: focusing it again between them
+// would make X tell it of a focus change, which ends a menu mode when a busy machine lets SDL
+// report it late.
 void keys(const std::string& window, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        run({"windowfocus", "--sync", window});
-        run({"key", "--delay", "40", key});
-    }
+    run({"windowfocus", "--sync", window});
+    std::vector<std::string> args = {"key", "--delay", "60"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    run(args);
 }
 
 // The white label on the grey work area: the top-left pixel inside its frame, found across the
