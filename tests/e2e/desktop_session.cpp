@@ -19,30 +19,6 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
-
-std::vector<pid_t> processesOf(const std::string& program) {
-    std::vector<pid_t> found;
-    DIR* proc = opendir("/proc");
-    if (!proc) return found;
-    while (dirent* entry = readdir(proc)) {
-        const pid_t pid = pid_t(std::atoi(entry->d_name));
-        if (pid <= 0) continue;
-        char exe[PATH_MAX];
-        const ssize_t n = readlink(("/proc/" + std::string(entry->d_name) + "/exe").c_str(), exe, sizeof exe - 1);
-        if (n > 0 && std::string(exe, std::size_t(n)) == program) found.push_back(pid);
-    }
-    closedir(proc);
-    return found;
-}
-
 std::vector<std::string> execWords(const std::string& entry) {
     std::vector<std::string> words;
     for (const std::string& line : linesOf(entry)) {

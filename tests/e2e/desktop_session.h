@@ -46,10 +46,10 @@ inline int px(int twips) {
 
 std::vector<std::string> linesOf(const std::string& text);
 
-// Generous: the CI machine has two cores, and the programs start and paint in the meantime.
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s);
-
-std::vector<pid_t> processesOf(const std::string& program);
+// Generous waits (a minute unless told): the CI machine has two cores, and the programs start
+// and paint in the meantime.
+using testsupport::waitFor;
+using testsupport::processesOf;
 
 // The command of a desktop entry's Exec line as its words (double quotes and their escapes
 // undone, as desktop entries quote them).

@@ -32,6 +32,10 @@
 
 namespace {
 
+using testsupport::killProcessesOf;
+using testsupport::processesOf;
+using testsupport::waitFor;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using testsupport::findProgram;
@@ -53,37 +57,6 @@ std::vector<std::string> linesOf(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
-}
-
-bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-    const auto deadline = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
-
-// The processes that run this program file (those SETUP and the loader started), by their ids.
-std::vector<pid_t> processesOf(const std::string& program) {
-    std::vector<pid_t> found;
-    DIR* proc = opendir("/proc");
-    if (!proc) return found;
-    while (dirent* entry = readdir(proc)) {
-        const pid_t pid = pid_t(std::atoi(entry->d_name));
-        if (pid <= 0) continue;
-        char exe[PATH_MAX];
-        const ssize_t n =
-            readlink(("/proc/" + std::string(entry->d_name) + "/exe").c_str(), exe, sizeof exe - 1);
-        if (n > 0 && std::string(exe, std::size_t(n)) == program) found.push_back(pid);
-    }
-    closedir(proc);
-    return found;
-}
-
-void endProcessesOf(const std::string& program) {
-    for (pid_t pid : processesOf(program))
-        kill(pid, SIGKILL);
 }
 
 class InstallerXvfb : public ::testing::TestWithParam<bool> {
@@ -123,7 +96,7 @@ protected:
         m_setup.stop();
         for (const std::string& program :
              {win("ZYRSETUP.EXE"), destination() + "/tolvera.exe", destination() + "/TLV20.EXE"})
-            endProcessesOf(program);
+            killProcessesOf(program);
     }
 
     std::string destination() const { return m_dir.file("home/Tolvera Book"); }

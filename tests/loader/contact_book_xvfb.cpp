@@ -19,6 +19,7 @@
 #include "platform/user.h"
 #include "tests/loader/program_home.h"
 #include "tests/support/child_process.h"
+#include "tests/support/x_server.h"
 
 using namespace loadertest;
 using namespace std::chrono_literals;
@@ -61,20 +62,9 @@ public:
             EXPECT_EQ(rc, 0) << "xdotool " << args[1];
         return out;
     }
-    // The first visible window whose name matches, waiting for it.
-    std::string window(const std::string& name) {
-        int status = 0;
-        std::string found = run({"search", "--sync", "--onlyvisible", "--name", name}, &status);
-        return status == 0 ? found.substr(0, found.find('\n')) : std::string();
-    }
-    // The window focused once, then the keys in one xdotool call: focusing it again between them
-    // would make X tell it of a focus change, which ends a menu mode when a busy machine lets SDL
-    // report it late.
+    std::string window(const std::string& name) { return testsupport::visibleWindow(name); }
     void keys(const std::string& window, std::initializer_list<const char*> keys) {
-        run({"windowfocus", "--sync", window});
-        std::vector<std::string> args = {"key", "--delay", "60"};
-        args.insert(args.end(), keys.begin(), keys.end());
-        run(args);
+        EXPECT_TRUE(testsupport::sendKeys(window, {keys.begin(), keys.end()})) << "xdotool key";
     }
     void type(const std::string& window, const std::string& text) {
         run({"windowfocus", "--sync", window});

@@ -31,21 +31,10 @@ void run(const std::vector<std::string>& args) {
     EXPECT_EQ(status, 0) << "xdotool " << args[0];
 }
 
-// The first visible window whose name matches, waiting for it; "" when none comes.
-std::string window(const std::string& name) {
-    int status = 0;
-    const std::string found = xdotool({"search", "--sync", "--onlyvisible", "--name", name}, &status);
-    return status == 0 ? found.substr(0, found.find('\n')) : std::string();
-}
+std::string window(const std::string& name) { return testsupport::visibleWindow(name); }
 
-// The window focused once, then the keys in one xdotool call: focusing it again between them
-// would make X tell it of a focus change, which ends a menu mode when a busy machine lets SDL
-// report it late.
 void keys(const std::string& window, std::initializer_list<const char*> keys) {
-    run({"windowfocus", "--sync", window});
-    std::vector<std::string> args = {"key", "--delay", "60"};
-    args.insert(args.end(), keys.begin(), keys.end());
-    run(args);
+    EXPECT_TRUE(testsupport::sendKeys(window, {keys.begin(), keys.end()})) << "xdotool key";
 }
 
 // The white label on the grey work area: the top-left pixel inside its frame, found across the

@@ -1,6 +1,8 @@
 #include "tests/support/child_process.h"
 
 #include <cerrno>
+#include <climits>
+#include <dirent.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +124,35 @@ std::string runProgram(const std::vector<std::string>& argv, std::chrono::millis
     close(fds[0]);
     exitStatus = child.wait(std::chrono::milliseconds(500));
     return output;
+}
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::vector<pid_t> processesOf(const std::string& program) {
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = pid_t(std::atoi(entry->d_name));
+        if (pid <= 0) continue;
+        char exe[PATH_MAX];
+        const ssize_t n = readlink(("/proc/" + std::string(entry->d_name) + "/exe").c_str(), exe, sizeof exe - 1);
+        if (n > 0 && std::string(exe, std::size_t(n)) == program) found.push_back(pid);
+    }
+    closedir(proc);
+    return found;
+}
+
+void killProcessesOf(const std::string& program) {
+    for (pid_t pid : processesOf(program))
+        kill(pid, SIGKILL);
 }
 
 } // namespace testsupport

@@ -48,4 +48,13 @@ int runForked(const std::function<int()>& body, std::chrono::milliseconds limit)
 // Runs a program to its end (killed after `limit`); what it printed, with its exit status.
 std::string runProgram(const std::vector<std::string>& argv, std::chrono::milliseconds limit, int& exitStatus);
 
+// Waits for what another process does: polls `done` until it holds (true) or `limit` has passed
+// (false). Generous limits cost nothing when all goes well; a busy machine starts programs slowly.
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60));
+
+// The processes running this program file (those a program under test started), by their ids;
+// and killing them, for a test that ends early.
+std::vector<pid_t> processesOf(const std::string& program);
+void killProcessesOf(const std::string& program);
+
 } // namespace testsupport

@@ -20,9 +20,24 @@ std::string xdotool(const std::vector<std::string>& args, int* status) {
     std::vector<std::string> argv{findProgram("xdotool")};
     argv.insert(argv.end(), args.begin(), args.end());
     int rc = 0;
-    std::string out = runProgram(argv, std::chrono::seconds(20), rc);
+    std::string out = runProgram(argv, std::chrono::seconds(60), rc);
     if (status) *status = rc;
     return out;
+}
+
+std::string visibleWindow(const std::string& name) {
+    int status = 0;
+    const std::string found = xdotool({"search", "--sync", "--onlyvisible", "--name", name}, &status);
+    return status == 0 ? found.substr(0, found.find('\n')) : std::string();
+}
+
+bool sendKeys(const std::string& window, const std::vector<std::string>& keys) {
+    int focused = 0, typed = 0;
+    xdotool({"windowfocus", "--sync", window}, &focused);
+    std::vector<std::string> args = {"key", "--delay", "60"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    xdotool(args, &typed);
+    return focused == 0 && typed == 0;
 }
 
 bool XServer::start(const std::string& screen) {

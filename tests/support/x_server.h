@@ -13,9 +13,15 @@ namespace testsupport {
 // they come from; "" when all are there.
 std::string missingPrograms(const std::vector<std::string>& programs, const std::string& test);
 
-// Runs xdotool (from PATH) with these arguments, bounded in time; what it printed, and its exit
-// status in `status` when given.
+// Runs xdotool (from PATH) with these arguments, bounded in time (a minute: a loaded machine
+// starts programs slowly); what it printed, and its exit status in `status` when given.
 std::string xdotool(const std::vector<std::string>& args, int* status = nullptr);
+// The first visible window whose name matches, waiting for it; "" when none comes.
+std::string visibleWindow(const std::string& name);
+// Focuses the window once, then types the keys in one xdotool call: focusing it again between
+// them would make X tell it of a focus change, which ends a menu mode when a busy machine lets
+// SDL report it late. False when xdotool failed.
+bool sendKeys(const std::string& window, const std::vector<std::string>& keys);
 
 class XServer {
 public:

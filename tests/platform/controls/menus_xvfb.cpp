@@ -24,6 +24,8 @@
 
 namespace {
 
+using testsupport::waitFor;
+
 using Clock = std::chrono::steady_clock;
 using testsupport::findProgram;
 
@@ -33,15 +35,6 @@ std::vector<std::string> linesOf(const std::string& path) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
-}
-
-bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
-    const auto deadline = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
 }
 
 class MenusXvfb : public ::testing::TestWithParam<bool> {
