@@ -23,6 +23,7 @@
 #include "app/forms/contact_book.h"
 #include "app/forms/index_form.h"
 #include "app/forms/tolvera_form.h"
+#include "bench/app/key_steps.h"
 #include "bench/app/large_database.h"
 #include "bench/support/compare.h"
 #include "host/program.h"
@@ -82,24 +83,9 @@ int main() {
         index.selectEntry(*index.firstRecord());
         testdisplay::pumpUntilIdle();
         HWND hwnd = main.form().hwnd();
-        RECT client;
-        GetClientRect(hwnd, &client);
-        HBRUSH brush = CreateSolidBrush(RGB(192, 192, 192));
-        std::vector<double> down, fill;
-        for (int step = 0; step < kSteps; ++step) {
-            auto start = Clock::now();
-            testdisplay::pressKey(VK_DOWN);
-            down.push_back(msSince(start));
-            start = Clock::now();
-            HDC dc = GetDC(hwnd);
-            FillRect(dc, &client, brush);
-            ReleaseDC(hwnd, dc);
-            testdisplay::pumpUntilIdle();
-            fill.push_back(msSince(start));
-            InvalidateRect(hwnd, nullptr, TRUE);
-            testdisplay::pumpUntilIdle();
-        }
-        DeleteObject(brush);
+        const benchdata::KeySteps times = benchdata::timeKeySteps(hwnd, kSteps, [] { testdisplay::pressKey(VK_DOWN); });
+        const std::vector<double>& down = times.stepMs;
+        const std::vector<double>& fill = times.fillMs;
         std::printf("index_down: median %.3f ms over %d steps; one FillRect %.3f ms\n", bench::median(down), kSteps,
                     bench::median(fill));
         report.figure("index_down / FillRect (medians, alternating)", bench::median(down) / bench::median(fill), "x",

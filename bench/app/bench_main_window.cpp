@@ -22,6 +22,7 @@
 #include "app/core/settings.h"
 #include "app/forms/contact_book.h"
 #include "app/forms/tolvera_form.h"
+#include "bench/app/key_steps.h"
 #include "bench/app/large_database.h"
 #include "bench/support/compare.h"
 #include "host/program.h"
@@ -103,24 +104,10 @@ int main() {
         testdisplay::pumpUntilIdle();
         HWND hwnd = main.form().hwnd();
         testdisplay::clickWindow(VBGetControlHwnd(main.control("City")), 4, 4);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        HBRUSH brush = CreateSolidBrush(RGB(192, 192, 192));
-        std::vector<double> next, fill;
-        for (int step = 0; step < kSteps; ++step) {
-            auto start = Clock::now();
-            testdisplay::pressKey('N', testdisplay::Control);
-            next.push_back(msSince(start));
-            start = Clock::now();
-            HDC dc = GetDC(hwnd);
-            FillRect(dc, &client, brush);
-            ReleaseDC(hwnd, dc);
-            testdisplay::pumpUntilIdle();
-            fill.push_back(msSince(start));
-            InvalidateRect(hwnd, nullptr, TRUE);
-            testdisplay::pumpUntilIdle();
-        }
-        DeleteObject(brush);
+        const benchdata::KeySteps times =
+            benchdata::timeKeySteps(hwnd, kSteps, [] { testdisplay::pressKey('N', testdisplay::Control); });
+        const std::vector<double>& next = times.stepMs;
+        const std::vector<double>& fill = times.fillMs;
         std::printf(
             "next_record: median %.3f ms, 99th percentile %.3f ms over %d steps; one FillRect %.3f ms\n",
             percentile(next, 0.5), percentile(next, 0.99), kSteps, percentile(fill, 0.5));
