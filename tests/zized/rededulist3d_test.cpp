@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,15 +167,17 @@ TEST_F(RededuList3DTest, ReplacingARowDestroysTheOldItemFirst) {
     HGLOBAL a = text("a"), b = text("b"), n = text("new");
     append(a);
     append(b);
-    bool replacing = true;
-    host::bindEvent(kScope, host::controlName(list), -1, "ItemDestroying", [&, this](host::EventArgs& e) {
+    // Shared with the procedure, which also runs for the rows the fixture's end destroys, after
+    // this body's locals are gone.
+    auto replacing = std::make_shared<bool>(true);
+    host::bindEvent(kScope, host::controlName(list), -1, "ItemDestroying", [replacing, this](host::EventArgs& e) {
         raised.push_back({"ItemDestroying", e.integer(0), e.longValue(1)});
-        if (!replacing) return;
+        if (!*replacing) return;
         EXPECT_EQ(count(), 2); // the row is still there while the event runs
         EXPECT_EQ(caption(e.longValue(1)), "a");
     });
     put("List", 0, n);
-    replacing = false;
+    *replacing = false;
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].row, 0);
     EXPECT_EQ(raised[0].handle, LONG(a.value()));
