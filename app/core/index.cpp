@@ -203,7 +203,8 @@ std::optional<Field> indexChoiceField(int choice) {
     return kIndexChoiceFields[std::size_t(choice - 1)];
 }
 
-std::string indexString(const ContactRecord& record, const IndexChoices& choices, IndexMode mode) {
+std::string indexString(const ContactRecord& record, const IndexChoices& choices, IndexMode mode,
+                        SortFolding folding) {
     std::string s;
     for (std::size_t i = 0; i < choices.size(); ++i) {
         std::optional<Field> field = indexChoiceField(choices[i]);
@@ -218,14 +219,16 @@ std::string indexString(const ContactRecord& record, const IndexChoices& choices
         MessageBeep(0);
         s = organizationLastFirst(record);
     }
-    if (mode == IndexMode::Folders && folderLetter(s) == 0)
+    if (mode == IndexMode::Folders && folderLetter(s, folding) == 0)
         s = organizationLastFirst(record);
     return s;
 }
 
-char folderLetter(std::string_view indexString) {
+char folderLetter(std::string_view indexString, SortFolding folding) {
     if (indexString.empty())
         return 0;
+    if (folding == SortFolding::IgnoreAccents)
+        return folderLetter(foldAccents(indexString.substr(0, 1)));
     char first = AnsiUpper(indexString[0]);
     return first >= 'A' && first <= 'Z' ? first : 0;
 }
@@ -243,8 +246,8 @@ std::vector<IndexEntry> buildIndex(const Database& db, const IndexChoices& choic
         const ContactRecord& record = db.record(n);
         if (!isInView(record.Category, db.workingView))
             continue;
-        std::string caption = indexString(record, choices, mode);
-        char folder = mode == IndexMode::Folders ? folderLetter(caption) : 0;
+        std::string caption = indexString(record, choices, mode, folding);
+        char folder = mode == IndexMode::Folders ? folderLetter(caption, folding) : 0;
         keys += folder;
         appendSortKey(caption, keys, folding);
         keyEnds.push_back(keys.size());

@@ -27,10 +27,13 @@ enum class IndexMode { SortedList, Folders };
 constexpr int kFolderModeRecordLimit = 150;
 
 // The chosen members joined by blanks and trimmed. An empty result beeps and falls back to
-// Organization, LastName, FirstName; so does, in folder mode, one not starting with a letter.
-std::string indexString(const ContactRecord& record, const IndexChoices& choices, IndexMode mode);
-// The folder of an indexing string: 'A' to 'Z', or 0 when it does not start with a letter.
-char folderLetter(std::string_view indexString);
+// Organization, LastName, FirstName; so does, in folder mode, one not starting with a letter
+// (with SortFolding::IgnoreAccents, a letter once folded: "\xC4rzte" files under "A").
+std::string indexString(const ContactRecord& record, const IndexChoices& choices, IndexMode mode,
+                        SortFolding folding = SortFolding::Off);
+// The folder of an indexing string: 'A' to 'Z', or 0 when it does not start with a letter
+// (folded first with SortFolding::IgnoreAccents).
+char folderLetter(std::string_view indexString, SortFolding folding = SortFolding::Off);
 
 struct IndexEntry {
     int record;          // record number

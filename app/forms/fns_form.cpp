@@ -1,6 +1,9 @@
 #include "app/forms/fns_form.h"
 
+#include <filesystem>
+
 #include "app/core/database_file.h"
+#include "app/core/database_options.h"
 #include "app/core/settings.h"
 #include "app/forms/fns_form.frm.h"
 #include "app/forms/form_support.h"
@@ -39,24 +42,34 @@ void FNSForm::load() {
 void FNSForm::loadFor(const std::string& file) {
     load();
     m_session.databaseSettings.fill(tlv::loadDatabaseSettings(settingsFileOf(file)).list);
+    m_session.databaseOptions = tlv::loadDatabaseOptions(file);
 }
 
 std::optional<std::string> FNSForm::saveFor(const std::string& file) const {
     const std::string settings = settingsFileOf(file);
-    if (m_session.databaseSettings.size() >= tlv::kDatabaseSettingsItems &&
-        tlv::writeChoiceListFile(settings, m_session.databaseSettings))
+    if (m_session.databaseSettings.size() < tlv::kDatabaseSettingsItems ||
+        !tlv::writeChoiceListFile(settings, m_session.databaseSettings))
+        return "Unable to save DataBase specific information into the file " + settings + ".";
+    std::error_code error;
+    if (m_session.databaseOptions == tlv::DatabaseOptions{} &&
+        !std::filesystem::exists(tlv::databaseOptionsName(file), error))
         return std::nullopt;
-    return "Unable to save DataBase specific information into the file " + settings + ".";
+    return tlv::saveDatabaseOptions(file, m_session.databaseOptions);
 }
 
 void FNSForm::show() {
     load();
+    setNumber(m_form.control("FoldIndex"), "Value",
+              m_session.databaseOptions.indexOrder == tlv::SortFolding::IgnoreAccents ? 1 : 0);
     host::guarded([&] { host::setFocusTo(m_form.control("FNS")); }, [](const host::HostError&) {});
     m_form.show(host::vbModal);
 }
 
 void FNSForm::ok() {
     m_form.hide();
+    m_session.databaseOptions.indexOrder = numberOf(m_form.control("FoldIndex"), "Value") == 1
+                                               ? tlv::SortFolding::IgnoreAccents
+                                               : tlv::SortFolding::Off;
     if (m_session.databaseLoaded)
         if (std::optional<std::string> error = saveFor(m_session.db.fileName)) showMessage(*error);
     if (m_applied) m_applied();

@@ -1,6 +1,7 @@
 ' FNSForm: the settings of the open database (the ".fns" beside it): the index composition, the
 ' field captions and the working category view, a choice list read by position. It is loaded
-' hidden at start-up; its list FNS is where the open database's settings live.
+' hidden at start-up; its list FNS is where the open database's settings live. FoldIndex, the
+' index order ignoring accents, is kept apart in the ".tlo" (the ".fns" list has a fixed length).
 Begin Form FNSForm
    Caption     = "DataBase Specific Setup"
    BorderStyle = 3
@@ -37,6 +38,16 @@ Begin Form FNSForm
       LeftMargin  = 150
       TabIndex    = 0
    End
+   Begin CheckBox FoldIndex
+      Caption     = "Sort the index ignoring &accents"
+      BackColor   = &H00C0C0C0&
+      FontBold    = False
+      TabIndex    = 1
+      Left        = 150
+      Top         = 5445
+      Width       = 3800
+      Height      = 255
+   End
    Begin CommandButton OK
       Caption     = "OK"
       Default     = True
@@ -45,6 +56,6 @@ Begin Form FNSForm
       Top         = 5400
       Width       = 1125
       Height      = 345
-      TabIndex    = 1
+      TabIndex    = 2
    End
 End

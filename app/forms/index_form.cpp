@@ -192,7 +192,8 @@ void IndexForm::build() {
 
     host::Form& main = m_main.form();
     main.set("Enabled", std::int32_t(0));
-    const std::vector<tlv::IndexEntry> entries = tlv::buildIndex(db, tlv::indexChoicesOf(fns), m_mode);
+    const std::vector<tlv::IndexEntry> entries =
+        tlv::buildIndex(db, tlv::indexChoicesOf(fns), m_mode, {}, folding());
     const bool withProgress = db.recordCount() >= kProgressFrom;
     if (withProgress) showProgress(0);
 
@@ -200,8 +201,11 @@ void IndexForm::build() {
     host::setProperty(index, "RemoveAll", std::int32_t(1));
     m_rows.clear();
     const bool sorted = m_mode == tlv::IndexMode::SortedList;
-    if ((numberOf(index, "Sorted") != 0) != sorted) {
-        setNumber(index, "Sorted", sorted ? -1 : 0);
+    // The list sorts its entries itself (lstrcmp) unless the database orders them ignoring
+    // accents, where the window places each entry.
+    const bool listSorts = sorted && folding() == tlv::SortFolding::Off;
+    if ((numberOf(index, "Sorted") != 0) != listSorts) {
+        setNumber(index, "Sorted", listSorts ? -1 : 0);
         index = list();
         fillClientArea();
     }
@@ -210,7 +214,7 @@ void IndexForm::build() {
         if (withProgress && !entries.empty()) showProgress(int(done * 100 / entries.size()));
     };
     if (sorted) {
-        // The entries come in the list's own order, so each one lands after the rows placed.
+        // The entries come in the list's order, so each one lands after the rows placed.
         m_rows.reserve(entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const tlv::IndexEntry& entry = entries[i];
@@ -270,9 +274,33 @@ std::optional<int> IndexForm::folderRow(char letter) const {
     return int(it - m_rows.begin());
 }
 
+tlv::SortFolding IndexForm::folding() const {
+    return m_session.databaseOptions.indexOrder;
+}
+
+int IndexForm::placeAmongEntries(int from, const std::string& caption) const {
+    auto keyOf = [this](const std::string& text) {
+        std::string key;
+        tlv::appendSortKey(text, key, folding());
+        return key;
+    };
+    const std::string key = keyOf(caption);
+    // The entries up to the next folder are in order: the first one sorting after it.
+    int low = from;
+    int high = int(std::find_if(m_rows.begin() + from, m_rows.end(), isFolderRow) - m_rows.begin());
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (keyOf(captionAt(middle)) <= key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 void IndexForm::insertFolderEntry(int r, const std::string& caption, bool marked) {
     HCTL index = list();
-    const char letter = tlv::folderLetter(caption);
+    const char letter = tlv::folderLetter(caption, folding());
     std::optional<int> folder = letter ? folderRow(letter) : std::nullopt;
     if (!folder) {
         host::setProperty(index, "InsertList", LONG(m_rows.size()), LONG(makeEntry(caption, r, marked)));
@@ -281,12 +309,7 @@ void IndexForm::insertFolderEntry(int r, const std::string& caption, bool marked
     }
     const LONG folderItem = std::get<std::int32_t>(host::getProperty(index, "List", *folder));
     const bool open = (CLB_GetFlags(folderItem) & kOpenFlag) != 0;
-    // After the folder's entries whose captions sort before or with this one.
-    const std::string key = tlv::sortKey(caption);
-    int at = *folder + 1;
-    while (at < int(m_rows.size()) && !isFolderRow(m_rows[std::size_t(at)]) &&
-           tlv::sortKey(captionAt(at)) <= key)
-        ++at;
+    const int at = placeAmongEntries(*folder + 1, caption);
     host::setProperty(index, "InsertList", LONG(at), LONG(makeFolderEntry(caption, r, marked, open)));
     m_rows.insert(m_rows.begin() + at, r);
     if (CLB_GetHidden(folderItem)) {
@@ -300,12 +323,18 @@ void IndexForm::addEntry(int r) {
     const tlv::ContactRecord& record = m_session.db.record(r);
     if (!m_textsStale) m_texts.refresh(m_session.db, r);
     const std::string caption =
-        tlv::indexString(record, tlv::indexChoicesOf(m_session.databaseSettings), m_mode);
+        tlv::indexString(record, tlv::indexChoicesOf(m_session.databaseSettings), m_mode, folding());
     if (m_mode == tlv::IndexMode::Folders) {
         insertFolderEntry(r, caption, tlv::isMarked(record));
         return;
     }
     HCTL index = list();
+    if (folding() != tlv::SortFolding::Off) {
+        const int at = placeAmongEntries(0, caption);
+        host::setProperty(index, "InsertList", LONG(at), LONG(makeEntry(caption, r, tlv::isMarked(record))));
+        m_rows.insert(m_rows.begin() + at, r);
+        return;
+    }
     host::setProperty(index, "List", LONG(m_rows.size()), LONG(makeEntry(caption, r, tlv::isMarked(record))));
     int row = numberOf(index, "ReturnV");
     m_rows.insert(m_rows.begin() + std::clamp(row, 0, int(m_rows.size())), r);

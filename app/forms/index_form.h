@@ -101,6 +101,11 @@ private:
     std::optional<int> recordFrom(int position, int step) const;
     void fillClientArea();
     bool inView(int r) const;
+    // The order of the entries: lstrcmp's, or ignoring accents as the database's options say.
+    tlv::SortFolding folding() const;
+    // The row before which an entry of `caption` goes: after the record entries from row `from`
+    // on (up to the next folder) whose captions sort before or with it.
+    int placeAmongEntries(int from, const std::string& caption) const;
     void insertFolderEntry(int r, const std::string& caption, bool marked);
     std::optional<int> folderRow(char letter) const;
     void setFolder(int row, int work);

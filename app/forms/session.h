@@ -12,6 +12,7 @@
 #include "app/core/accent_fold.h"
 #include "app/core/categories.h"
 #include "app/core/database_file.h"
+#include "app/core/database_options.h"
 #include "app/core/record.h"
 #include "app/core/settings.h"
 #include "app/forms/form_list_rows.h"
@@ -44,6 +45,9 @@ struct Session {
     FormListRows globalSettings{"GlobalForm", "GSet"};
     FormListRows databaseSettings{"FNSForm", "FNS"};
     tlv::CategoryNames categoryNames;
+    // The open database's options beyond the ".fns" (its ".tlo"): the index order. FNSForm
+    // reads and writes them beside the ".fns".
+    tlv::DatabaseOptions databaseOptions;
     bool globalBoolean(std::size_t item) const {
         return item < globalSettings.size() && globalSettings.boolean(item) != 0;
     }
