@@ -68,12 +68,7 @@ protected:
             GTEST_SKIP() << reason;
         }
         ASSERT_TRUE(m_server.start()) << "Xvfb did not start";
-        ASSERT_TRUE(m_windowManager.start({findProgram("openbox")}));
-        ASSERT_TRUE(waitFor([] {
-            int rc = 0;
-            return testsupport::runProgram({findProgram("xprop"), "-root", "_NET_SUPPORTING_WM_CHECK"}, 5s, rc)
-                       .find("window id") != std::string::npos;
-        })) << "openbox did not come up";
+        ASSERT_TRUE(testsupport::startWindowManager(m_windowManager)) << "openbox did not come up";
         ASSERT_TRUE(openScreen());
         for (const char* d : {"win", "home", "data", "desktop"})
             fs::create_directories(m_dir.file(d));

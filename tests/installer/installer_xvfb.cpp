@@ -73,14 +73,7 @@ protected:
         }
         ASSERT_TRUE(m_server.start()) << "Xvfb did not start";
         if (underWindowManager()) {
-            ASSERT_TRUE(m_windowManager.start({findProgram("openbox")}));
-            // A window manager that runs names its check window on the root window.
-            ASSERT_TRUE(waitFor([] {
-                int rc = 0;
-                const std::string said = testsupport::runProgram(
-                    {findProgram("xprop"), "-root", "_NET_SUPPORTING_WM_CHECK"}, std::chrono::seconds(5), rc);
-                return said.find("window id") != std::string::npos;
-            })) << "openbox did not come up";
+            ASSERT_TRUE(testsupport::startWindowManager(m_windowManager)) << "openbox did not come up";
         }
         for (const char* d : {"win", "home", "data", "desktop"})
             fs::create_directories(m_dir.file(d));

@@ -40,6 +40,16 @@ bool sendKeys(const std::string& window, const std::vector<std::string>& keys) {
     return focused == 0 && typed == 0;
 }
 
+bool startWindowManager(ChildProcess& windowManager) {
+    if (!windowManager.start({findProgram("openbox")})) return false;
+    return waitFor([] {
+        int rc = 0;
+        const std::string said =
+            runProgram({findProgram("xprop"), "-root", "_NET_SUPPORTING_WM_CHECK"}, std::chrono::seconds(5), rc);
+        return said.find("window id") != std::string::npos;
+    });
+}
+
 bool XServer::start(const std::string& screen) {
     const std::string xvfb = findProgram("Xvfb");
     if (xvfb.empty()) return false;

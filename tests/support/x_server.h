@@ -23,6 +23,10 @@ std::string visibleWindow(const std::string& name);
 // SDL report it late. False when xdotool failed.
 bool sendKeys(const std::string& window, const std::vector<std::string>& keys);
 
+// Starts openbox (from PATH) on DISPLAY in `windowManager` and waits until it runs (it names its
+// check window on the root window, which xprop reads). False when it did not come up.
+bool startWindowManager(ChildProcess& windowManager);
+
 class XServer {
 public:
     // Starts Xvfb with a screen of that geometry and points DISPLAY at it (unsetting what would

@@ -52,14 +52,7 @@ protected:
         ASSERT_TRUE(m_server.start()) << "Xvfb did not start";
         setenv("TOLVERA_SCALE", "1", 1);
         if (underWindowManager()) {
-            ASSERT_TRUE(m_windowManager.start({findProgram("openbox")}));
-            // A window manager that runs names its check window on the root window.
-            ASSERT_TRUE(waitFor([] {
-                int rc = 0;
-                const std::string said = testsupport::runProgram(
-                    {findProgram("xprop"), "-root", "_NET_SUPPORTING_WM_CHECK"}, std::chrono::seconds(5), rc);
-                return said.find("window id") != std::string::npos;
-            })) << "openbox did not come up";
+            ASSERT_TRUE(testsupport::startWindowManager(m_windowManager)) << "openbox did not come up";
         }
         m_log = m_dir.file("menusdemo.log");
         ASSERT_TRUE(m_demo.start({TOLVERA_MENUSDEMO, "--log", m_log}));
